@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build (and, with --test, the tests) need,
+# but only those that are missing.
+set -euo pipefail
+packages=(cmake g++ make pkg-config qt6-base-dev libcurl4-openssl-dev libgl-dev)
+if [[ "${1:-}" == "--test" ]]; then
+    # GoogleTest, and a real web server with PHP for the send path.
+    packages+=(googletest libgtest-dev lighttpd php-cgi curl)
+fi
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,14 @@
+// One fellow player in the address book: one table row, one file record.
+#pragma once
+
+#include "platform/text_operations.h"
+
+namespace morvane {
+
+struct MailGroupEntry {
+    Text nickname;
+    Text tribe;
+    Text note;
+};
+
+} // namespace morvane
