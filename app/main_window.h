@@ -1,0 +1,46 @@
+// The main window: compose fields, menu bar and the send-button rule.
+//
+// The numbers below address the window, its menu and its controls through
+// the toolkit. Dialogs use kMainWindow as their owner and insert recipients
+// into kRecipientField.
+#pragma once
+
+#include "platform/text_operations.h"
+
+namespace morvane {
+
+inline constexpr int kMainWindow = 0;
+inline constexpr int kMainMenu = 1;
+
+// Menu commands.
+inline constexpr int kManageRecipientsCommand = 2; // "Empfänger verwalten"
+inline constexpr int kSenderProfileCommand = 3;    // "Absender Profil"
+inline constexpr int kAboutCommand = 4;            // "Über..."
+inline constexpr int kToolButtonsCommand = 56;     // "Toolbuttons anlegen", always greyed
+
+// Controls, in creation order.
+inline constexpr int kRecipientField = 5;
+inline constexpr int kRecipientLabel = 7;
+inline constexpr int kSubjectField = 6;
+inline constexpr int kSubjectLabel = 8;
+inline constexpr int kMessageLabel = 9;
+inline constexpr int kMessageArea = 10;
+inline constexpr int kSendButton = 11;
+inline constexpr int kResetButton = 12;
+inline constexpr int kToolbarPanel = 13;
+
+// Opens the window with its menu bar, controls and compose toolbar. False
+// when the window itself cannot be opened.
+bool OpenMainWindow();
+
+// Enables "Absenden" exactly when message, recipients and subject are all
+// non-empty (blanks count as filled). Costs nothing that grows with the texts.
+void ApplySendButtonRule();
+
+// Empties message, recipients and subject; nothing else.
+void ResetCompose();
+
+// The "Infos" box with the authors' notice.
+void ShowInfoBox();
+
+} // namespace morvane

@@ -1,0 +1,193 @@
+// The window toolkit: everything the program may ask of the screen.
+//
+// Windows, controls, menu items and toolbar buttons are addressed by numbers
+// that the program chooses. Control numbers are unique across all open
+// windows; closing a window frees the numbers of its controls, so a window
+// opened again may reuse them. Command numbers are shared by menu items and
+// toolbar buttons.
+//
+// User actions become events in one queue, which the program reads with
+// WaitEvent (blocks) or PollEvent (never blocks). Each window's loop is then a
+// plain dispatch on numbers, and a nested loop (a dialog) sees the events of
+// every window and simply drops the ones that are not its own.
+//
+// Texts cross this layer as cp1252 bytes; the layer converts them to and from
+// the toolkit's Unicode. A character typed by the user that cp1252 cannot hold
+// becomes the numeric reference "&#N;" instead of being lost.
+//
+// Everything here runs on the program's one thread.
+#pragma once
+
+#include "platform/text_operations.h"
+
+#include <optional>
+#include <span>
+
+namespace morvane {
+
+// --- Start and end -----------------------------------------------------------
+
+// Starts the toolkit. Call once, before anything else in this header.
+bool InitToolkit();
+
+// Closes every open window, frees every image and releases the toolkit.
+void ShutdownToolkit();
+
+// The icon every window of the program shows, from ICO file data.
+void SetProgramIcon(std::span<const unsigned char> icoData);
+
+// --- Windows -----------------------------------------------------------------
+
+enum WindowOption : unsigned {
+    kTitleBar = 1u << 0,
+    kCloseBox = 1u << 1,
+    kMinimizeBox = 1u << 2,
+    kCentred = 1u << 3,       // centred on the primary screen; x and y are then ignored
+    kAppModal = 1u << 4,      // the other windows take no input while this one is open
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+inline constexpr int kNoOwner = -1;
+
+// Opens a window with a fixed client area of client.width x client.height.
+// A menu bar created later takes its height out of that area. The window is
+// shown at once. Fails when the number is in use.
+bool OpenWindow(int window, Rect client, const Text& title, unsigned options, int owner = kNoOwner);
+
+// Activates the owner first, then destroys the window and its controls and
+// frees their numbers. Does nothing for a window that is not open.
+void CloseWindow(int window);
+
+void ActivateWindow(int window);
+void KeepOnTop(int window);
+bool IsWindowOpen(int window);
+bool IsWindowActive(int window);
+
+// --- Menu bar ----------------------------------------------------------------
+
+// A menu bar for the window; items are added under the last title added.
+bool CreateMenuBar(int window, int menu);
+void AddMenuTitle(int menu, const Text& title);
+void AddMenuItem(int menu, int command, const Text& text);
+void EnableMenuItem(int command, bool enabled);
+bool IsMenuItemEnabled(int command);
+
+// Height of a one-line menu bar as the platform draws it.
+int MenuBarHeight(int window);
+
+// --- Controls ----------------------------------------------------------------
+
+enum ControlOption : unsigned {
+    kNumericOnly = 1u << 0,         // text field takes digits only
+    kMasked = 1u << 1,              // text field shows placeholder characters
+    kFullRowSelect = 1u << 2,       // table selects whole rows
+    kSelectionAlwaysShown = 1u << 3 // table shows its selection without the focus
+};
+
+// Controls are created into a window, in the order they should take the focus
+// with Tab; position and size are relative to the usable client area.
+bool CreateTextField(int window, int control, Rect r, const Text& text, unsigned options = 0);
+bool CreateTextArea(int window, int control, Rect r, const Text& text);
+bool CreateLabel(int window, int control, Rect r, const Text& text);
+bool CreateButton(int window, int control, Rect r, const Text& text);
+bool CreatePanel(int window, int control, Rect r);
+bool CreateTable(int window, int control, Rect r, const Text& firstColumnTitle, int firstColumnWidth,
+                 unsigned options = 0);
+
+// The label names the field for accessibility tools and focuses it by mnemonic.
+void SetLabelBuddy(int label, int field);
+void SetAccessibleName(int control, const Text& name);
+
+Text GetText(int control);
+void SetText(int control, const Text& text);
+
+// Cheap: asks the control without copying or converting its text.
+bool IsTextEmpty(int control);
+
+void EnableControl(int control, bool enabled);
+bool IsControlEnabled(int control);
+void SetFocus(int control);
+
+// Replaces the selection of a text field or text area with the text (at the
+// caret when nothing is selected) and puts the caret right after it. The
+// focus does not move, so this works on a control that does not have it (a
+// text field keeps its selection when it loses the focus), and the control's
+// undo cannot take the insertion back.
+void InsertAtCaret(int control, const Text& text);
+
+// --- Tables ------------------------------------------------------------------
+
+void AddTableColumn(int table, int position, const Text& title, int width);
+// Adds a row at the end; the text's cells are separated by LF.
+void AddTableRow(int table, const Text& rowText);
+void RemoveTableRow(int table, int row);
+int TableRowCount(int table);
+Text TableCell(int table, int row, int column);
+void SetTableCell(int table, int row, int column, const Text& text);
+// The selected row, or -1 when none.
+int SelectedTableRow(int table);
+
+// --- Images and toolbar --------------------------------------------------------
+
+// Makes image number `image` from ICO file data held in memory.
+bool MakeImage(int image, std::span<const unsigned char> icoData);
+void FreeImages();
+
+// A toolbar inside a panel: its buttons wrap into rows within the panel's
+// width and it does not dock to the panel's edge.
+bool CreateToolbar(int panel, int toolbar);
+// A push button showing an image, with no text and no tooltip; the accessible
+// name is for screen readers only.
+bool AddToolbarButton(int toolbar, int command, int image, const Text& accessibleName);
+
+// --- Message box -----------------------------------------------------------------
+
+// Shows a box with the title, the text (LF breaks lines, shown as plain
+// text) and one OK button; returns when it is closed. The other windows take
+// no input meanwhile. Details, when given, sit behind a "Details" button.
+void ShowMessageBox(const Text& title, const Text& text, const Text& details = {});
+
+// --- Events ------------------------------------------------------------------
+
+enum class EventKind {
+    CloseRequest, // close box or close shortcut; the window stays open
+    Control,      // a control was used
+    Command,      // a menu item or toolbar button was chosen
+    Other,        // input, focus or painting the program does not handle
+};
+
+enum class EventSubtype {
+    None,
+    Clicked,     // button pressed, table clicked
+    Changed,     // text changed
+    FocusIn,
+    FocusOut,
+    Selection,   // table selection changed
+    DoubleClick, // table double-clicked
+};
+
+struct Event {
+    EventKind kind = EventKind::Other;
+    int window = kNoOwner; // the window the event belongs to
+    int number = 0;        // control or command number
+    EventSubtype subtype = EventSubtype::None;
+};
+
+// Processes the toolkit's input until an event is queued, then takes it.
+Event WaitEvent();
+
+// Handles what input is pending without waiting and takes at most one
+// queued event; none when the queue is empty.
+std::optional<Event> PollEvent();
+
+// Lets the toolkit repaint and take input without taking any event from the
+// queue; for long waits outside the event loop.
+void ProcessPendingInput();
+
+} // namespace morvane

@@ -1,0 +1,20 @@
+// The Qt widgets behind the toolkit's numbers, for tests that drive the real
+// widgets with clicks and key presses. The program itself never includes this.
+#pragma once
+
+#include <cstddef>
+
+class QAbstractButton;
+class QAction;
+class QWidget;
+
+namespace morvane {
+
+QWidget* WindowWidget(int window);
+QWidget* ControlWidget(int control);
+QAction* MenuAction(int command);
+QAbstractButton* ToolbarButton(int command);
+// Events reported but not yet taken by WaitEvent or PollEvent.
+std::size_t QueuedEventCount();
+
+} // namespace morvane

@@ -1,0 +1,124 @@
+#include "toolkit_widgets.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace morvane {
+namespace {
+
+Event WithSubtype(Event base, EventSubtype subtype) {
+    base.subtype = subtype;
+    return base;
+}
+
+} // namespace
+
+ToolkitWindow::ToolkitWindow(int number, QWidget* owner, EventSink sink)
+    : QWidget(owner, Qt::Window), number_(number), sink_(std::move(sink)), client_(new QWidget(this)) {}
+
+void ToolkitWindow::attachMenuBar(QMenuBar* bar) {
+    menuBar_ = bar;
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, 0, width(), height);
+    client_->setGeometry(0, height, width(), this->height() - height);
+}
+
+void ToolkitWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    sink_({EventKind::CloseRequest, number_, 0, EventSubtype::None});
+}
+
+TextField::TextField(QWidget* parent, EventSink sink, Event base)
+    : QLineEdit(parent), sink_(std::move(sink)), base_(base) {
+    connect(this, &QLineEdit::textChanged, this,
+            [this] { sink_(WithSubtype(base_, EventSubtype::Changed)); });
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    sink_(WithSubtype(base_, EventSubtype::FocusIn));
+}
+
+void TextField::focusOutEvent(QFocusEvent* event) {
+    // QLineEdit drops its selection when it loses the focus; keep it.
+    const int start = selectionStart();
+    const int length = selectedText().size();
+    const int caret = cursorPosition();
+    QLineEdit::focusOutEvent(event);
+    if (start >= 0 && length > 0) {
+        if (caret == start)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    }
+    sink_(WithSubtype(base_, EventSubtype::FocusOut));
+}
+
+TextArea::TextArea(QWidget* parent, EventSink sink, Event base)
+    : QPlainTextEdit(parent), sink_(std::move(sink)), base_(base) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(false);
+    connect(this, &QPlainTextEdit::textChanged, this,
+            [this] { sink_(WithSubtype(base_, EventSubtype::Changed)); });
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backtab) {
+        focusNextPrevChild(false);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    sink_(WithSubtype(base_, EventSubtype::FocusIn));
+}
+
+void TextArea::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    sink_(WithSubtype(base_, EventSubtype::FocusOut));
+}
+
+Table::Table(QWidget* parent, EventSink sink, Event base)
+    : QTreeWidget(parent), sink_(std::move(sink)), base_(base) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAllColumnsShowFocus(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this] { sink_(WithSubtype(base_, EventSubtype::Clicked)); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this,
+            [this] { sink_(WithSubtype(base_, EventSubtype::Selection)); });
+}
+
+void Table::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    sink_(WithSubtype(base_, EventSubtype::DoubleClick));
+}
+
+Toolbar::Toolbar(QWidget* panel) : QWidget(panel) {}
+
+void Toolbar::addButton(QWidget* button) {
+    const QSize size = button->size();
+    if (nextX_ > 0 && nextX_ + size.width() > width()) {
+        nextX_ = 0;
+        nextY_ += rowHeight_;
+        rowHeight_ = 0;
+    }
+    button->move(nextX_, nextY_);
+    nextX_ += size.width();
+    rowHeight_ = std::max(rowHeight_, size.height());
+    resize(width(), nextY_ + rowHeight_);
+}
+
+} // namespace morvane

@@ -1,0 +1,85 @@
+#include "gui_test.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace morvane::test {
+
+void GuiTest::SetUp() { DrainEvents(); }
+
+void GuiTest::TearDown() {
+    for (int window = 0; window < 100; ++window)
+        CloseWindow(window);
+    DrainEvents();
+}
+
+void RunLater(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+
+class MessageBoxWatcher::Impl : public QObject {
+  public:
+    explicit Impl(std::vector<SeenMessageBox>& seen) : seen_(seen) {
+        connect(&timer_, &QTimer::timeout, this, &Impl::check);
+        timer_.start(5);
+    }
+
+  private:
+    void check() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen_.push_back({box->windowTitle(), box->text(), box->detailedText()});
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    std::vector<SeenMessageBox>& seen_;
+    QTimer timer_;
+};
+
+MessageBoxWatcher::MessageBoxWatcher() : impl_(new Impl(seen_)) {}
+MessageBoxWatcher::~MessageBoxWatcher() { delete impl_; }
+
+std::vector<Event> DrainEvents() {
+    std::vector<Event> events;
+    QApplication::processEvents();
+    while (auto event = PollEvent())
+        events.push_back(*event);
+    return events;
+}
+
+void TypeInto(int control, const QString& text) {
+    QWidget* widget = ControlWidget(control);
+    EXPECT_NE(widget, nullptr) << "control " << control;
+    if (!widget)
+        return;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && c.unicode() >= 0x20) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            // Characters without a key of their own arrive as text, as from
+            // an input method.
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+        }
+    }
+}
+
+void ClickControl(int control) {
+    auto* button = qobject_cast<QAbstractButton*>(ControlWidget(control));
+    EXPECT_NE(button, nullptr) << "control " << control;
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void RequestClose(int window) {
+    QWidget* widget = WindowWidget(window);
+    EXPECT_NE(widget, nullptr) << "window " << window;
+    if (widget)
+        widget->close();
+}
+
+} // namespace morvane::test

@@ -1,0 +1,66 @@
+// Support for tests that drive the program's real widgets, headless.
+//
+// A GUI test binary links gui_test_main, which starts the toolkit once for
+// the whole binary. Each test then opens what it needs; GuiTest closes every
+// window again after the test. Code that blocks in its own event loop (a
+// dialog, a message box) is driven by steps scheduled with RunLater before
+// the call that blocks.
+#pragma once
+
+#include "platform/toolkit.h"
+#include "platform/toolkit_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace morvane::test {
+
+// Closes all windows after each test and drops queued events before it.
+class GuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Runs the step once the program waits for input again (inside the next
+// WaitEvent, a message box or any other event loop).
+void RunLater(std::function<void()> step);
+
+// A message box that was shown and then closed with OK.
+struct SeenMessageBox {
+    QString title;
+    QString text;
+    QString details;
+};
+
+// Closes every message box shown from now on with its OK button and records
+// it. Stops when the returned object is destroyed.
+class MessageBoxWatcher {
+  public:
+    MessageBoxWatcher();
+    ~MessageBoxWatcher();
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+    const std::vector<SeenMessageBox>& seen() const { return seen_; }
+
+  private:
+    class Impl;
+    Impl* impl_;
+    std::vector<SeenMessageBox> seen_;
+};
+
+// Lets the toolkit deliver what is pending, then takes every queued event.
+std::vector<Event> DrainEvents();
+
+// Types text into a control with real key presses.
+void TypeInto(int control, const QString& text);
+// Clicks a button control with the mouse.
+void ClickControl(int control);
+// Sends a close request to a window as its close box would.
+void RequestClose(int window);
+
+} // namespace morvane::test

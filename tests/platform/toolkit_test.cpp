@@ -1,0 +1,131 @@
+#include "gui_test.h"
+
+#include "platform/cp1252.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace morvane {
+namespace {
+
+using test::DrainEvents;
+using test::GuiTest;
+
+constexpr int kWindow = 90;
+constexpr int kField = 91;
+constexpr int kArea = 92;
+constexpr int kOther = 93;
+constexpr int kTable = 94;
+
+class ToolkitTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(OpenWindow(kWindow, {0, 0, 300, 200}, "Probe", kTitleBar | kCloseBox | kCentred));
+    }
+};
+
+TEST(Cp1252, RoundTripsEveryByteAndMarksWhatItCannotHold) {
+    Text all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
+    EXPECT_EQ(FromCp1252("\xE4\x80"), QString::fromUtf8("ä€"));
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\xE2\x98\xBA" "b\xF0\x9F\x98\x80")), "a&#9786;b&#128512;");
+}
+
+TEST_F(ToolkitTest, CloseBoxOnlyAsks) {
+    test::RequestClose(kWindow);
+    const auto events = DrainEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Event& e) {
+        return e.kind == EventKind::CloseRequest && e.window == kWindow;
+    }));
+    EXPECT_TRUE(IsWindowOpen(kWindow));
+    CloseWindow(kWindow);
+    EXPECT_FALSE(IsWindowOpen(kWindow));
+}
+
+TEST_F(ToolkitTest, ClosingFreesNumbersAndDropsTheirQueuedEvents) {
+    ASSERT_TRUE(CreateButton(kWindow, kOther, {0, 0, 80, 20}, "OK."));
+    EXPECT_FALSE(CreateButton(kWindow, kOther, {0, 0, 80, 20}, "again"));
+    test::ClickControl(kOther);
+    CloseWindow(kWindow);
+    for (const Event& e : DrainEvents())
+        EXPECT_NE(e.kind, EventKind::Control);
+    ASSERT_TRUE(OpenWindow(kWindow, {0, 0, 300, 200}, "Probe", kTitleBar));
+    EXPECT_TRUE(CreateButton(kWindow, kOther, {0, 0, 80, 20}, "OK."));
+}
+
+TEST_F(ToolkitTest, TextsCrossAsCp1252AndAreaLinesAsCrLf) {
+    ASSERT_TRUE(CreateTextField(kWindow, kField, {0, 0, 100, 20}, "Gr\xFC\xDF"));
+    ASSERT_TRUE(CreateTextArea(kWindow, kArea, {0, 20, 200, 100}, "a\r\nb"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(ControlWidget(kField))->text(), QString::fromUtf8("Grüß"));
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ControlWidget(kArea))->toPlainText(), "a\nb");
+    EXPECT_EQ(GetText(kArea), "a\r\nb");
+    test::TypeInto(kField, QString::fromUtf8("€☺"));
+    // The caret of a new field stands at its start.
+    EXPECT_EQ(GetText(kField), "\x80&#9786;Gr\xFC\xDF");
+    EXPECT_FALSE(IsTextEmpty(kArea));
+    SetText(kArea, "");
+    EXPECT_TRUE(IsTextEmpty(kArea));
+}
+
+TEST_F(ToolkitTest, InsertAtCaretReplacesSelectionOfAFieldWithoutFocus) {
+    ASSERT_TRUE(CreateTextField(kWindow, kField, {0, 0, 100, 20}, "hello world"));
+    ASSERT_TRUE(CreateTextArea(kWindow, kArea, {0, 20, 200, 100}, "abc"));
+    auto* field = qobject_cast<QLineEdit*>(ControlWidget(kField));
+    auto* area = qobject_cast<QPlainTextEdit*>(ControlWidget(kArea));
+    field->setFocus();
+    field->setSelection(6, 5);
+    area->setFocus();
+    QApplication::processEvents();
+    InsertAtCaret(kField, "there");
+    EXPECT_EQ(GetText(kField), "hello there");
+    EXPECT_EQ(field->cursorPosition(), 11);
+    EXPECT_TRUE(area->hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == area);
+
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(1);
+    area->setTextCursor(cursor);
+    field->setFocus();
+    InsertAtCaret(kArea, "XY");
+    EXPECT_EQ(GetText(kArea), "aXYbc");
+    EXPECT_EQ(area->textCursor().position(), 3);
+    EXPECT_FALSE(area->document()->isUndoAvailable());
+}
+
+TEST_F(ToolkitTest, NumericFieldTakesOnlyDigitsFromTheKeyboard) {
+    ASSERT_TRUE(CreateTextField(kWindow, kField, {0, 0, 100, 20}, "x", kNumericOnly));
+    SetText(kField, "");
+    test::TypeInto(kField, "1a2");
+    EXPECT_EQ(GetText(kField), "12");
+    SetText(kField, "ab");
+    EXPECT_EQ(GetText(kField), "ab");
+}
+
+TEST_F(ToolkitTest, TableSplitsRowsAndReportsDoubleClickAnywhere) {
+    ASSERT_TRUE(CreateTable(kWindow, kTable, {0, 0, 300, 150}, "Nickname", 100, kFullRowSelect));
+    AddTableColumn(kTable, 1, "Stamm", 100);
+    AddTableColumn(kTable, 2, "Vermerk", 95);
+    AddTableRow(kTable, "anna\nWolf\n");
+    AddTableRow(kTable, "bo");
+    ASSERT_EQ(TableRowCount(kTable), 2);
+    EXPECT_EQ(TableCell(kTable, 0, 1), "Wolf");
+    EXPECT_EQ(TableCell(kTable, 1, 2), "");
+    EXPECT_EQ(SelectedTableRow(kTable), -1);
+    auto* table = qobject_cast<QTreeWidget*>(ControlWidget(kTable));
+    table->setCurrentItem(table->topLevelItem(1));
+    EXPECT_EQ(SelectedTableRow(kTable), 1);
+    DrainEvents();
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, QPoint(10, 140));
+    const auto events = DrainEvents();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Event& e) {
+        return e.kind == EventKind::Control && e.number == kTable && e.subtype == EventSubtype::DoubleClick;
+    }));
+}
+
+} // namespace
+} // namespace morvane
