@@ -1,0 +1,172 @@
+#include "storage/line_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+// Resolved now, so that a change of directory between create and close
+// cannot make the save land in another folder.
+QString AbsolutePath(std::string_view name) {
+    const QString path = QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+// The system's messages are mostly ASCII; Latin-1 agrees with cp1252 on
+// every letter a German message uses, and anything else becomes '?'.
+SaveResult FailureOf(const QFileDevice& file) {
+    QString reason = file.errorString();
+    if (reason.isEmpty()) {
+        reason = QStringLiteral("Unknown error");
+    }
+    const QByteArray bytes = reason.toLatin1();
+    return SaveResult{false, Text(bytes.constData(), static_cast<std::size_t>(bytes.size()))};
+}
+
+bool EndsLine(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
+
+} // namespace
+
+LineFile::LineFile() = default;
+
+// Dropping the QSaveFile without commit() removes the temporary file, so an
+// unfinished save never replaces the old file.
+LineFile::~LineFile() = default;
+
+bool LineFile::OpenForReading(std::string_view name) {
+    (void)CloseFile();
+    auto file = std::make_unique<QFile>(AbsolutePath(name));
+    // Unbuffered: this class does its own buffering, one copy is enough.
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    reader_ = std::move(file);
+    readBuffer_.resize(kLineFileBufferSize);
+    next_ = 0;
+    filled_ = 0;
+    readExhausted_ = false;
+    return true;
+}
+
+SaveResult LineFile::CreateForWriting(std::string_view name, bool ownerOnly) {
+    (void)CloseFile();
+    auto file = std::make_unique<QSaveFile>(AbsolutePath(name));
+    // No direct-write fallback: writing over the old file in place is exactly
+    // what could destroy it half-way.
+    file->setDirectWriteFallback(false);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return FailureOf(*file);
+    }
+    // Applies to the temporary file, which later takes the old file's place,
+    // so a replaced file with wider rights does not pass them on.
+    if (ownerOnly && !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return FailureOf(*file);
+    }
+    writer_ = std::move(file);
+    pending_.clear();
+    writeOutcome_ = SaveResult{};
+    return SaveResult{};
+}
+
+bool LineFile::Refill() {
+    if (!reader_ || readExhausted_) {
+        return false;
+    }
+    const qint64 got = reader_->read(readBuffer_.data(), static_cast<qint64>(readBuffer_.size()));
+    if (got <= 0) {
+        // End of file or read error: both end the reading for good.
+        readExhausted_ = true;
+        return false;
+    }
+    next_ = 0;
+    filled_ = static_cast<std::size_t>(got);
+    return true;
+}
+
+Text LineFile::ReadLine() {
+    Text line;
+    for (;;) {
+        if (next_ == filled_ && !Refill()) {
+            return line;
+        }
+        const char* const begin = readBuffer_.data() + next_;
+        const char* const end = readBuffer_.data() + filled_;
+        const char* const stop = std::find_if(begin, end, EndsLine);
+        line.append(begin, stop);
+        next_ += static_cast<std::size_t>(stop - begin);
+        if (stop == end) {
+            continue; // the line goes on in the next chunk
+        }
+        const char terminator = *stop;
+        ++next_;
+        // The LF of a CR LF may sit in the next chunk.
+        if (terminator == '\r' && (next_ < filled_ || Refill()) && readBuffer_[next_] == '\n') {
+            ++next_;
+        }
+        return line;
+    }
+}
+
+bool LineFile::AtEnd() {
+    return next_ == filled_ && !Refill();
+}
+
+void LineFile::WriteText(std::string_view text) {
+    if (!writer_ || !writeOutcome_.ok) {
+        return;
+    }
+    pending_.append(text);
+    if (pending_.size() >= kLineFileBufferSize) {
+        FlushPending();
+    }
+}
+
+void LineFile::FlushPending() {
+    std::size_t done = 0;
+    while (writeOutcome_.ok && done < pending_.size()) {
+        const qint64 wrote =
+            writer_->write(pending_.data() + done, static_cast<qint64>(pending_.size() - done));
+        // A short write is retried, so that the error behind it (disk full,
+        // file too large) surfaces with its reason on the next attempt.
+        if (wrote <= 0) {
+            writeOutcome_ = FailureOf(*writer_);
+        } else {
+            done += static_cast<std::size_t>(wrote);
+        }
+    }
+    pending_.clear();
+}
+
+SaveResult LineFile::CloseFile() {
+    if (reader_) {
+        reader_.reset();
+        readBuffer_.clear();
+        next_ = 0;
+        filled_ = 0;
+        return SaveResult{};
+    }
+    if (!writer_) {
+        return SaveResult{};
+    }
+    FlushPending();
+    SaveResult result = writeOutcome_;
+    // commit() flushes and syncs the temporary file and only then renames it
+    // over the old one.
+    if (result.ok && !writer_->commit()) {
+        result = FailureOf(*writer_);
+    }
+    writer_.reset();
+    writeOutcome_ = SaveResult{};
+    return result;
+}
+
+} // namespace morvane

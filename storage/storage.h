@@ -1,0 +1,13 @@
+// Local storage: the program's two small files in the current working
+// directory and the line-file layer they are built on. Nothing here talks to
+// the user; loads never fail (a missing or damaged file reads as empty), saves
+// report failure as a SaveResult and never destroy the old file.
+//
+//   line_file.h        LineFile: read a file by lines, replace a file safely
+//   profile_file.h     LoadProfile, SaveProfile      (qev_config.cfg)
+//   mail_group_file.h  LoadMailGroups, SaveMailGroups (mailgroup.cfg)
+#pragma once
+
+#include "storage/line_file.h"
+#include "storage/mail_group_file.h"
+#include "storage/profile_file.h"

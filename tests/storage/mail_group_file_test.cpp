@@ -1,0 +1,126 @@
+#include "storage/mail_group_file.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using testing::InTempFolder;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const std::string kFile(kMailGroupFileName);
+
+using Row = std::array<std::string, 3>;
+
+std::vector<Row> Cells(const std::vector<MailGroupEntry>& rows) {
+    std::vector<Row> cells;
+    for (const MailGroupEntry& r : rows) {
+        cells.push_back({r.nickname, r.tribe, r.note});
+    }
+    return cells;
+}
+
+std::vector<MailGroupEntry> Entries(const std::vector<Row>& cells) {
+    std::vector<MailGroupEntry> rows;
+    for (const Row& c : cells) {
+        rows.push_back({c[0], c[1], c[2]});
+    }
+    return rows;
+}
+
+struct LoadCase {
+    std::string name;
+    std::optional<std::string> bytes; // no file when empty
+    std::vector<Row> rows;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<LoadCase> LoadCases() {
+    return {
+        {"NoFile", std::nullopt, {}},
+        {"EmptyFile", "", {}},
+        {"JustCrLf", "\r\n", {{"", "", ""}}},
+        {"RecordsInFileOrder", "b\r\nB\r\n2\r\na\r\nA\r\n1\r\n", {{"b", "B", "2"}, {"a", "A", "1"}}},
+        {"NothingTrimmed", " a \r\n\tA\r\n  \r\n", {{" a ", "\tA", "  "}}},
+        {"LastRecordOneLine", "a\r\nA\r\n1\r\nb\r\n", {{"a", "A", "1"}, {"b", "", ""}}},
+        {"LastRecordTwoLines", "a\r\nA\r\n1\r\nb\r\nB", {{"a", "A", "1"}, {"b", "B", ""}}},
+        {"LastLineUnterminated", "a\r\nA\r\n1", {{"a", "A", "1"}}},
+        {"TrailingEmptyLineIsOneMoreRow", "a\r\nA\r\n1\r\n\r\n", {{"a", "A", "1"}, {"", "", ""}}},
+        {"LfTerminators", "a\nA\n1\nb\nB\n2\n", {{"a", "A", "1"}, {"b", "B", "2"}}},
+        {"LoneCrTerminators", "a\rA\r1\rb\rB\r2", {{"a", "A", "1"}, {"b", "B", "2"}}},
+    };
+}
+
+class MailGroupLoad : public InTempFolder, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(MailGroupLoad, ReadsThreeLinesARecord) {
+    const LoadCase& c = GetParam();
+    if (c.bytes) {
+        WriteBytes(kFile, *c.bytes);
+    }
+    EXPECT_EQ(Cells(LoadMailGroups()), c.rows);
+    EXPECT_EQ(std::filesystem::exists(kFile), c.bytes.has_value()) << "loading must not create the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MailGroupLoad, ::testing::ValuesIn(LoadCases()),
+                         [](const auto& info) { return info.param.name; });
+
+struct SaveCase {
+    std::string name;
+    std::vector<Row> rows;
+    std::string bytes;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<SaveCase> SaveCases() {
+    return {
+        {"NoRowsIsEmptyFile", {}, ""},
+        {"EmptyRowIsThreeEmptyLines", {{"", "", ""}}, "\r\n\r\n\r\n"},
+        {"CellsTrimmedOfSpacesOnly", {{" a ", "   ", "\tn\t"}}, "a\r\n\r\n\tn\t\r\n"},
+        {"OrderAndDuplicatesKept",
+         {{"b", "B", ""}, {"a", "A", ""}, {"b", "B", ""}},
+         "b\r\nB\r\n\r\na\r\nA\r\n\r\nb\r\nB\r\n\r\n"},
+    };
+}
+
+class MailGroupSave : public InTempFolder, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(MailGroupSave, WritesExactlyTheseBytes) {
+    WriteBytes(kFile, "old\r\nold\r\nold\r\nlonger old content\r\n");
+    const SaveResult saved = SaveMailGroups(Entries(GetParam().rows));
+    ASSERT_TRUE(saved.ok) << saved.reason;
+    EXPECT_EQ(ReadBytes(kFile), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MailGroupSave, ::testing::ValuesIn(SaveCases()),
+                         [](const auto& info) { return info.param.name; });
+
+using MailGroupFileTest = InTempFolder;
+
+TEST_F(MailGroupFileTest, RowsComeBackAsSavedInOrder) {
+    const std::vector<Row> rows = {{"Zorn", "Nordmark", "Bogensch\xfctze"},
+                                   {"", "", ""},
+                                   {"Alrik", "", "\x80"},
+                                   {"Zorn", "Nordmark", "x"}};
+    const SaveResult saved = SaveMailGroups(Entries(rows));
+    ASSERT_TRUE(saved.ok) << saved.reason;
+    EXPECT_EQ(Cells(LoadMailGroups()), rows);
+}
+
+} // namespace
+} // namespace morvane

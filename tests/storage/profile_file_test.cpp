@@ -1,0 +1,117 @@
+#include "storage/profile_file.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using namespace std::string_literals;
+using testing::InTempFolder;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const std::string kFile(kProfileFileName);
+
+std::vector<std::string> Fields(const SenderProfile& p) {
+    return {p.userId, p.password, p.serverNumber, p.signature};
+}
+
+struct LoadCase {
+    std::string name;
+    std::optional<std::string> bytes; // no file when empty
+    SenderProfile expected;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<LoadCase> LoadCases() {
+    return {
+        {"NoFile", std::nullopt, {}},
+        {"EmptyFile", "", {}},
+        {"OneEmptyLine", "\r\n", {}},
+        {"TwoLines", "123\r\npw\r\n", {"123", "pw", "", ""}},
+        {"SpacesTrimmedTabsKept", " 123 \r\n\tpw\t\r\n 4\r\n  sig  ", {"123", "\tpw\t", "4", "sig"}},
+        {"EmptySignature", "123\r\npw\r\n4\r\n", {"123", "pw", "4", ""}},
+        {"MultiLineSignature", "1\r\np\r\n4\r\nG1\r\n\r\n  G3  ", {"1", "p", "4", "G1\r\n\r\n  G3"}},
+        {"SignatureStartingWithLineBreak", "1\r\np\r\n4\r\n\r\nG", {"1", "p", "4", "\r\nG"}},
+        {"LfTerminators", "1\np\n4\nG1\nG2\n", {"1", "p", "4", "G1\r\nG2"}},
+        {"LoneCrTerminators", "1\rp\r4\rG1\rG2", {"1", "p", "4", "G1\r\nG2"}},
+        {"BinaryWithNul", "1\0p\0004\0G\xff"s, {"1", "p", "4", "G\xff"}},
+    };
+}
+
+class ProfileLoad : public InTempFolder, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ProfileLoad, ReadsTheValuesTheFileHolds) {
+    const LoadCase& c = GetParam();
+    if (c.bytes) {
+        WriteBytes(kFile, *c.bytes);
+    }
+    EXPECT_EQ(Fields(LoadProfile()), Fields(c.expected));
+    EXPECT_EQ(std::filesystem::exists(kFile), c.bytes.has_value()) << "loading must not create the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProfileLoad, ::testing::ValuesIn(LoadCases()),
+                         [](const auto& info) { return info.param.name; });
+
+struct SaveCase {
+    std::string name;
+    SenderProfile profile;
+    std::string bytes;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<SaveCase> SaveCases() {
+    return {
+        {"AllEmpty", {}, "\r\n\r\n\r\n"},
+        {"EmptySignatureEndsWithCrLf", {"123", "pw", "4", ""}, "123\r\npw\r\n4\r\n"},
+        {"ValuesUntrimmedSignatureUnterminated",
+         {" 1 ", "p w ", "4", " G1\r\nG2 "},
+         " 1 \r\np w \r\n4\r\n G1\r\nG2 "},
+    };
+}
+
+class ProfileSave : public InTempFolder, public ::testing::WithParamInterface<SaveCase> {};
+
+// An old file with lines past the fourth shows that saving rewrites it whole.
+TEST_P(ProfileSave, WritesExactlyTheseBytes) {
+    WriteBytes(kFile, "old\r\nold\r\nold\r\nold\r\nextra\r\nextra and longer\r\n");
+    const SaveResult saved = SaveProfile(GetParam().profile);
+    ASSERT_TRUE(saved.ok) << saved.reason;
+    EXPECT_EQ(ReadBytes(kFile), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileSave, ::testing::ValuesIn(SaveCases()),
+                         [](const auto& info) { return info.param.name; });
+
+class ProfileRoundTrip : public InTempFolder, public ::testing::WithParamInterface<SenderProfile> {};
+
+TEST_P(ProfileRoundTrip, LoadGivesBackWhatWasSaved) {
+    const SaveResult saved = SaveProfile(GetParam());
+    ASSERT_TRUE(saved.ok) << saved.reason;
+    EXPECT_EQ(Fields(LoadProfile()), Fields(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileRoundTrip,
+                         ::testing::Values(SenderProfile{"4711", "geheim", "3",
+                                                         "Gru\xdf\r\nder H\xe4uptling"},
+                                           SenderProfile{"1", "p", "2", "\r\nerste Zeile leer"},
+                                           SenderProfile{"1", "p", "2",
+                                                         "a\r\n\r\n  einger\xfc"
+                                                         "ckt  \r\nz"},
+                                           SenderProfile{"1", "\x80\xff", "2", ""}, SenderProfile{}));
+
+} // namespace
+} // namespace morvane
