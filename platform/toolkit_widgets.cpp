@@ -69,7 +69,8 @@ TextArea::TextArea(QWidget* parent, EventSink sink, Event base)
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Backtab) {
-        focusNextPrevChild(false);
+        // The editor refuses to give up the focus by key; the widget may.
+        QWidget::focusNextPrevChild(false);
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

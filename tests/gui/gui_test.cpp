@@ -57,7 +57,11 @@ void TypeInto(int control, const QString& text) {
     if (!widget)
         return;
     for (const QChar c : text) {
-        if (c.unicode() < 0x80 && c.unicode() >= 0x20) {
+        if (c == QLatin1Char('\n')) {
+            QTest::keyClick(widget, Qt::Key_Return);
+        } else if (c == QLatin1Char('\t')) {
+            QTest::keyClick(widget, Qt::Key_Tab);
+        } else if (c.unicode() < 0x80 && c.unicode() >= 0x20) {
             QTest::keyClick(widget, c.toLatin1());
         } else {
             // Characters without a key of their own arrive as text, as from

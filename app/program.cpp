@@ -1,0 +1,87 @@
+#include "app/program.h"
+
+#include "app/icons/icon_data.h"
+#include "app/main_window.h"
+#include "app/send_action.h"
+#include "dialogs/mail_group_dialog.h"
+#include "dialogs/profile_dialog.h"
+#include "storage/profile_file.h"
+
+namespace morvane {
+namespace {
+
+void HandleCommand(Program& program, int command) {
+    switch (command) {
+    case kManageRecipientsCommand:
+        RunMailGroupDialog();
+        break;
+    case kSenderProfileCommand:
+        RunProfileDialog(program.profile);
+        break;
+    case kAboutCommand:
+        ShowInfoBox();
+        break;
+    default:
+        if (IsComposeCommand(command))
+            RunComposeCommand(command, program.tags);
+        break;
+    }
+}
+
+void HandleControl(Program& program, int control) {
+    switch (control) {
+    case kResetButton:
+        ResetCompose();
+        break;
+    case kSendButton:
+        RunSendAction(program.profile, program.server);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool StartProgram(Program& program) {
+    InitToolkit();
+    SetProgramIcon(ProgramIconData());
+    program.profile = LoadProfile();
+    // libcurl starts its network layer with the first send.
+    return OpenMainWindow();
+}
+
+bool HandleMainEvent(Program& program, const Event& event) {
+    switch (event.kind) {
+    case EventKind::CloseRequest:
+        return false;
+    case EventKind::Control:
+        HandleControl(program, event.number);
+        break;
+    case EventKind::Command:
+        HandleCommand(program, event.number);
+        break;
+    case EventKind::Other:
+        break;
+    }
+    ApplySendButtonRule();
+    return true;
+}
+
+void RunMainLoop(Program& program) {
+    while (HandleMainEvent(program, WaitEvent())) {
+    }
+}
+
+void ShutdownProgram() { ShutdownToolkit(); }
+
+int RunProgram() {
+    Program program;
+    program.server = BuildMailServer();
+    if (StartProgram(program))
+        RunMainLoop(program);
+    ShutdownProgram();
+    return 0;
+}
+
+} // namespace morvane

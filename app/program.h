@@ -1,0 +1,37 @@
+// The program's spine: start-up, the main event loop and shutdown.
+//
+// The program owns one sender profile and one set of tag counters for the
+// whole run; every handler gets them from here.
+#pragma once
+
+#include "app/compose_toolbar.h"
+#include "mail/mail_server.h"
+#include "platform/toolkit.h"
+#include "storage/sender_profile.h"
+
+namespace morvane {
+
+struct Program {
+    SenderProfile profile;
+    ComposeTagState tags;
+    MailServer server; // where "Absenden" delivers
+};
+
+// Starts the toolkit, loads the profile from the working folder and opens
+// the main window. False when the main window cannot be opened.
+bool StartProgram(Program& program);
+
+// Handles one event of the main loop. False when the loop ends (a close
+// request); otherwise the send-button rule has been applied.
+bool HandleMainEvent(Program& program, const Event& event);
+
+// Waits for events and handles them until a close request.
+void RunMainLoop(Program& program);
+
+// Closes every window, frees the images and releases the toolkit.
+void ShutdownProgram();
+
+// All of the above; the process's exit code, always 0.
+int RunProgram();
+
+} // namespace morvane
