@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenuBar>
@@ -181,6 +182,31 @@ void ForgetWindow(int window) {
     std::erase_if(s.queue, [window](const Event& event) { return event.window == window; });
 }
 
+// An image from the data of a one-image ICO file. Qt's ICO reader leaves a
+// 24-bit icon fully opaque and drops its 1-bit AND mask, so the mask (the
+// last rows of the file, bottom-up, a set bit marking a transparent pixel) is
+// applied here.
+QPixmap PixmapFromIco(std::span<const unsigned char> icoData) {
+    QImage image = QImage::fromData(icoData.data(), static_cast<int>(icoData.size()), "ICO");
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const size_t stride = static_cast<size_t>((width + 31) / 32 * 4);
+    if (icoData.size() >= stride * static_cast<size_t>(height)) {
+        const size_t maskStart = icoData.size() - stride * static_cast<size_t>(height);
+        for (int y = 0; y < height; ++y) {
+            const size_t row = maskStart + stride * static_cast<size_t>(height - 1 - y);
+            for (int x = 0; x < width; ++x) {
+                if ((icoData[row + static_cast<size_t>(x / 8)] >> (7 - x % 8)) & 1)
+                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 } // namespace
 
 // --- Start and end -----------------------------------------------------------
@@ -222,8 +248,8 @@ void ShutdownToolkit() {
 }
 
 void SetProgramIcon(std::span<const unsigned char> icoData) {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(icoData.data(), static_cast<uint>(icoData.size()), "ICO"))
+    const QPixmap pixmap = PixmapFromIco(icoData);
+    if (!pixmap.isNull())
         QApplication::setWindowIcon(QIcon(pixmap));
 }
 
@@ -610,8 +636,8 @@ int SelectedTableRow(int table) {
 // --- Images and toolbar --------------------------------------------------------
 
 bool MakeImage(int image, std::span<const unsigned char> icoData) {
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(icoData.data(), static_cast<uint>(icoData.size()), "ICO"))
+    const QPixmap pixmap = PixmapFromIco(icoData);
+    if (pixmap.isNull())
         return false;
     State().images[image] = QIcon(pixmap);
     return true;

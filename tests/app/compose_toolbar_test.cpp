@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -98,7 +99,9 @@ TEST_F(ComposeToolbarTest, TwelveImageButtonsWrapTwoARowInThePanel) {
         const QPoint expected(place % 2 * button->width(), place / 2 * button->height());
         EXPECT_EQ(at, expected) << "place " << place + 1;
         EXPECT_LE(at.x() + button->width(), 50);
-        EXPECT_FALSE(button->icon().isNull());
+        // The pictures stand on a transparent background.
+        const QImage picture = button->icon().pixmap(16, 16).toImage();
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << "place " << place + 1;
         EXPECT_TRUE(button->text().isEmpty());
         EXPECT_TRUE(button->toolTip().isEmpty());
         EXPECT_FALSE(button->accessibleName().isEmpty());
