@@ -1,0 +1,167 @@
+// Times SendMail to 99 recipients against a loopback keep-alive server and,
+// in the same run, the curl command-line tool sending the same 99 requests
+// over one connection, to show what the client adds per recipient.
+//
+// Usage: mail_bench [rounds]   (default 20; the medians are printed)
+#include "bench/mail/keep_alive_server.h"
+#include "mail/mail_request.h"
+#include "mail/query_encoding.h"
+#include "mail/recipient_list.h"
+#include "mail/send_mail.h"
+#include "mail/server_messages.h"
+#include "mail/signature_block.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace morvane;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRecipients = 99;
+
+class SilentObserver : public SendObserver {
+  public:
+    bool BeforeRecipient(int, int, const Text&) override { return true; }
+    void BetweenRecipients() override {}
+    void Waiting() override {}
+};
+
+// Runs curl with `arguments`, its output thrown away; true when it exited 0.
+bool RunCurl(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return failed == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A curl config that sends one GET per target over one connection to the
+// loopback server, with Host as the only header, like SendMail's requests.
+void WriteCurlConfig(const std::filesystem::path& path, const std::vector<Text>& targets, size_t count,
+                     int port) {
+    std::ofstream config(path);
+    config << "silent\nshow-error\nfail\n"
+           << "connect-to = \"::127.0.0.1:" << port << "\"\n"
+           << "header = \"Accept:\"\nuser-agent = \"\"\n";
+    for (size_t i = 0; i < count; ++i)
+        config << "url = \"" << targets[i] << "\"\n";
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    bench::KeepAliveServer server;
+    if (server.Port() == 0) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    MailServer mailServer;
+    mailServer.hostPrefix = "127.0.0.";
+    mailServer.mailHost = "www.morvane.example";
+    mailServer.port = server.Port();
+
+    SenderProfile profile{"4711", "geheim", "1", "Gru\xDF\r\nder Stammesrat"};
+    Text recipients;
+    for (int i = 1; i <= kRecipients; ++i)
+        recipients += (i > 1 ? ";" : "") + std::string("Spieler") + std::to_string(i);
+    const Text subject = "Treffen am Samstag \xFC"
+                         "ber den Angriff";
+    Text message;
+    for (int i = 0; i < 8; ++i)
+        message += "Bitte alle Truppen bis 20:00 zur\xFC"
+                   "ckziehen & Rohstoffe sichern (100%).\r\n";
+
+    // The same 99 request targets SendMail sends, for curl.
+    const Text list = NormaliseRecipientList(recipients);
+    const Text digest = PasswordDigest(profile.password);
+    const Text body = WithSignatureBlock(message, profile.signature);
+    std::vector<Text> targets;
+    for (int i = 0; i < RecipientCount(list); ++i)
+        targets.push_back(MailRequestTarget(mailServer.mailHost,
+                                            {profile.userId, digest, RecipientAt(list, i), subject, body}));
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto all = dir / ("morvane-bench-" + std::to_string(getpid()) + "-all.cfg");
+    const auto one = dir / ("morvane-bench-" + std::to_string(getpid()) + "-one.cfg");
+    WriteCurlConfig(all, targets, targets.size(), server.Port());
+    WriteCurlConfig(one, targets, 1, server.Port());
+
+    SilentObserver observer;
+    std::vector<double> sendTimes, curlAllTimes, curlOneTimes;
+    bool ok = true;
+    for (int round = -1; round < rounds && ok; ++round) { // round -1 warms up
+        long before = server.Answered();
+        auto start = Clock::now();
+        const SendOutcome outcome = SendMail(profile, profile.userId, profile.password, recipients, subject,
+                                             message, mailServer, observer);
+        const double sendTime = MillisecondsSince(start);
+        ok = outcome.message == kSuccessText && server.Answered() - before == kRecipients;
+
+        before = server.Answered();
+        start = Clock::now();
+        ok = RunCurl({"curl", "-K", all.string()}) && ok;
+        const double curlAllTime = MillisecondsSince(start);
+        ok = ok && server.Answered() - before == kRecipients;
+
+        start = Clock::now();
+        ok = RunCurl({"curl", "-K", one.string()}) && ok;
+        const double curlOneTime = MillisecondsSince(start);
+        if (round >= 0) {
+            sendTimes.push_back(sendTime);
+            curlAllTimes.push_back(curlAllTime);
+            curlOneTimes.push_back(curlOneTime);
+        }
+    }
+    std::filesystem::remove(all);
+    std::filesystem::remove(one);
+    if (!ok) {
+        std::fprintf(stderr, "a run did not deliver all %d requests (is curl installed?)\n", kRecipients);
+        return 1;
+    }
+
+    const double send = Median(sendTimes);
+    const double curlAll = Median(curlAllTimes);
+    const double curlOne = Median(curlOneTimes);
+    const double sendPer = send / kRecipients * 1000;
+    const double curlPer = (curlAll - curlOne) / (kRecipients - 1) * 1000;
+    std::printf("%d recipients, request target %zu bytes, medians of %d rounds\n", kRecipients,
+                targets.front().size(), rounds);
+    std::printf("SendMail, 99 recipients:      %8.2f ms  (%6.1f us per recipient)\n", send, sendPer);
+    std::printf("curl, 99 requests:            %8.2f ms\n", curlAll);
+    std::printf("curl, 1 request:              %8.2f ms  (process start-up and first connection)\n", curlOne);
+    std::printf("curl, per further request:    %8.1f us\n", curlPer);
+    std::printf("ratio SendMail / curl, whole run:    %.2f\n", send / curlAll);
+    std::printf("ratio per request (SendMail / curl): %.2f\n", sendPer / curlPer);
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The request target of one mail request.
+#pragma once
+
+#include "platform/text_operations.h"
+
+#include <string_view>
+
+namespace morvane {
+
+// What one request carries besides the mail host.
+struct MailRequestFields {
+    std::string_view userId;
+    std::string_view passwordDigest; // already digested, sent as it is
+    std::string_view recipient;
+    std::string_view subject;
+    std::string_view message; // with its signature block
+};
+
+// The absolute-form target "http://<mailHost>/send_mail.php?from_id=...&
+// password=...&to=...&subject=...&message=...". Every value except the digest
+// goes through EncodeQueryValue; the user ID too, so that a hand-edited
+// profile cannot add parameters (digits encode to themselves).
+Text MailRequestTarget(std::string_view mailHost, const MailRequestFields& fields);
+
+} // namespace morvane

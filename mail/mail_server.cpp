@@ -1,0 +1,23 @@
+#include "mail/mail_server.h"
+
+#include "mail_server_config.h"
+
+namespace morvane {
+
+MailServer BuildMailServer() {
+    MailServer server;
+    server.hostPrefix = MORVANE_SERVER_HOST_PREFIX;
+    server.hostSuffix = MORVANE_SERVER_HOST_SUFFIX;
+    server.mailHost = MORVANE_MAIL_HOST;
+    server.port = MORVANE_SERVER_PORT;
+    return server;
+}
+
+Text ConnectionHost(const MailServer& server, std::string_view serverNumber) {
+    Text host = server.hostPrefix;
+    host += serverNumber;
+    host += server.hostSuffix;
+    return host;
+}
+
+} // namespace morvane

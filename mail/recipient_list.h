@@ -1,0 +1,28 @@
+// The recipient list: nicknames separated by ";", as typed into the recipient
+// field or filled in from the mail groups.
+#pragma once
+
+#include "platform/text_operations.h"
+
+#include <string_view>
+
+namespace morvane {
+
+// At most this many ";" in one send; more is refused as spam.
+inline constexpr int kRecipientLimit = 99;
+
+// The list every send works on. Unless the trimmed text already ends in ";",
+// the list is the trimmed text plus ";" (so "" and "   " become ";"). A text
+// that does end in ";" after trimming is kept as it is, outer spaces and all:
+// spaces before the first name belong to it; spaces after the last ";" belong
+// to no recipient and are never sent.
+Text NormaliseRecipientList(std::string_view recipients);
+
+// Number of recipients of a normalised list: its count of ";".
+int RecipientCount(std::string_view list);
+
+// Recipient index (from 0) of a normalised list, exactly as it stands: not
+// trimmed, possibly empty ("Anna;;Bert;" has an empty second recipient).
+Text RecipientAt(std::string_view list, int index);
+
+} // namespace morvane

@@ -1,0 +1,221 @@
+#include "tests/support/php_web_server.h"
+
+#include "tests/support/loopback_socket.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace morvane::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 5s;
+constexpr int kPortAttempts = 5;
+
+// Starts `args` with the environment plus `extraEnvironment`, its output
+// going to `output`. The child gets SIGTERM should the test process die
+// first, so no server outlives a crashed test.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment,
+            const fs::path& output) {
+    std::vector<std::string> environment = extraEnvironment;
+    for (char** e = environ; *e != nullptr; ++e)
+        environment.emplace_back(*e);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (out >= 0)
+        close(out);
+    return pid;
+}
+
+bool HasExited(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+void Terminate(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+}
+
+// Polls `ready` until it holds, the process ended or the start limit passed.
+template <typename Ready> bool WaitUntil(pid_t pid, Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ready())
+            return true;
+        if (HasExited(pid))
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+std::vector<std::string> SplitAtSpaces(const std::string& line) {
+    std::vector<std::string> pieces(1);
+    for (char c : line) {
+        if (c == ' ')
+            pieces.emplace_back();
+        else
+            pieces.back().push_back(c);
+    }
+    return pieces;
+}
+
+std::string LighttpdConfig(const fs::path& dir, int port) {
+    std::ostringstream config;
+    config << "server.document-root = \"" << (dir / "htdocs").string() << "\"\n"
+           << "server.bind = \"127.0.0.1\"\n"
+           << "server.port = " << port << "\n"
+           << "server.errorlog = \"" << (dir / "lighttpd-error.log").string() << "\"\n"
+           << "server.modules += (\"mod_fastcgi\")\n"
+           // Queries carry line breaks (%0D%0A) and cp1252 bytes (%E4), which
+           // lighttpd refuses with 400 unless told otherwise.
+           << "server.http-parseopts = (\"url-ctrls-reject\" => \"disable\", "
+              "\"url-invalid-utf8-reject\" => \"disable\")\n"
+           << "fastcgi.server = (\".php\" => ((\"socket\" => \"" << (dir / "php.sock").string() << "\")))\n";
+    return config.str();
+}
+
+} // namespace
+
+MailServer LoopbackMailServer(int port) {
+    MailServer server;
+    server.hostPrefix = "127.0.0.";
+    server.hostSuffix = "";
+    server.mailHost = kLoopbackMailHost;
+    server.port = port;
+    return server;
+}
+
+PhpWebServer::PhpWebServer() {
+    if (!Start())
+        Stop();
+}
+
+PhpWebServer::~PhpWebServer() {
+    Stop();
+}
+
+bool PhpWebServer::Start() {
+    std::string pattern = (fs::temp_directory_path() / "morvane-web-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error_ = "cannot make a temporary directory";
+        return false;
+    }
+    dir_ = pattern;
+    std::error_code failed;
+    fs::create_directory(dir_ / "htdocs", failed);
+    fs::copy_file(MORVANE_SEND_MAIL_PHP, dir_ / "htdocs" / "send_mail.php", failed);
+    if (failed) {
+        error_ = "cannot copy " MORVANE_SEND_MAIL_PHP ": " + failed.message();
+        return false;
+    }
+
+    // php-cgi serves FastCGI on a socket of its own, in one process, without a
+    // limit on requests; lighttpd only connects to it.
+    const fs::path phpSocket = dir_ / "php.sock";
+    php_ = Spawn({MORVANE_PHP_CGI, "-n", "-b", phpSocket.string()}, {"PHP_FCGI_MAX_REQUESTS=0"},
+                 dir_ / "php.out");
+    if (php_ < 0 || !WaitUntil(php_, [&] { return fs::exists(phpSocket); })) {
+        error_ = "php-cgi (" MORVANE_PHP_CGI ") did not start: " + ReadFile(dir_ / "php.out");
+        return false;
+    }
+
+    // The port is free when chosen but could be taken before lighttpd binds
+    // it; then lighttpd exits and another port is tried.
+    for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+        int port = 0;
+        const int probe = BindLoopback(port);
+        if (probe < 0)
+            break;
+        close(probe);
+        const fs::path config = dir_ / "lighttpd.conf";
+        std::ofstream(config) << LighttpdConfig(dir_, port);
+        lighttpd_ = Spawn({MORVANE_LIGHTTPD, "-D", "-f", config.string()}, {}, dir_ / "lighttpd.out");
+        if (lighttpd_ > 0 && WaitUntil(lighttpd_, [&] { return CanConnect(port); })) {
+            port_ = port;
+            return true;
+        }
+        Terminate(lighttpd_);
+    }
+    error_ = "lighttpd (" MORVANE_LIGHTTPD ") did not start: " + ReadFile(dir_ / "lighttpd.out") +
+             ReadFile(dir_ / "lighttpd-error.log");
+    return false;
+}
+
+void PhpWebServer::Stop() {
+    Terminate(lighttpd_);
+    Terminate(php_);
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+}
+
+std::vector<LoggedMailRequest> PhpWebServer::TakeRequests() {
+    const fs::path log = dir_ / "requests.log";
+    std::istringstream lines(ReadFile(log));
+    std::ofstream(log, std::ios::trunc);
+    std::vector<LoggedMailRequest> requests;
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> f = SplitAtSpaces(line);
+        if (f.size() != 6)
+            continue;
+        requests.push_back(
+            {std::stoi(f[0]), FromHex(f[1]), FromHex(f[2]), FromHex(f[3]), FromHex(f[4]), FromHex(f[5])});
+    }
+    return requests;
+}
+
+} // namespace morvane::test_support

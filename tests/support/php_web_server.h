@@ -1,0 +1,85 @@
+// A real web server for tests of the send path: lighttpd with PHP (php-cgi
+// over FastCGI) on 127.0.0.1 and a free port, serving send_mail.php from this
+// folder in a temporary directory of its own.
+//
+//     PhpWebServer web;
+//     ASSERT_TRUE(web.Running()) << web.Error();
+//     SenderProfile profile{"4711", "geheim", "1", ""}; // server number "1": 127.0.0.1
+//     SendMail(profile, ..., LoopbackMailServer(web.Port()), observer);
+//     std::vector<LoggedMailRequest> got = web.TakeRequests();
+//
+// send_mail.php logs every request it gets (see LoggedMailRequest) and
+// answers by the decoded "to" value:
+//
+//   to             reply (status 200 unless given)
+//   "unbekannt"    "OK\r\nEmpf\xE4nger unbekannt" (cp1252 "Empfänger")
+//   "stumm"        an empty body
+//   "zeilenende"   "OK\r\nNachricht erfolgreich versendet\r\n" (ends in a line break)
+//   "leerzeichen"  "OK\r\n   Nachricht erfolgreich versendet" (spaces before the text)
+//   "fehler404"    status 404, body "Seite nicht gefunden"
+//   "fehler500"    status 500, body "Interner Fehler\r\nNachricht erfolgreich versendet"
+//   anything else  "OK\r\nNachricht erfolgreich versendet"
+//
+// lighttpd keeps connections open (HTTP/1.1 keep-alive) and sends each reply
+// with a Content-Length. Both processes end with the object, and with the
+// test process should it die first.
+#pragma once
+
+#include "mail/mail_server.h"
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace morvane::test_support {
+
+// One request as send_mail.php decoded it: the raw bytes of each query value
+// (PHP undoes "+" and "%XX"), and the client's TCP port, which is the same for
+// requests that came over one connection.
+struct LoggedMailRequest {
+    int remotePort = 0;
+    std::string fromId;
+    std::string password;
+    std::string to;
+    std::string subject;
+    std::string message;
+};
+
+// The mail host the loopback servers are addressed by.
+inline constexpr const char* kLoopbackMailHost = "www.morvane.example";
+
+// A MailServer whose connection host is 127.0.0.1 for server number "1"
+// (prefix "127.0.0.", no suffix), on `port`, with the default waits.
+MailServer LoopbackMailServer(int port);
+
+class PhpWebServer {
+  public:
+    // Starts php-cgi and lighttpd and waits (at most a few seconds) until
+    // lighttpd answers. Check Running() before use.
+    PhpWebServer();
+    ~PhpWebServer();
+    PhpWebServer(const PhpWebServer&) = delete;
+    PhpWebServer& operator=(const PhpWebServer&) = delete;
+
+    bool Running() const { return error_.empty(); }
+    // Why the server is not running; empty when it is.
+    const std::string& Error() const { return error_; }
+    int Port() const { return port_; }
+
+    // The requests logged since the start or the last call, oldest first;
+    // the log is emptied.
+    std::vector<LoggedMailRequest> TakeRequests();
+
+  private:
+    bool Start();
+    void Stop();
+
+    std::filesystem::path dir_;
+    pid_t php_ = -1;
+    pid_t lighttpd_ = -1;
+    int port_ = 0;
+    std::string error_;
+};
+
+} // namespace morvane::test_support

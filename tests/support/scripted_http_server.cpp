@@ -1,0 +1,162 @@
+#include "tests/support/scripted_http_server.h"
+
+#include "tests/support/loopback_socket.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <list>
+
+namespace morvane::test_support {
+namespace {
+
+constexpr std::chrono::milliseconds kPieceGap{30};
+
+struct OpenConnection {
+    int fd = -1;
+    std::string pending; // bytes of a request head not complete yet
+    bool silent = false; // a request here is never answered; ignore the rest
+};
+
+void SendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+}
+
+} // namespace
+
+std::string ContentLengthReply(std::string_view body, std::string_view status,
+                               std::string_view extraHeaders) {
+    std::string reply = "HTTP/1.1 ";
+    reply += status;
+    reply += "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    reply += extraHeaders;
+    reply += "\r\n";
+    reply += body;
+    return reply;
+}
+
+std::string ChunkedReplyHead() {
+    return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+}
+
+std::string Chunk(std::string_view data) {
+    char size[32];
+    snprintf(size, sizeof size, "%zx\r\n", data.size());
+    return std::string(size) + std::string(data) + "\r\n";
+}
+
+ScriptedHttpServer::ScriptedHttpServer(Script script) : script_(std::move(script)) {
+    int port = 0;
+    listener_ = BindLoopback(port);
+    if (listener_ < 0 || listen(listener_, 16) != 0)
+        return;
+    port_ = port;
+    thread_ = std::thread([this] { Serve(); });
+}
+
+ScriptedHttpServer::~ScriptedHttpServer() {
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    if (listener_ >= 0)
+        close(listener_);
+}
+
+std::vector<std::string> ScriptedHttpServer::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+int ScriptedHttpServer::Connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
+}
+
+bool ScriptedHttpServer::WaitForConnections(int count, std::chrono::milliseconds limit) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (Connections() < count) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void ScriptedHttpServer::Serve() {
+    std::list<OpenConnection> open;
+    while (!stop_) {
+        std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+        for (const OpenConnection& c : open)
+            watched.push_back({c.fd, POLLIN, 0});
+        if (poll(watched.data(), watched.size(), 10) <= 0)
+            continue;
+        if (watched[0].revents & POLLIN) {
+            const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                const int on = 1;
+                setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                open.push_back({fd, {}, false});
+                std::lock_guard lock(mutex_);
+                ++connections_;
+            }
+        }
+        size_t index = 1;
+        for (auto c = open.begin(); c != open.end(); ++index) {
+            if (index >= watched.size() || !(watched[index].revents & (POLLIN | POLLHUP | POLLERR))) {
+                ++c;
+                continue;
+            }
+            char buffer[65536];
+            const ssize_t got = recv(c->fd, buffer, sizeof buffer, 0);
+            bool keep = got > 0;
+            if (keep && !c->silent)
+                c->pending.append(buffer, static_cast<size_t>(got));
+            for (size_t end;
+                 keep && !c->silent && (end = c->pending.find("\r\n\r\n")) != std::string::npos;) {
+                const std::string request = c->pending.substr(0, end + 4);
+                c->pending.erase(0, end + 4);
+                int requestIndex = 0;
+                {
+                    std::lock_guard lock(mutex_);
+                    requestIndex = static_cast<int>(requests_.size());
+                    requests_.push_back(request);
+                }
+                const ScriptedReply reply = script_(requestIndex);
+                c->silent = reply.pieces.empty();
+                for (size_t p = 0; p < reply.pieces.size(); ++p) {
+                    if (p > 0)
+                        std::this_thread::sleep_for(kPieceGap);
+                    SendAll(c->fd, reply.pieces[p]);
+                }
+                keep = !reply.closeAfter;
+            }
+            if (keep) {
+                ++c;
+            } else {
+                close(c->fd);
+                c = open.erase(c);
+            }
+        }
+    }
+    for (const OpenConnection& c : open)
+        close(c.fd);
+}
+
+RefusingPort::RefusingPort() {
+    socket_ = BindLoopback(port_);
+}
+
+RefusingPort::~RefusingPort() {
+    if (socket_ >= 0)
+        close(socket_);
+}
+
+} // namespace morvane::test_support
