@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/send_action.h"
 #include "dialogs/mail_group_dialog.h"
+#include "mail/network.h"
 #include "dialogs/profile_dialog.h"
 #include "storage/profile_file.h"
 
@@ -47,7 +48,7 @@ bool StartProgram(Program& program) {
     InitToolkit();
     SetProgramIcon(ProgramIconData());
     program.profile = LoadProfile();
-    // libcurl starts its network layer with the first send.
+    StartNetwork();
     return OpenMainWindow();
 }
 
@@ -73,7 +74,11 @@ void RunMainLoop(Program& program) {
     }
 }
 
-void ShutdownProgram() { ShutdownToolkit(); }
+void ShutdownProgram() {
+    StopNetwork();
+    FreeImages();
+    ShutdownToolkit();
+}
 
 int RunProgram() {
     Program program;

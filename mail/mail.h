@@ -3,5 +3,6 @@
 #pragma once
 
 #include "mail/mail_server.h"
+#include "mail/network.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
