@@ -27,7 +27,12 @@ struct ToolbarButtonRow {
 // In order of placement. Command numbers do not follow it; images do, but
 // for the speech bubble.
 constexpr std::array<ToolbarButtonRow, 12> kButtons{{
-    {kSmileCommand, 0, "L\xE4" "cheln", " :-) ", {}},
+    {kSmileCommand,
+     0,
+     "L\xE4"
+     "cheln",
+     " :-) ",
+     {}},
     {kSadCommand, 1, "Traurig", " :-( ", {}},
     {kAngryCommand, 2, "W\xFCtend", " >:-O ", {}},
     {kNeutralCommand, 3, "Neutral", " :-| ", {}},
@@ -59,7 +64,9 @@ void BuildComposeToolbar() {
     }
 }
 
-bool IsComposeCommand(int command) { return FindButton(command) != nullptr; }
+bool IsComposeCommand(int command) {
+    return FindButton(command) != nullptr;
+}
 
 void RunComposeCommand(int command, ComposeTagState& tags) {
     const ToolbarButtonRow* row = FindButton(command);

@@ -2,4 +2,6 @@
 // through the game's mail script. Takes no arguments; always exits with 0.
 #include "app/program.h"
 
-int main() { return morvane::RunProgram(); }
+int main() {
+    return morvane::RunProgram();
+}

@@ -18,7 +18,9 @@ void CreateMenus() {
     AddMenuItem(kMainMenu, kSenderProfileCommand, "Absender Profil");
     AddMenuItem(kMainMenu, kToolButtonsCommand, "Toolbuttons anlegen");
     AddMenuTitle(kMainMenu, "Info");
-    AddMenuItem(kMainMenu, kAboutCommand, "\xDC" "ber...");
+    AddMenuItem(kMainMenu, kAboutCommand,
+                "\xDC"
+                "ber...");
     EnableMenuItem(kToolButtonsCommand, false);
 }
 
@@ -33,7 +35,9 @@ void CreateControls() {
     CreateLabel(kMainWindow, kMessageLabel, {0, 45, 100, 15}, "Nachricht:");
     CreateTextArea(kMainWindow, kMessageArea, {0, 60, 500, 400}, "");
     CreateButton(kMainWindow, kSendButton, {0, 480 - m, 80, 20}, "Absenden");
-    CreateButton(kMainWindow, kResetButton, {90, 480 - m, 80, 20}, "R\xFC" "cksetzen");
+    CreateButton(kMainWindow, kResetButton, {90, 480 - m, 80, 20},
+                 "R\xFC"
+                 "cksetzen");
     CreatePanel(kMainWindow, kToolbarPanel, {500, 40, 50, 400});
 
     // Each label names its field for accessibility tools.

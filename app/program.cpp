@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 #include "app/send_action.h"
 #include "dialogs/mail_group_dialog.h"
-#include "mail/network.h"
 #include "dialogs/profile_dialog.h"
+#include "mail/network.h"
 #include "storage/profile_file.h"
 
 namespace morvane {

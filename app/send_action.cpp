@@ -18,8 +18,8 @@ bool IsCancel(const Event& event) {
 class ProgressWindow final : public SendObserver {
   public:
     ProgressWindow() {
-        if (OpenWindow(kProgressWindow, {0, 0, 300, 95}, "Nachricht wird gesendet", kTitleBar | kCentred | kAppModal,
-                       kMainWindow)) {
+        if (OpenWindow(kProgressWindow, {0, 0, 300, 95}, "Nachricht wird gesendet",
+                       kTitleBar | kCentred | kAppModal, kMainWindow)) {
             CreateLabel(kProgressWindow, kProgressLabel, {10, 10, 280, 15}, "Verbinde mit dem Server...");
             CreateLabel(kProgressWindow, kProgressRecipientLabel, {10, 30, 280, 15}, "");
             CreateButton(kProgressWindow, kProgressCancelButton, {110, 65, 80, 20}, "Abbrechen");
@@ -34,8 +34,9 @@ class ProgressWindow final : public SendObserver {
         TakeQueuedEvents();
         if (cancelled_)
             return false;
-        SetText(kProgressLabel,
-                "Sende an Empf\xE4" "nger " + std::to_string(index + 1) + " von " + std::to_string(count));
+        SetText(kProgressLabel, "Sende an Empf\xE4"
+                                "nger " +
+                                    std::to_string(index + 1) + " von " + std::to_string(count));
         SetText(kProgressRecipientLabel, recipient);
         ProcessPendingInput();
         return true;
@@ -82,7 +83,8 @@ void RunSendAction(SenderProfile& profile, const MailServer& server) {
     SendOutcome outcome;
     {
         ProgressWindow progress;
-        outcome = SendMail(profile, profile.userId, profile.password, recipients, subject, message, server, progress);
+        outcome = SendMail(profile, profile.userId, profile.password, recipients, subject, message, server,
+                           progress);
     }
     const Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
     ShowMessageBox("Servermeldung", shown, DeliveryDetails(outcome));

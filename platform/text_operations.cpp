@@ -62,7 +62,9 @@ Text RemoveAll(std::string_view t, std::string_view p) {
     return result;
 }
 
-Text Spaces(int n) { return n <= 0 ? Text() : Text(static_cast<size_t>(n), ' '); }
+Text Spaces(int n) {
+    return n <= 0 ? Text() : Text(static_cast<size_t>(n), ' ');
+}
 
 Text HexDigits(unsigned v) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -83,6 +85,8 @@ Text PadLeft(std::string_view t, int w, char f) {
     return Text(t.substr(0, width));
 }
 
-int ByteValue(std::string_view t) { return t.empty() ? 0 : static_cast<unsigned char>(t.front()); }
+int ByteValue(std::string_view t) {
+    return t.empty() ? 0 : static_cast<unsigned char>(t.front());
+}
 
 } // namespace morvane

@@ -20,7 +20,9 @@ inline constexpr std::string_view kCrLf = "\r\n";
 Text TrimSpaces(std::string_view t);
 
 // Number of bytes of t.
-inline int TextLength(std::string_view t) { return static_cast<int>(t.size()); }
+inline int TextLength(std::string_view t) {
+    return static_cast<int>(t.size());
+}
 
 // The first n bytes of t; all of t when n >= length; empty when n <= 0.
 Text LeftPart(std::string_view t, int n);
@@ -53,6 +55,8 @@ Text PadLeft(std::string_view t, int w, char f);
 int ByteValue(std::string_view t);
 
 // Same length and same bytes.
-inline bool TextEquals(std::string_view a, std::string_view b) { return a == b; }
+inline bool TextEquals(std::string_view a, std::string_view b) {
+    return a == b;
+}
 
 } // namespace morvane

@@ -100,7 +100,9 @@ Toolkit& State() {
     return toolkit;
 }
 
-void Push(Event event) { State().queue.push_back(event); }
+void Push(Event event) {
+    State().queue.push_back(event);
+}
 
 void PushOther() {
     auto& queue = State().queue;
@@ -125,7 +127,9 @@ template <typename Widget> Widget* ControlAs(int control) {
     return entry ? qobject_cast<Widget*>(entry->widget.data()) : nullptr;
 }
 
-QRect ToQRect(Rect r) { return QRect(r.x, r.y, r.width, r.height); }
+QRect ToQRect(Rect r) {
+    return QRect(r.x, r.y, r.width, r.height);
+}
 
 // Multi-line texts are CR LF inside the program, LF inside the widget.
 QString ToWidgetLines(const Text& text) {
@@ -138,7 +142,8 @@ QString ToWidgetLines(const Text& text) {
 Text FromWidgetLines(QString text) {
     text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
     text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return ToCp1252(text);
 }
 
@@ -148,7 +153,8 @@ bool CanCreate(int window, int control) {
 
 // Adds a created widget under its number; the focus chain follows creation
 // order because every control is created as the last child of its window.
-template <typename Widget> Widget* Register(int window, int control, ControlKind kind, Widget* widget, Rect r) {
+template <typename Widget>
+Widget* Register(int window, int control, ControlKind kind, Widget* widget, Rect r) {
     widget->setGeometry(ToQRect(r));
     widget->show();
     State().controls[control] = {widget, window, kind};
@@ -281,7 +287,8 @@ bool OpenWindow(int window, Rect client, const Text& title, unsigned options, in
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();
             const QSize size = QSize(client.width, client.height).boundedTo(area.size());
-            position = area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+            position = area.topLeft() +
+                       QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
         }
     }
     widget->move(position);
@@ -291,8 +298,9 @@ bool OpenWindow(int window, Rect client, const Text& title, unsigned options, in
     for (const QKeySequence& keys : {QKeySequence(QKeySequence::Close), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
         auto* shortcut = new QShortcut(keys, widget);
         shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, widget,
-                         [window] { Push({EventKind::CloseRequest, window, 0, EventSubtype::None}); });
+        QObject::connect(shortcut, &QShortcut::activated, widget, [window] {
+            Push({EventKind::CloseRequest, window, 0, EventSubtype::None});
+        });
     }
 
     s.windows[window] = widget;
@@ -339,7 +347,9 @@ void KeepOnTop(int window) {
     widget->activateWindow();
 }
 
-bool IsWindowOpen(int window) { return FindWindow(window) != nullptr; }
+bool IsWindowOpen(int window) {
+    return FindWindow(window) != nullptr;
+}
 
 bool IsWindowActive(int window) {
     const ToolkitWindow* widget = FindWindow(window);
@@ -376,8 +386,9 @@ void AddMenuItem(int menu, int command, const Text& text) {
         return;
     const int window = it->second.window;
     QAction* action = it->second.current->addAction(FromCp1252(text));
-    QObject::connect(action, &QAction::triggered, action,
-                     [window, command] { Push({EventKind::Command, window, command, EventSubtype::None}); });
+    QObject::connect(action, &QAction::triggered, action, [window, command] {
+        Push({EventKind::Command, window, command, EventSubtype::None});
+    });
     State().menuItems[command] = action;
 }
 
@@ -404,7 +415,8 @@ bool CreateTextField(int window, int control, Rect r, const Text& text, unsigned
     auto* field = new TextField(FindWindow(window)->clientArea(), Push, ControlEventBase(window, control));
     if (options & kNumericOnly) {
         // Only what the user types is checked; the program may set any text.
-        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+        field->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
     }
     if (options & kMasked)
         field->setEchoMode(QLineEdit::Password);
@@ -443,8 +455,9 @@ bool CreateButton(int window, int control, Rect r, const Text& text) {
         return false;
     auto* button = new QPushButton(FromCp1252(text), FindWindow(window)->clientArea());
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [window, control] { Push({EventKind::Control, window, control, EventSubtype::Clicked}); });
+    QObject::connect(button, &QPushButton::clicked, button, [window, control] {
+        Push({EventKind::Control, window, control, EventSubtype::Clicked});
+    });
     Register(window, control, ControlKind::Button, button, r);
     return true;
 }
@@ -621,7 +634,8 @@ Text TableCell(int table, int row, int column) {
 
 void SetTableCell(int table, int row, int column, const Text& text) {
     auto* widget = ControlAs<QTreeWidget>(table);
-    if (widget && row >= 0 && row < widget->topLevelItemCount() && column >= 0 && column < widget->columnCount())
+    if (widget && row >= 0 && row < widget->topLevelItemCount() && column >= 0 &&
+        column < widget->columnCount())
         widget->topLevelItem(row)->setText(column, FromCp1252(text));
 }
 
@@ -643,7 +657,9 @@ bool MakeImage(int image, std::span<const unsigned char> icoData) {
     return true;
 }
 
-void FreeImages() { State().images.clear(); }
+void FreeImages() {
+    State().images.clear();
+}
 
 bool CreateToolbar(int panel, int toolbar) {
     const Control* entry = FindControl(panel);
@@ -671,8 +687,9 @@ bool AddToolbarButton(int toolbar, int command, int image, const Text& accessibl
     // Pressing a button leaves the focus where the user was typing.
     button->setFocusPolicy(Qt::NoFocus);
     button->setAccessibleName(FromCp1252(accessibleName));
-    QObject::connect(button, &QToolButton::clicked, button,
-                     [window, command] { Push({EventKind::Command, window, command, EventSubtype::None}); });
+    QObject::connect(button, &QToolButton::clicked, button, [window, command] {
+        Push({EventKind::Command, window, command, EventSubtype::None});
+    });
     it->second.widget->addButton(button);
     button->show();
     State().toolbarButtons[command] = button;
@@ -713,11 +730,15 @@ std::optional<Event> PollEvent() {
     return event;
 }
 
-void ProcessPendingInput() { QApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessPendingInput() {
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
 
 // --- Access for tests ----------------------------------------------------------
 
-QWidget* WindowWidget(int window) { return FindWindow(window); }
+QWidget* WindowWidget(int window) {
+    return FindWindow(window);
+}
 
 QWidget* ControlWidget(int control) {
     const Control* entry = FindControl(control);
@@ -734,6 +755,8 @@ QAbstractButton* ToolbarButton(int command) {
     return it == State().toolbarButtons.end() ? nullptr : it->second.data();
 }
 
-size_t QueuedEventCount() { return State().queue.size(); }
+size_t QueuedEventCount() {
+    return State().queue.size();
+}
 
 } // namespace morvane

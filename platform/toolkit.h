@@ -42,8 +42,8 @@ enum WindowOption : unsigned {
     kTitleBar = 1u << 0,
     kCloseBox = 1u << 1,
     kMinimizeBox = 1u << 2,
-    kCentred = 1u << 3,       // centred on the primary screen; x and y are then ignored
-    kAppModal = 1u << 4,      // the other windows take no input while this one is open
+    kCentred = 1u << 3,  // centred on the primary screen; x and y are then ignored
+    kAppModal = 1u << 4, // the other windows take no input while this one is open
 };
 
 struct Rect {
@@ -164,8 +164,8 @@ enum class EventKind {
 
 enum class EventSubtype {
     None,
-    Clicked,     // button pressed, table clicked
-    Changed,     // text changed
+    Clicked, // button pressed, table clicked
+    Changed, // text changed
     FocusIn,
     FocusOut,
     Selection,   // table selection changed

@@ -106,7 +106,8 @@ template <typename T> T Median(std::vector<T> values) {
 void Report(const char* name, const Figures& f) {
     if (f.millis.empty())
         return;
-    std::printf("%-10s start-up to first paint: median %7.1f ms, best %7.1f ms; peak RSS median %6.1f MiB (%zu runs)\n",
+    std::printf("%-10s start-up to first paint: median %7.1f ms, best %7.1f ms; peak RSS median %6.1f MiB "
+                "(%zu runs)\n",
                 name, Median(f.millis), *std::min_element(f.millis.begin(), f.millis.end()),
                 Median(f.peakKiB) / 1024.0, f.millis.size());
 }
@@ -136,7 +137,8 @@ int main(int argc, char** argv) {
     Report("messenger", messenger);
     Report("minimal", minimal);
     if (!messenger.millis.empty() && !minimal.millis.empty())
-        std::printf("messenger / minimal: time %.2fx, peak memory %.2fx\n", Median(messenger.millis) / Median(minimal.millis),
+        std::printf("messenger / minimal: time %.2fx, peak memory %.2fx\n",
+                    Median(messenger.millis) / Median(minimal.millis),
                     static_cast<double>(Median(messenger.peakKiB)) / Median(minimal.peakKiB));
     return 0;
 }

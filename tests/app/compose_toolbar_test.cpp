@@ -11,7 +11,9 @@ namespace {
 
 using test::AppTest;
 
-void Press(int command) { QTest::mouseClick(ToolbarButton(command), Qt::LeftButton); }
+void Press(int command) {
+    QTest::mouseClick(ToolbarButton(command), Qt::LeftButton);
+}
 
 class ComposeToolbarTest : public AppTest {
   protected:
@@ -26,8 +28,9 @@ class ComposeToolbarTest : public AppTest {
 
 TEST_F(ComposeToolbarTest, EachEmoticonInsertsItsTextWithOneSpaceAround) {
     const std::pair<int, Text> cases[] = {
-        {kSmileCommand, " :-) "}, {kSadCommand, " :-( "},    {kAngryCommand, " >:-O "}, {kNeutralCommand, " :-| "},
-        {kAmazedCommand, " :-O "}, {kLaughCommand, " XD "}, {kWinkCommand, " ;-) "},   {kDoubtCommand, " :-? "},
+        {kSmileCommand, " :-) "},   {kSadCommand, " :-( "},    {kAngryCommand, " >:-O "},
+        {kNeutralCommand, " :-| "}, {kAmazedCommand, " :-O "}, {kLaughCommand, " XD "},
+        {kWinkCommand, " ;-) "},    {kDoubtCommand, " :-? "},
     };
     for (const auto& [command, text] : cases) {
         SetText(kMessageArea, "");
@@ -88,8 +91,8 @@ TEST_F(ComposeToolbarTest, InsertsAtTheMessageCaretOrOverItsSelectionWhileTheFoc
 }
 
 TEST_F(ComposeToolbarTest, TwelveImageButtonsWrapTwoARowInThePanel) {
-    const int placement[] = {kSmileCommand,  kSadCommand,   kAngryCommand, kNeutralCommand,
-                             kAmazedCommand, kLaughCommand, kWinkCommand,  kDoubtCommand,
+    const int placement[] = {kSmileCommand,  kSadCommand,   kAngryCommand,  kNeutralCommand,
+                             kAmazedCommand, kLaughCommand, kWinkCommand,   kDoubtCommand,
                              kQuoteCommand,  kBoldCommand,  kItalicCommand, kUnderlineCommand};
     QWidget* panel = ControlWidget(kToolbarPanel);
     for (int place = 0; place < 12; ++place) {

@@ -14,7 +14,9 @@ namespace {
 
 using test::AppTest;
 
-QString Unicode(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Unicode(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 TEST_F(AppTest, WindowHasItsTitleFixedSizeAndControlsWhereTheyBelong) {
     QWidget* window = WindowWidget(kMainWindow);
@@ -46,7 +48,8 @@ TEST_F(AppTest, WindowHasItsTitleFixedSizeAndControlsWhereTheyBelong) {
     const QPoint sendBottom = ControlWidget(kSendButton)->mapTo(window, QPoint(0, 20));
     EXPECT_EQ(sendBottom.y(), 500);
     EXPECT_EQ(GetText(kRecipientLabel), "Empf\xE4nger:");
-    EXPECT_EQ(GetText(kResetButton), "R\xFC" "cksetzen");
+    EXPECT_EQ(GetText(kResetButton), "R\xFC"
+                                     "cksetzen");
 }
 
 TEST_F(AppTest, MenuHasItsItemsAndToolButtonsIsGreyed) {

@@ -32,7 +32,8 @@ class SendActionTest : public AppTest {
 };
 
 TEST_F(SendActionTest, RefusesWithoutUserIdOrPassword) {
-    ScriptedHttpServer server([](int) { return ScriptedReply{{ContentLengthReply("Nachricht erfolgreich versendet")}}; });
+    ScriptedHttpServer server(
+        [](int) { return ScriptedReply{{ContentLengthReply("Nachricht erfolgreich versendet")}}; });
     program.server = LoopbackMailServer(server.Port());
     const SenderProfile incomplete[] = {{"", "geheim", "1", ""}, {"4711", "", "1", ""}};
     Compose("Anna", "Hallo", "Text");
@@ -70,7 +71,8 @@ TEST_F(SendActionTest, DeliversThroughTheRealMailScriptAndListsWhoGotIt) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].to, "Anna");
     EXPECT_EQ(requests[1].to, "Bert");
-    EXPECT_EQ(requests[0].subject, "Gr\xFC\xDF" "e");
+    EXPECT_EQ(requests[0].subject, "Gr\xFC\xDF"
+                                   "e");
     EXPECT_EQ(requests[1].message, "Hallo\r\n___________________________________\r\nGru\xDF");
     EXPECT_EQ(GetText(kMessageArea), "Hallo");
 }

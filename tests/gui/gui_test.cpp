@@ -10,7 +10,9 @@
 
 namespace morvane::test {
 
-void GuiTest::SetUp() { DrainEvents(); }
+void GuiTest::SetUp() {
+    DrainEvents();
+}
 
 void GuiTest::TearDown() {
     for (int window = 0; window < 100; ++window)
@@ -18,7 +20,9 @@ void GuiTest::TearDown() {
     DrainEvents();
 }
 
-void RunLater(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+void RunLater(std::function<void()> step) {
+    QTimer::singleShot(0, qApp, std::move(step));
+}
 
 class MessageBoxWatcher::Impl : public QObject {
   public:
@@ -41,7 +45,9 @@ class MessageBoxWatcher::Impl : public QObject {
 };
 
 MessageBoxWatcher::MessageBoxWatcher() : impl_(new Impl(seen_)) {}
-MessageBoxWatcher::~MessageBoxWatcher() { delete impl_; }
+MessageBoxWatcher::~MessageBoxWatcher() {
+    delete impl_;
+}
 
 std::vector<Event> DrainEvents() {
     std::vector<Event> events;

@@ -33,7 +33,9 @@ TEST(Cp1252, RoundTripsEveryByteAndMarksWhatItCannotHold) {
         all.push_back(static_cast<char>(b));
     EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
     EXPECT_EQ(FromCp1252("\xE4\x80"), QString::fromUtf8("ä€"));
-    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\xE2\x98\xBA" "b\xF0\x9F\x98\x80")), "a&#9786;b&#128512;");
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\xE2\x98\xBA"
+                                         "b\xF0\x9F\x98\x80")),
+              "a&#9786;b&#128512;");
 }
 
 TEST_F(ToolkitTest, CloseBoxOnlyAsks) {
