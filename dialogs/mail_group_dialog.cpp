@@ -1,0 +1,146 @@
+#include "dialogs/mail_group_dialog.h"
+
+#include "app/main_window.h"
+#include "dialogs/entry_editor_dialog.h"
+#include "platform/toolkit.h"
+#include "storage/mail_group_file.h"
+
+#include <vector>
+
+namespace morvane {
+namespace {
+
+void BuildControls() {
+    CreateTable(kMailGroupDialog, kGroupTable, {0, 0, 500, 240}, "Nickname", 100,
+                kFullRowSelect | kSelectionAlwaysShown);
+    AddTableColumn(kGroupTable, kTribeColumn, "Stamm", 100);
+    AddTableColumn(kGroupTable, kNoteColumn, "Vermerk", 295);
+    CreateButton(kMailGroupDialog, kNewEntryButton, {0, 240, 80, 20}, "Neuer Name");
+    CreateButton(kMailGroupDialog, kDeleteEntryButton, {80, 240, 80, 20}, "L\xF6schen");
+    CreateButton(kMailGroupDialog, kMailGroupOkButton, {10, 275, 80, 20}, "OK.");
+    CreateButton(kMailGroupDialog, kMailGroupCancelButton, {100, 275, 80, 20}, "Abbruch");
+    CreateButton(kMailGroupDialog, kUseSenderButton, {200, 275, 120, 20}, "Absender nutzen");
+    CreateButton(kMailGroupDialog, kCircularButton, {330, 275, 120, 20}, "Rundschreiben");
+
+    SetAccessibleName(kGroupTable, "Mailgruppen");
+    SetAccessibleName(kNewEntryButton, "Neuer Name");
+    SetAccessibleName(kDeleteEntryButton, "L\xF6schen");
+    SetAccessibleName(kMailGroupOkButton, "OK.");
+    SetAccessibleName(kMailGroupCancelButton, "Abbruch");
+    SetAccessibleName(kUseSenderButton, "Absender nutzen");
+    SetAccessibleName(kCircularButton, "Rundschreiben");
+}
+
+void FillTable() {
+    for (const MailGroupEntry& entry : LoadMailGroups())
+        AddTableRow(kGroupTable, entry.nickname + '\n' + entry.tribe + '\n' + entry.note);
+}
+
+std::vector<MailGroupEntry> TableRows() {
+    std::vector<MailGroupEntry> rows;
+    const int count = TableRowCount(kGroupTable);
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        rows.push_back({TableCell(kGroupTable, row, kNicknameColumn),
+                        TableCell(kGroupTable, row, kTribeColumn), TableCell(kGroupTable, row, kNoteColumn)});
+    }
+    return rows;
+}
+
+// True when the rows are on disk; otherwise the user has been told and the
+// table still holds them.
+bool SaveTable() {
+    const SaveResult saved = SaveMailGroups(TableRows());
+    if (!saved.ok) {
+        ShowMessageBox("Fehler", "Die Mailgruppen konnten nicht in der Datei " + Text(kMailGroupFileName) +
+                                     " gespeichert werden.\n" + saved.reason +
+                                     "\n\nDie Eintr\xE4ge bleiben im Fenster. Mit \"OK.\" k\xF6nnen Sie es "
+                                     "erneut versuchen, mit \"Abbruch\" verwerfen Sie die \xC4nderungen.");
+    }
+    return saved.ok;
+}
+
+// The selected nickname as it stands, then ";". A ";" goes in front whenever
+// the recipients so far do not already end with one, wherever the caret is.
+void UseSelectedSender() {
+    const int row = SelectedTableRow(kGroupTable);
+    if (row < 0)
+        return;
+    const Text recipients = GetText(kRecipientField);
+    Text insertion;
+    if (TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";")
+        insertion = ";";
+    insertion += TableCell(kGroupTable, row, kNicknameColumn) + ";";
+    InsertAtCaret(kRecipientField, insertion);
+}
+
+// Every nickname, trimmed, each followed by ";"; inserted even when empty, so
+// that it replaces a selection in the field.
+void UseAllNicknames() {
+    Text insertion;
+    const int count = TableRowCount(kGroupTable);
+    for (int row = 0; row < count; ++row)
+        insertion += TrimSpaces(TableCell(kGroupTable, row, kNicknameColumn)) + ";";
+    InsertAtCaret(kRecipientField, insertion);
+}
+
+void EditEntry(int row) {
+    RunEntryEditorDialog(row);
+    KeepOnTop(kMailGroupDialog);
+}
+
+} // namespace
+
+void RunMailGroupDialog() {
+    if (!OpenWindow(kMailGroupDialog, {0, 0, 500, 300}, "Konfiguration der Mailgruppen", kTitleBar | kCentred,
+                    kMainWindow))
+        return;
+    KeepOnTop(kMailGroupDialog);
+    BuildControls();
+    FillTable();
+
+    bool open = true;
+    while (open) {
+        const Event event = WaitEvent();
+        if (event.kind == EventKind::CloseRequest) {
+            open = event.window != kMailGroupDialog;
+            continue;
+        }
+        if (event.kind != EventKind::Control)
+            continue;
+        switch (event.number) {
+        case kGroupTable:
+            if (event.subtype == EventSubtype::DoubleClick)
+                EditEntry(SelectedTableRow(kGroupTable));
+            break;
+        case kNewEntryButton:
+            EditEntry(kNewRow);
+            break;
+        case kDeleteEntryButton:
+            if (const int row = SelectedTableRow(kGroupTable); row >= 0)
+                RemoveTableRow(kGroupTable, row);
+            break;
+        case kUseSenderButton:
+            UseSelectedSender();
+            open = false;
+            break;
+        case kCircularButton:
+            UseAllNicknames();
+            open = false;
+            break;
+        case kMailGroupOkButton:
+            open = !SaveTable();
+            break;
+        case kMailGroupCancelButton:
+            open = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    CloseWindow(kMailGroupDialog);
+    ActivateWindow(kMainWindow);
+}
+
+} // namespace morvane
