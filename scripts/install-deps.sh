@@ -2,7 +2,8 @@
 # Installs the Debian packages the build (and, with --test, the tests) need,
 # but only those that are missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev libcurl4-openssl-dev libgl-dev)
+# qt6-translations-l10n gives the toolkit's own texts (buttons, system errors) in German.
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libgl-dev)
 if [[ "${1:-}" == "--test" ]]; then
     # GoogleTest, and a real web server with PHP for the send path.
     packages+=(googletest libgtest-dev lighttpd php-cgi curl)
