@@ -25,6 +25,7 @@ TEST_F(AppTest, WindowHasItsTitleFixedSizeAndControlsWhereTheyBelong) {
     EXPECT_EQ(window->size(), QSize(550, 500));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->windowIcon().availableSizes().value(0), QSize(32, 32)); // the program's icon
 
     const int m = MenuBarHeight(kMainWindow);
     EXPECT_GT(m, 0);

@@ -54,6 +54,16 @@ class Script {
     std::shared_ptr<State> state_;
 };
 
+// The rows of a table, each as its three cells joined by "|".
+using Rows = std::vector<std::string>;
+
+// A mail group file with the nicknames 'anna', ' bo ' (a space at either
+// end) and an empty one, and the rows it gives.
+inline constexpr const char* kExampleFile = "anna\r\nWolf\r\nchef\r\n"
+                                            " bo \r\nB\xE4r\r\n\r\n"
+                                            "\r\nFuchs\r\nneu\r\n";
+inline const Rows kExampleRows = {"anna|Wolf|chef", " bo |B\xE4r|", "|Fuchs|neu"};
+
 // Files in the current folder, written and read without the storage code.
 void WriteBytes(const std::string& name, std::string_view bytes);
 std::string ReadBytes(const std::string& name);

@@ -9,15 +9,13 @@ namespace morvane {
 namespace {
 
 using test::ClickControl;
+using test::kExampleFile;
+using test::kExampleRows;
+using test::Rows;
 using test::Script;
 using test::TableRows;
-using Rows = std::vector<std::string>;
 
 constexpr const char* kFile = "mailgroup.cfg";
-constexpr const char* kExampleFile = "anna\r\nWolf\r\nchef\r\n"
-                                     " bo \r\nB\xE4r\r\n\r\n"
-                                     "\r\nFuchs\r\nneu\r\n";
-const Rows kExampleRows = {"anna|Wolf|chef", " bo |B\xE4r|", "|Fuchs|neu"};
 
 class EntryEditorTest : public test::DialogTest {
   protected:

@@ -12,17 +12,13 @@ namespace morvane {
 namespace {
 
 using test::ClickControl;
+using test::kExampleFile;
+using test::kExampleRows;
+using test::Rows;
 using test::Script;
 using test::TableRows;
-using Rows = std::vector<std::string>;
 
 constexpr const char* kFile = "mailgroup.cfg";
-
-// Nicknames 'anna', ' bo ' (a space at either end) and an empty one.
-constexpr const char* kExampleFile = "anna\r\nWolf\r\nchef\r\n"
-                                     " bo \r\nB\xE4r\r\n\r\n"
-                                     "\r\nFuchs\r\nneu\r\n";
-const Rows kExampleRows = {"anna|Wolf|chef", " bo |B\xE4r|", "|Fuchs|neu"};
 
 class MailGroupDialogTest : public test::DialogTest {};
 

@@ -2,7 +2,10 @@
 
 #include "platform/cp1252.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -97,6 +100,24 @@ TEST_F(ToolkitTest, InsertAtCaretReplacesSelectionOfAFieldWithoutFocus) {
     EXPECT_EQ(GetText(kArea), "aXYbc");
     EXPECT_EQ(area->textCursor().position(), 3);
     EXPECT_FALSE(area->document()->isUndoAvailable());
+}
+
+TEST_F(ToolkitTest, MessageBoxIsModalAndShowsItsTextPlain) {
+    Qt::TextFormat format = Qt::RichText;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString text;
+    test::RunLater([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        modality = box->windowModality();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessageBox("Servermeldung", "<b>Fehler</b>\nZeile");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(text, "<b>Fehler</b>\nZeile");
 }
 
 TEST_F(ToolkitTest, NumericFieldTakesOnlyDigitsFromTheKeyboard) {
