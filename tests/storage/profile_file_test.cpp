@@ -104,6 +104,12 @@ TEST_P(ProfileRoundTrip, LoadGivesBackWhatWasSaved) {
     EXPECT_EQ(Fields(LoadProfile()), Fields(GetParam()));
 }
 
+std::string RoundTripName(const ::testing::TestParamInfo<SenderProfile>& info) {
+    static const char* const names[] = {"MultiLineSignature", "SignatureStartsWithBreak",
+                                        "EmptyLineAndIndentInSignature", "HighBytesInPassword", "AllEmpty"};
+    return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ProfileRoundTrip,
                          ::testing::Values(SenderProfile{"4711", "geheim", "3",
                                                          "Gru\xdf\r\nder H\xe4uptling"},
@@ -111,7 +117,15 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ProfileRoundTrip,
                                            SenderProfile{"1", "p", "2",
                                                          "a\r\n\r\n  einger\xfc"
                                                          "ckt  \r\nz"},
-                                           SenderProfile{"1", "\x80\xff", "2", ""}, SenderProfile{}));
+                                           SenderProfile{"1", "\x80\xff", "2", ""}, SenderProfile{}),
+                         RoundTripName);
 
 } // namespace
+
+// Keeps test listings short: the case's name says what it holds.
+void PrintTo(const SenderProfile& profile, std::ostream* out) {
+    *out << "profile of " << profile.userId.size() << "+" << profile.password.size() << "+"
+         << profile.serverNumber.size() << "+" << profile.signature.size() << " bytes";
+}
+
 } // namespace morvane
