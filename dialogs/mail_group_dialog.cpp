@@ -54,8 +54,8 @@ bool SaveTable() {
     if (!saved.ok) {
         ShowMessageBox("Fehler", "Die Mailgruppen konnten nicht in der Datei " + Text(kMailGroupFileName) +
                                      " gespeichert werden.\n" + saved.reason +
-                                     "\n\nDie Eintr\xE4ge bleiben im Fenster. Mit \"OK.\" k\xF6nnen Sie es "
-                                     "erneut versuchen, mit \"Abbruch\" verwerfen Sie die \xC4nderungen.");
+                                     "\n\nDie Eintr\xE4ge bleiben im Fenster. Mit \"OK.\" kannst du es "
+                                     "erneut versuchen, mit \"Abbruch\" verwirfst du die \xC4nderungen.");
     }
     return saved.ok;
 }
