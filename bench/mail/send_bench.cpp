@@ -3,13 +3,13 @@
 // over one connection, to show what the client adds per recipient.
 //
 // Usage: mail_bench [rounds]   (default 20; the medians are printed)
-#include "bench/mail/keep_alive_server.h"
 #include "mail/mail_request.h"
 #include "mail/query_encoding.h"
 #include "mail/recipient_list.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
 #include "mail/signature_block.h"
+#include "tests/support/scripted_http_server.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -82,7 +82,13 @@ double MillisecondsSince(Clock::time_point start) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    bench::KeepAliveServer server;
+    // Answers every request at once, over as many keep-alive connections as
+    // the clients open.
+    test_support::ScriptedHttpServer server([](int) {
+        return test_support::ScriptedReply{
+            {test_support::ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
+    });
+    const auto answered = [&server] { return static_cast<long>(server.Requests().size()); };
     if (server.Port() == 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
         return 1;
@@ -121,18 +127,18 @@ int main(int argc, char** argv) {
     std::vector<double> sendTimes, curlAllTimes, curlOneTimes;
     bool ok = true;
     for (int round = -1; round < rounds && ok; ++round) { // round -1 warms up
-        long before = server.Answered();
+        long before = answered();
         auto start = Clock::now();
         const SendOutcome outcome = SendMail(profile, profile.userId, profile.password, recipients, subject,
                                              message, mailServer, observer);
         const double sendTime = MillisecondsSince(start);
-        ok = outcome.message == kSuccessText && server.Answered() - before == kRecipients;
+        ok = outcome.message == kSuccessText && answered() - before == kRecipients;
 
-        before = server.Answered();
+        before = answered();
         start = Clock::now();
         ok = RunCurl({"curl", "-K", all.string()}) && ok;
         const double curlAllTime = MillisecondsSince(start);
-        ok = ok && server.Answered() - before == kRecipients;
+        ok = ok && answered() - before == kRecipients;
 
         start = Clock::now();
         ok = RunCurl({"curl", "-K", one.string()}) && ok;
