@@ -1,6 +1,7 @@
 #include "dialogs/entry_editor_dialog.h"
 
 #include "app/main_window.h"
+#include "dialogs/dialog_event.h"
 #include "dialogs/mail_group_dialog.h"
 #include "platform/toolkit.h"
 #include "storage/mail_group_entry.h"
@@ -57,13 +58,9 @@ void RunEntryEditorDialog(int row) {
 
     bool open = true;
     while (open) {
-        const Event event = WaitEvent();
-        if (event.kind == EventKind::CloseRequest) {
-            open = event.window != kEntryEditorDialog;
-            continue;
-        }
-        if (event.kind != EventKind::Control)
-            continue;
+        const Event event = WaitDialogEvent(kEntryEditorDialog);
+        if (event.kind == EventKind::CloseRequest)
+            break;
         switch (event.number) {
         case kEntryOkButton:
             StoreEntry(row);

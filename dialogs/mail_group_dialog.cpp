@@ -1,6 +1,7 @@
 #include "dialogs/mail_group_dialog.h"
 
 #include "app/main_window.h"
+#include "dialogs/dialog_event.h"
 #include "dialogs/entry_editor_dialog.h"
 #include "platform/toolkit.h"
 #include "storage/mail_group_file.h"
@@ -101,13 +102,9 @@ void RunMailGroupDialog() {
 
     bool open = true;
     while (open) {
-        const Event event = WaitEvent();
-        if (event.kind == EventKind::CloseRequest) {
-            open = event.window != kMailGroupDialog;
-            continue;
-        }
-        if (event.kind != EventKind::Control)
-            continue;
+        const Event event = WaitDialogEvent(kMailGroupDialog);
+        if (event.kind == EventKind::CloseRequest)
+            break;
         switch (event.number) {
         case kGroupTable:
             if (event.subtype == EventSubtype::DoubleClick)

@@ -1,6 +1,7 @@
 #include "dialogs/profile_dialog.h"
 
 #include "app/main_window.h"
+#include "dialogs/dialog_event.h"
 #include "platform/toolkit.h"
 #include "storage/profile_file.h"
 
@@ -67,13 +68,9 @@ void RunProfileDialog(SenderProfile& profile) {
 
     bool open = true;
     while (open) {
-        const Event event = WaitEvent();
-        if (event.kind == EventKind::CloseRequest) {
-            open = event.window != kProfileDialog;
-            continue;
-        }
-        if (event.kind != EventKind::Control)
-            continue;
+        const Event event = WaitDialogEvent(kProfileDialog);
+        if (event.kind == EventKind::CloseRequest)
+            break;
         switch (event.number) {
         case kServerNumberField:
             KeepOneServerCharacter();

@@ -4,7 +4,6 @@
 #include "platform/toolkit_qt.h"
 #include "platform/toolkit_widgets.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -18,7 +17,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTranslator>
@@ -375,7 +373,7 @@ void AddMenuTitle(int menu, const Text& title) {
     if (it == State().menus.end() || !it->second.bar)
         return;
     it->second.current = it->second.bar->addMenu(FromCp1252(title));
-    // The bar may have grown a second row? Keep the client area below it.
+    // Each title can change the bar's height; keep the client area right below it.
     if (auto* window = FindWindow(it->second.window))
         window->attachMenuBar(it->second.bar);
 }
