@@ -1,0 +1,215 @@
+#include "platform/toolkit.h"
+
+#include "platform/cp1252.h"
+#include "platform/toolkit_state.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTextCursor>
+
+namespace morvane {
+namespace {
+
+bool CanCreate(int window, int control) {
+    return FindWindow(window) != nullptr && FindControl(control) == nullptr;
+}
+
+// Adds a created widget under its number; the focus chain follows creation
+// order because every control is created as the last child of its window.
+template <typename Widget>
+Widget* Register(int window, int control, ControlKind kind, Widget* widget, Rect r) {
+    widget->setGeometry(ToQRect(r));
+    widget->show();
+    State().controls[control] = {widget, window, kind};
+    return widget;
+}
+
+Event ControlEventBase(int window, int control) {
+    return {EventKind::Control, window, control, EventSubtype::None};
+}
+
+} // namespace
+
+// --- Controls ----------------------------------------------------------------
+
+bool CreateTextField(int window, int control, Rect r, const Text& text, unsigned options) {
+    if (!CanCreate(window, control))
+        return false;
+    auto* field = new TextField(FindWindow(window)->clientArea(), Push, ControlEventBase(window, control));
+    if (options & kNumericOnly) {
+        // Only what the user types is checked; the program may set any text.
+        field->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    }
+    if (options & kMasked)
+        field->setEchoMode(QLineEdit::Password);
+    {
+        const QSignalBlocker quiet(field);
+        field->setText(FromCp1252(text));
+        field->setCursorPosition(0);
+    }
+    Register(window, control, ControlKind::TextField, field, r);
+    return true;
+}
+
+bool CreateTextArea(int window, int control, Rect r, const Text& text) {
+    if (!CanCreate(window, control))
+        return false;
+    auto* area = new TextArea(FindWindow(window)->clientArea(), Push, ControlEventBase(window, control));
+    {
+        const QSignalBlocker quiet(area);
+        area->setPlainText(ToWidgetLines(text));
+    }
+    Register(window, control, ControlKind::TextArea, area, r);
+    return true;
+}
+
+bool CreateLabel(int window, int control, Rect r, const Text& text) {
+    if (!CanCreate(window, control))
+        return false;
+    auto* label = new QLabel(FromCp1252(text), FindWindow(window)->clientArea());
+    label->setTextFormat(Qt::PlainText);
+    Register(window, control, ControlKind::Label, label, r);
+    return true;
+}
+
+bool CreateButton(int window, int control, Rect r, const Text& text) {
+    if (!CanCreate(window, control))
+        return false;
+    auto* button = new QPushButton(FromCp1252(text), FindWindow(window)->clientArea());
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [window, control] {
+        Push({EventKind::Control, window, control, EventSubtype::Clicked});
+    });
+    Register(window, control, ControlKind::Button, button, r);
+    return true;
+}
+
+bool CreatePanel(int window, int control, Rect r) {
+    if (!CanCreate(window, control))
+        return false;
+    Register(window, control, ControlKind::Panel, new QWidget(FindWindow(window)->clientArea()), r);
+    return true;
+}
+
+bool CreateTable(int window, int control, Rect r, const Text& firstColumnTitle, int firstColumnWidth,
+                 unsigned options) {
+    if (!CanCreate(window, control))
+        return false;
+    auto* table = new Table(FindWindow(window)->clientArea(), Push, ControlEventBase(window, control));
+    table->setSelectionBehavior((options & kFullRowSelect) ? QAbstractItemView::SelectRows
+                                                           : QAbstractItemView::SelectItems);
+    table->setColumnCount(1);
+    table->setHeaderLabels({FromCp1252(firstColumnTitle)});
+    table->header()->resizeSection(0, firstColumnWidth);
+    Register(window, control, ControlKind::Table, table, r);
+    return true;
+}
+
+void SetLabelBuddy(int label, int field) {
+    QLabel* labelWidget = ControlAs<QLabel>(label);
+    const Control* fieldEntry = FindControl(field);
+    if (labelWidget && fieldEntry)
+        labelWidget->setBuddy(fieldEntry->widget);
+}
+
+void SetAccessibleName(int control, const Text& name) {
+    if (const Control* entry = FindControl(control))
+        entry->widget->setAccessibleName(FromCp1252(name));
+}
+
+Text GetText(int control) {
+    const Control* entry = FindControl(control);
+    if (!entry)
+        return {};
+    switch (entry->kind) {
+    case ControlKind::TextField:
+        return ToCp1252(static_cast<QLineEdit*>(entry->widget.data())->text());
+    case ControlKind::TextArea:
+        return FromWidgetLines(static_cast<QPlainTextEdit*>(entry->widget.data())->document()->toRawText());
+    case ControlKind::Label:
+        return ToCp1252(static_cast<QLabel*>(entry->widget.data())->text());
+    case ControlKind::Button:
+        return ToCp1252(static_cast<QPushButton*>(entry->widget.data())->text());
+    case ControlKind::Panel:
+    case ControlKind::Table:
+        return {};
+    }
+    return {};
+}
+
+void SetText(int control, const Text& text) {
+    const Control* entry = FindControl(control);
+    if (!entry)
+        return;
+    switch (entry->kind) {
+    case ControlKind::TextField:
+        static_cast<QLineEdit*>(entry->widget.data())->setText(FromCp1252(text));
+        break;
+    case ControlKind::TextArea:
+        static_cast<QPlainTextEdit*>(entry->widget.data())->setPlainText(ToWidgetLines(text));
+        break;
+    case ControlKind::Label:
+        static_cast<QLabel*>(entry->widget.data())->setText(FromCp1252(text));
+        break;
+    case ControlKind::Button:
+        static_cast<QPushButton*>(entry->widget.data())->setText(FromCp1252(text));
+        break;
+    case ControlKind::Panel:
+    case ControlKind::Table:
+        break;
+    }
+}
+
+bool IsTextEmpty(int control) {
+    const Control* entry = FindControl(control);
+    if (!entry)
+        return true;
+    switch (entry->kind) {
+    case ControlKind::TextField:
+        return static_cast<QLineEdit*>(entry->widget.data())->text().isEmpty();
+    case ControlKind::TextArea:
+        return static_cast<QPlainTextEdit*>(entry->widget.data())->document()->isEmpty();
+    default:
+        return GetText(control).empty();
+    }
+}
+
+void EnableControl(int control, bool enabled) {
+    if (const Control* entry = FindControl(control))
+        entry->widget->setEnabled(enabled);
+}
+
+bool IsControlEnabled(int control) {
+    const Control* entry = FindControl(control);
+    return entry && entry->widget->isEnabled();
+}
+
+void SetFocus(int control) {
+    if (const Control* entry = FindControl(control))
+        entry->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void InsertAtCaret(int control, const Text& text) {
+    if (auto* field = ControlAs<QLineEdit>(control)) {
+        const QString insertion = FromCp1252(text);
+        const QString current = field->text();
+        const bool hasSelection = field->hasSelectedText();
+        const int start = hasSelection ? field->selectionStart() : field->cursorPosition();
+        const int length = hasSelection ? static_cast<int>(field->selectedText().size()) : 0;
+        // setText also empties the undo history, so undo cannot take it back.
+        field->setText(current.left(start) + insertion + current.mid(start + length));
+        field->setCursorPosition(start + static_cast<int>(insertion.size()));
+    } else if (auto* area = ControlAs<QPlainTextEdit>(control)) {
+        QTextDocument* document = area->document();
+        QTextCursor cursor = area->textCursor();
+        document->setUndoRedoEnabled(false);
+        cursor.insertText(ToWidgetLines(text));
+        document->setUndoRedoEnabled(true);
+        area->setTextCursor(cursor);
+    }
+}
+
+} // namespace morvane
