@@ -1,6 +1,7 @@
 #include "app/send_action.h"
 
 #include "app/main_window.h"
+#include "mail/reply_line.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
 #include "platform/toolkit.h"
@@ -37,7 +38,7 @@ class ProgressWindow final : public SendObserver {
         SetText(kProgressLabel, "Sende an Empf\xE4"
                                 "nger " +
                                     std::to_string(index + 1) + " von " + std::to_string(count));
-        SetText(kProgressRecipientLabel, recipient);
+        SetText(kProgressRecipientLabel, ShownLine(recipient));
         ProcessPendingInput();
         return true;
     }
@@ -47,7 +48,12 @@ class ProgressWindow final : public SendObserver {
             cancelled_ = true;
     }
 
-    void Waiting() override { ProcessPendingInput(); }
+    // The button is seen within one wait slice, so a slow server never holds
+    // the user for longer than that.
+    bool Waiting() override {
+        TakeQueuedEvents();
+        return !cancelled_;
+    }
 
   private:
     void TakeQueuedEvents() {
@@ -59,13 +65,27 @@ class ProgressWindow final : public SendObserver {
     bool cancelled_ = false;
 };
 
-// One line per recipient that got a request, with the line it answered.
+// What the details say of one recipient that got a request. A reply that
+// never came and one whose last line was empty look alike in the box (both
+// are the unknown error); here they are told apart.
+Text DeliveryNote(const RecipientReply& reply) {
+    switch (reply.delivery) {
+    case Delivery::Unknown:
+        return "Zustellung unbekannt (abgebrochen)";
+    case Delivery::NoReply:
+        return "(keine Antwort)";
+    case Delivery::Answered:
+        break;
+    }
+    return TrimSpaces(reply.replyLine).empty() ? Text("(Antwort mit leerer letzter Zeile)") : reply.replyLine;
+}
+
+// One line per recipient that got a request, with what came of it.
 Text DeliveryDetails(const SendOutcome& outcome) {
     Text details;
-    for (const auto& reply : outcome.replies) {
-        details += (reply.recipient.empty() ? Text("(leer)") : reply.recipient) + ": " +
-                   (TrimSpaces(reply.replyLine).empty() ? Text("(keine Antwort)") : reply.replyLine) + "\n";
-    }
+    for (const auto& reply : outcome.replies)
+        details += (reply.recipient.empty() ? Text("(leer)") : ShownLine(reply.recipient)) + ": " +
+                   DeliveryNote(reply) + "\n";
     return details;
 }
 
@@ -86,8 +106,10 @@ void RunSendAction(SenderProfile& profile, const MailServer& server) {
         outcome = SendMail(profile, profile.userId, profile.password, recipients, subject, message, server,
                            progress);
     }
-    const Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
-    ShowMessageBox("Servermeldung", shown, DeliveryDetails(outcome));
+    Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
+    if (!outcome.advice.empty())
+        shown += "\n" + outcome.advice;
+    ShowMessageBox(outcome.refused ? "Fehler" : "Servermeldung", shown, DeliveryDetails(outcome));
 }
 
 } // namespace morvane

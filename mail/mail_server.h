@@ -18,6 +18,9 @@ struct MailServer {
     // Once a request is out, a reply that brings no byte for this long counts
     // as a reply that brought nothing.
     std::chrono::milliseconds replyTimeout{30'000};
+    // From the request going out to the end of its reply, however steadily
+    // bytes arrive: a reply not complete by then brought nothing.
+    std::chrono::milliseconds exchangeDeadline{60'000};
 };
 
 // The server this build talks to: the build settings SERVER_HOST_PREFIX,

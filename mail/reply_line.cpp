@@ -14,6 +14,12 @@ bool IsSuccessLine(std::string_view replyLine) {
     return TextEquals(TrimSpaces(replyLine), kSuccessText);
 }
 
+Text ShownLine(std::string_view line) {
+    if (line.size() <= kShownLineLimit)
+        return Text(line);
+    return Text(line.substr(0, kShownLineLimit)) + "\x85";
+}
+
 Text ServerMessageText(std::string_view line) {
     if (TrimSpaces(line).empty())
         return Text(kUnknownErrorText);

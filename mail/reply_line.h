@@ -3,6 +3,7 @@
 
 #include "platform/text_operations.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace morvane {
@@ -15,6 +16,12 @@ Text ReplyLine(std::string_view body);
 
 // True when the reply line, trimmed of spaces, is exactly the success text.
 bool IsSuccessLine(std::string_view replyLine);
+
+// A reply line as the user is shown it: at most kShownLineLimit bytes of it,
+// followed by "\x85" (cp1252 for the ellipsis) when it was longer. A server
+// can send a line of megabytes; no one reads that in a message box.
+inline constexpr size_t kShownLineLimit = 300;
+Text ShownLine(std::string_view line);
 
 // What the "Servermeldung" box shows for a returned line: the line as it is,
 // or the unknown-error text when it is empty or only spaces.

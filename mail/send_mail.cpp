@@ -29,6 +29,43 @@ Text JudgedLine(const HttpReply& reply) {
     return line;
 }
 
+// The longest request target of the send, by the recipient whose encoding is
+// longest: the other parts are the same for everyone.
+size_t LongestTargetLength(const MailServer& server, const Text& list, int count,
+                           const MailRequestFields& fields) {
+    Text longest;
+    size_t longestLength = 0;
+    for (int i = 0; i < count; ++i) {
+        Text recipient = RecipientAt(list, i);
+        const size_t length = EncodeQueryValue(recipient).size();
+        if (i == 0 || length > longestLength) {
+            longestLength = length;
+            longest = std::move(recipient);
+        }
+    }
+    MailRequestFields withLongest = fields;
+    withLongest.recipient = longest;
+    return MailRequestTarget(server.mailHost, withLongest).size();
+}
+
+int Confirmed(const SendOutcome& outcome) {
+    int confirmed = 0;
+    for (const RecipientReply& reply : outcome.replies)
+        confirmed += reply.delivery == Delivery::Answered && IsSuccessLine(reply.replyLine) ? 1 : 0;
+    return confirmed;
+}
+
+void Cancel(SendOutcome& outcome) {
+    outcome.cancelled = true;
+    const bool oneUnknown = !outcome.replies.empty() && outcome.replies.back().delivery == Delivery::Unknown;
+    outcome.message = CancelledText(Confirmed(outcome), outcome.recipientCount, oneUnknown);
+}
+
+void Refuse(SendOutcome& outcome, std::string_view text) {
+    outcome.refused = true;
+    outcome.message = Text(text);
+}
+
 } // namespace
 
 SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& password, const Text& recipients,
@@ -37,36 +74,82 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
     SendOutcome outcome;
     const Text list = NormaliseRecipientList(recipients);
     const Text digest = PasswordDigest(password);
+    // Written as assign() rather than `= "1"`: GCC 12 warns -Wrestrict on
+    // the inlined literal assignment, wrongly.
     if (TrimSpaces(profile.serverNumber).empty())
-        profile.serverNumber = "1";
+        profile.serverNumber.assign(1, '1');
     outcome.recipientCount = RecipientCount(list);
 
     MailConnection connection(server, ConnectionHost(server, profile.serverNumber));
-    const auto waiting = [&observer] { observer.Waiting(); };
+    if (!connection.Ready()) {
+        Refuse(outcome, kRequestRefusedText);
+        return outcome;
+    }
+    const auto waiting = [&observer] { return observer.Waiting(); };
     if (outcome.recipientCount > kRecipientLimit) {
         // An unreachable server is reported as such even for an oversized list.
-        outcome.message = Text(connection.Probe(waiting) ? kSpamLimitText : kServerUnreachableText);
+        switch (connection.Probe(waiting)) {
+        case ExchangeEnd::Complete:
+            outcome.message = Text(kSpamLimitText);
+            break;
+        case ExchangeEnd::Cancelled:
+            Cancel(outcome);
+            break;
+        case ExchangeEnd::Refused:
+            Refuse(outcome, kRequestRefusedText);
+            break;
+        default:
+            outcome.message = Text(kServerUnreachableText);
+            break;
+        }
         return outcome;
     }
 
     const Text body = WithSignatureBlock(message, profile.signature);
+    const MailRequestFields fields{userId, digest, {}, subject, body};
+    // Refused whole before the first request rather than halfway through.
+    if (LongestTargetLength(server, list, outcome.recipientCount, fields) > kRequestTargetLimit) {
+        Refuse(outcome, kMessageTooLongText);
+        return outcome;
+    }
+
     for (int i = 0; i < outcome.recipientCount; ++i) {
         const Text recipient = RecipientAt(list, i);
         if (!observer.BeforeRecipient(i, outcome.recipientCount, recipient)) {
-            outcome.cancelled = true;
-            outcome.message = CancelledText(static_cast<int>(outcome.replies.size()), outcome.recipientCount);
+            Cancel(outcome);
             return outcome;
         }
-        const Text target = MailRequestTarget(server.mailHost, {userId, digest, recipient, subject, body});
-        const HttpReply reply = connection.Exchange(target, waiting);
-        if (!reply.requestSent) {
+        MailRequestFields forRecipient = fields;
+        forRecipient.recipient = recipient;
+        const HttpReply reply =
+            connection.Exchange(MailRequestTarget(server.mailHost, forRecipient), waiting);
+        switch (reply.end) {
+        case ExchangeEnd::NoConnection:
             outcome.message = Text(kServerUnreachableText);
             return outcome;
+        case ExchangeEnd::Refused:
+            Refuse(outcome, kRequestRefusedText);
+            return outcome;
+        case ExchangeEnd::Cancelled:
+            if (reply.requestSent)
+                outcome.replies.push_back({recipient, {}, Delivery::Unknown});
+            Cancel(outcome);
+            return outcome;
+        case ExchangeEnd::NothingUsable:
+            outcome.replies.push_back({recipient, {}, Delivery::NoReply});
+            outcome.message = Text(kUnknownErrorText);
+            return outcome;
+        case ExchangeEnd::Complete:
+            break;
         }
         const Text line = JudgedLine(reply);
-        outcome.replies.push_back({recipient, line});
+        // A blank line of any length is a blank line, not a cut one.
+        outcome.replies.push_back(
+            {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered});
         if (IsHttpError(reply) || !IsSuccessLine(line)) {
-            outcome.message = ServerMessageText(line);
+            outcome.message = ServerMessageText(outcome.replies.back().replyLine);
+            if (IsHttpError(reply))
+                outcome.advice = Text(HttpStatusAdvice(reply.status));
             return outcome;
         }
         observer.BetweenRecipients();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mail/mail_server.h"
+#include "mail/reply_line.h"
 #include "platform/text_operations.h"
 #include "storage/sender_profile.h"
 
@@ -9,20 +10,36 @@
 
 namespace morvane {
 
+// What became of a recipient whose request went out.
+enum class Delivery {
+    Answered, // a complete reply came; replyLine is the line it was judged by
+    NoReply,  // no complete reply came (none at all, cut off, too slow, a second copy refused)
+    Unknown,  // the user stopped the wait; the server may or may not have the message
+};
+
 // One recipient that got a request, and the line its reply was judged by
-// (for an HTTP status outside 2xx: the code and reason, e.g. "404 Not Found").
+// (for an HTTP status outside 2xx: the code and reason, e.g. "404 Not Found"),
+// as shown to the user: cut after kShownLineLimit bytes.
 struct RecipientReply {
     Text recipient;
-    Text replyLine;
+    Text replyLine; // empty unless Answered
+    Delivery delivery = Delivery::Answered;
 };
 
 struct SendOutcome {
-    // The text for the "Servermeldung" box: the reply line of the last
-    // recipient handled (kUnknownErrorText in place of an empty one), or one
-    // of the fixed texts of server_messages.h.
+    // The text for the box: the reply line of the last recipient handled
+    // (kUnknownErrorText in place of an empty one or of a reply that brought
+    // nothing), or one of the fixed texts of server_messages.h.
     Text message;
-    // Every recipient that got a request, in order, with its reply line; a
-    // request once sent is listed even when its reply brought nothing.
+    // For an HTTP status outside 2xx that the user can act on, one sentence
+    // (HttpStatusAdvice) that the box shows below the message; else empty.
+    Text advice;
+    // True when the send was refused before the request it stopped at went
+    // out (kMessageTooLongText, kRequestRefusedText): the box is a "Fehler",
+    // not a "Servermeldung".
+    bool refused = false;
+    // Every recipient that got a request, in order; a request once sent is
+    // listed however its exchange ended.
     std::vector<RecipientReply> replies;
     bool cancelled = false; // the observer stopped the send; message is CancelledText
     int recipientCount = 0; // recipients in the normalised list
@@ -34,15 +51,15 @@ class SendObserver {
   public:
     virtual ~SendObserver() = default;
     // Before the request to recipient `index` (from 0) of `count`. False stops
-    // the send here: this recipient and the ones after it get no request. A
-    // request already sent is always read to its end first.
+    // the send here: this recipient and the ones after it get no request.
     virtual bool BeforeRecipient(int index, int count, const Text& recipient) = 0;
     // After each reply that is the success text: handle at most one pending
     // event without waiting.
     virtual void BetweenRecipients() = 0;
     // Called about every 50 ms while a connection or reply is awaited, so the
-    // windows can repaint.
-    virtual void Waiting() = 0;
+    // windows can repaint. False stops the send at once: the connection is
+    // dropped, and a recipient whose request is out is listed as Unknown.
+    virtual bool Waiting() = 0;
 };
 
 // Sends the message to every recipient of `recipients` ("Anna;Bert", see
@@ -55,7 +72,11 @@ class SendObserver {
 // Sets profile.serverNumber to "1" when it is empty or only spaces, even when
 // the send then fails; reads profile.signature, whose block is appended to
 // the message once for all recipients. More than kRecipientLimit recipients
-// are refused after a connection has been made and closed without a request.
+// are refused after a connection has been made and closed without a request;
+// a request target longer than the connection takes is refused before any
+// connection. Each request goes out at most once; the first recipient whose
+// exchange does not end in a complete reply that is the success text ends
+// the send.
 SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& password, const Text& recipients,
                      const Text& subject, const Text& message, const MailServer& server,
                      SendObserver& observer);

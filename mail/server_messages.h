@@ -30,12 +30,35 @@ inline constexpr std::string_view kSpamLimitText = "Spamlimit \xFC"
 inline constexpr std::string_view kUnknownErrorText = "Unbekannter Fehler. Empf\xE4"
                                                       "nger unbekannt ?";
 
-// Shown when the user stopped a send: how many of the recipients got it.
-inline Text CancelledText(int reached, int count) {
-    return "Senden abgebrochen.\nDie Nachricht wurde an " + std::to_string(reached) + " von " +
-           std::to_string(count) +
-           " Empf\xE4"
-           "ngern gesendet.";
+// Shown under "Fehler" when a request would be longer than the network layer
+// can send; no request went out.
+inline constexpr std::string_view kMessageTooLongText =
+    "Die Nachricht konnte nicht gesendet werden.\nBetreff, Nachricht und Empf\xE4"
+    "nger ergeben zusammen eine zu lange Anfrage. Bitte k\xFC"
+    "rze die Nachricht.";
+
+// Shown under "Fehler" when the network layer refused to take a request (it
+// could not be set up, or would not accept an option).
+inline constexpr std::string_view kRequestRefusedText =
+    "Die Nachricht konnte nicht gesendet werden.\nDie Netzwerkanfrage lie\xDF"
+    " sich nicht vorbereiten.";
+
+// Shown when the user stopped a send: how many recipients the server
+// confirmed, and whether one more may have it (its reply was still awaited
+// when the wait was stopped).
+inline Text CancelledText(int confirmed, int count, bool oneUnknown) {
+    Text text = "Senden abgebrochen.\nDie Nachricht wurde an " + std::to_string(confirmed) + " von " +
+                std::to_string(count) +
+                " Empf\xE4"
+                "ngern gesendet.";
+    if (oneUnknown)
+        text += "\nOb der Empf\xE4"
+                "nger, an den gerade gesendet wurde, sie bekommen hat, ist unbekannt.";
+    return text;
 }
+
+// One sentence that tells the user what a common HTTP status outside 2xx
+// means for them; empty for the others.
+std::string_view HttpStatusAdvice(int status);
 
 } // namespace morvane

@@ -38,7 +38,7 @@ class SilentObserver : public SendObserver {
   public:
     bool BeforeRecipient(int, int, const Text&) override { return true; }
     void BetweenRecipients() override {}
-    void Waiting() override {}
+    bool Waiting() override { return true; }
 };
 
 // Runs curl with `arguments`, its output thrown away; true when it exited 0.

@@ -5,6 +5,8 @@
 #include "tests/support/scripted_http_server.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 
 namespace morvane {
@@ -103,36 +105,107 @@ TEST_F(SendActionTest, AnEmptyReplyLineIsShownAsUnknownError) {
     EXPECT_EQ(boxes.seen()[0].text, QString::fromUtf8("Unbekannter Fehler. Empfänger unbekannt ?"));
 }
 
-// "Abbrechen" stops before the next request; the request under way is
-// answered first, and the box says how many were reached.
-TEST_F(SendActionTest, CancelStopsBeforeTheNextRecipient) {
-    ScriptedHttpServer server([](int) {
-        // A slow reply, in pieces, so the user has time to press the button.
-        ScriptedReply reply;
-        const std::string whole = ContentLengthReply("Nachricht erfolgreich versendet");
-        for (char c : whole)
-            reply.pieces.emplace_back(1, c);
-        return reply;
+// "Abbrechen" ends even a wait for a reply that trickles in, within a second:
+// the recipient in flight is listed as unknown, the box counts the confirmed
+// ones, and no one after it gets a request.
+TEST_F(SendActionTest, CancelEndsAWaitWithinASecond) {
+    const std::string success = ContentLengthReply("Nachricht erfolgreich versendet");
+    ScriptedHttpServer server([&](int i) {
+        // Some 5 s for Bert's reply, far longer than the button may take.
+        return i == 1 ? TricklingReply(success, std::chrono::milliseconds(100)) : ScriptedReply{{success}};
     });
     program.server = LoopbackMailServer(server.Port());
     program.profile = {"4711", "geheim", "1", ""};
     Compose("Anna;Bert;Carl", "Betreff", "Text");
 
     QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [] {
-        if (auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton)))
-            cancel->click();
+    QElapsedTimer sinceClick;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
+        if (cancel != nullptr && !sinceClick.isValid() && server.Requests().size() == 2) {
+            sinceClick.start();
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
     });
-    clicker.start(20);
+    clicker.start(10);
     MessageBoxWatcher boxes;
     PressSend();
     clicker.stop();
 
+    ASSERT_TRUE(sinceClick.isValid()) << "the progress window was never there to click";
+    EXPECT_LT(sinceClick.elapsed(), 1000);
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
-    EXPECT_TRUE(boxes.seen()[0].text.contains("abgebrochen")) << boxes.seen()[0].text.toStdString();
-    EXPECT_TRUE(boxes.seen()[0].text.contains("1 von 3")) << boxes.seen()[0].text.toStdString();
-    EXPECT_EQ(server.Requests().size(), 1u);
+    const test::SeenMessageBox& box = boxes.seen()[0];
+    EXPECT_EQ(box.title, "Servermeldung");
+    EXPECT_TRUE(box.text.contains("abgebrochen")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("1 von 3")) << box.text.toStdString();
+    EXPECT_TRUE(box.details.contains("Anna: Nachricht erfolgreich versendet"));
+    EXPECT_TRUE(box.details.contains("Bert: Zustellung unbekannt (abgebrochen)"))
+        << box.details.toStdString();
+    EXPECT_FALSE(box.details.contains("Carl"));
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_FALSE(IsWindowOpen(kProgressWindow));
+}
+
+// What the box and its details say of the one reply that ended a send.
+TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
+    const QString unknown = QString::fromUtf8("Unbekannter Fehler. Empfänger unbekannt ?");
+    const std::string megabyte(size_t{1} << 20, 'x');
+    const QString cut = QString(300, QLatin1Char('x')) + QChar(0x2026);
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        QString text;
+        QString details;
+    };
+    const Case cases[] = {
+        {"last line empty",
+         {{ContentLengthReply("OK\r\n")}},
+         unknown,
+         "Anna: (Antwort mit leerer letzter Zeile)\n"},
+        {"no reply at all", {{}, true}, unknown, "Anna: (keine Antwort)\n"},
+        {"a line of a megabyte", {{ContentLengthReply("OK\r\n" + megabyte)}}, cut, "Anna: " + cut + "\n"},
+        {"common error status",
+         {{ContentLengthReply("Fehlt", "404 Not Found")}},
+         QString::fromUtf8(
+             "404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer im Profil."),
+         "Anna: 404 Not Found\n"},
+    };
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("Anna", "Betreff", "Text");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpServer server([&](int) { return c.reply; });
+        program.server = LoopbackMailServer(server.Port());
+        MessageBoxWatcher boxes;
+        QElapsedTimer clock;
+        clock.start();
+        PressSend();
+        EXPECT_LT(clock.elapsed(), 3000);
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
+        EXPECT_EQ(boxes.seen()[0].text, c.text);
+        EXPECT_EQ(boxes.seen()[0].details, c.details);
+    }
+}
+
+// A message too long to go out in one request is refused under "Fehler"
+// before any connection is made.
+TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
+    ScriptedHttpServer server(
+        [](int) { return ScriptedReply{{ContentLengthReply("Nachricht erfolgreich versendet")}}; });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("Anna;Bert", "Betreff", "Text");
+    SetText(kMessageArea, Text(1'000'000, 'a'));
+    ASSERT_TRUE(Pump());
+    MessageBoxWatcher boxes;
+    PressSend();
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+    EXPECT_TRUE(boxes.seen()[0].text.startsWith("Die Nachricht konnte nicht gesendet werden.\n"));
+    EXPECT_TRUE(boxes.seen()[0].text.contains("zu lange")) << boxes.seen()[0].text.toStdString();
+    EXPECT_FALSE(server.WaitForConnections(1, std::chrono::milliseconds(200)));
 }
 
 } // namespace

@@ -16,13 +16,18 @@ class RecordingObserver : public SendObserver {
     std::vector<std::string> announced;
     int betweenCalls = 0;
     int waitingCalls = 0;
+    // Waiting answers false from this call on (counted from 1; never when 0).
+    int stopWhileWaitingAt = 0;
 
     bool BeforeRecipient(int index, int count, const Text& recipient) override {
         announced.push_back(std::to_string(index) + "/" + std::to_string(count) + " " + recipient);
         return index != cancelAt;
     }
     void BetweenRecipients() override { ++betweenCalls; }
-    void Waiting() override { ++waitingCalls; }
+    bool Waiting() override {
+        ++waitingCalls;
+        return stopWhileWaitingAt == 0 || waitingCalls < stopWhileWaitingAt;
+    }
 };
 
 } // namespace morvane

@@ -25,5 +25,15 @@ TEST(ReplyLine, TakenFromTheBody) {
         EXPECT_EQ(ReplyLine(c.body), c.line) << c.name;
 }
 
+// A line is shown whole up to the limit; a longer one is cut there and ends
+// in the cp1252 ellipsis.
+TEST(ReplyLine, ShownLineIsCutAfterTheLimit) {
+    const Text atLimit(kShownLineLimit, 'x');
+    EXPECT_EQ(ShownLine(""), "");
+    EXPECT_EQ(ShownLine(atLimit), atLimit);
+    EXPECT_EQ(ShownLine(atLimit + "y"), atLimit + "\x85");
+    EXPECT_EQ(ShownLine(Text(size_t{1} << 20, 'x')), atLimit + "\x85");
+}
+
 } // namespace
 } // namespace morvane

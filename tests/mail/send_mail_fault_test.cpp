@@ -2,6 +2,9 @@
 // and for the faults a real web server does not produce on demand.
 #include "mail/send_mail.h"
 
+#include "mail/mail_connection.h"
+#include "mail/mail_request.h"
+#include "mail/query_encoding.h"
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/support/php_web_server.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 namespace morvane {
 namespace {
@@ -18,22 +22,30 @@ using namespace std::chrono_literals;
 using test_support::Chunk;
 using test_support::ChunkedReplyHead;
 using test_support::ContentLengthReply;
+using test_support::kLoopbackMailHost;
 using test_support::LoopbackMailServer;
 using test_support::RefusingPort;
 using test_support::ScriptedHttpServer;
 using test_support::ScriptedReply;
+using test_support::TricklingReply;
 
 const Text kSuccess(kSuccessText);
 const std::string kSuccessReply = ContentLengthReply("OK\r\nNachricht erfolgreich versendet");
 
 SendOutcome SendTo(int port, const Text& recipients, std::chrono::milliseconds replyTimeout = 30s,
-                   RecordingObserver* observer = nullptr) {
+                   RecordingObserver* observer = nullptr, std::chrono::milliseconds deadline = 60s,
+                   const Text& message = "Hallo") {
     SenderProfile profile{"4711", "geheim", "1", ""};
     RecordingObserver own;
     MailServer server = LoopbackMailServer(port);
     server.replyTimeout = replyTimeout;
-    return SendMail(profile, "4711", "geheim", recipients, "Betreff", "Hallo", server,
+    server.exchangeDeadline = deadline;
+    return SendMail(profile, "4711", "geheim", recipients, "Betreff", message, server,
                     observer != nullptr ? *observer : own);
+}
+
+std::chrono::steady_clock::duration Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::steady_clock::now() - start;
 }
 
 Text Repeat(std::string_view piece, int times) {
@@ -171,6 +183,144 @@ TEST(SendMailFaults, ChunkedAndPiecewiseReplies) {
     EXPECT_EQ(outcome.replies[1].replyLine, "Empf\xE4nger unbekannt");
     EXPECT_EQ(outcome.message, "Empf\xE4nger unbekannt");
     EXPECT_EQ(server.Connections(), 1);
+}
+
+// Bert's request goes out and no complete reply comes back, however the
+// server fails: Bert is listed as having got nothing, the user sees the
+// unknown error, Carl gets no request, and no request goes out twice (libcurl
+// would send Bert's again on a new connection after a close without reply).
+TEST(SendMailFaults, ARequestWithoutACompleteReplyEndsTheSend) {
+    const std::string success = "OK\r\nNachricht erfolgreich versendet";
+    struct Case {
+        const char* name;
+        ScriptedReply fault;
+        bool endedByDeadline = false;
+    };
+    const Case cases[] = {
+        {"read, then closed without a word", {{}, true}},
+        {"announced 500 bytes, sent the success text, closed",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + success}, true}},
+        {"chunked, closed before the last chunk", {{ChunkedReplyHead() + Chunk(success)}, true}},
+        {"broken chunk", {{ChunkedReplyHead() + Chunk(success) + "zz\r\nxx\r\n" + Chunk("")}}},
+        {"no status line", {{success}, true}},
+        {"body beyond what is kept", {{ContentLengthReply(Text(kReplyBodyLimit, 'x') + "\r\n" + success)}}},
+        {"trickling past the deadline", TricklingReply(kSuccessReply, 50ms), true},
+    };
+    constexpr auto kDeadline = 600ms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpServer server([&](int i) { return i == 1 ? c.fault : ScriptedReply{{kSuccessReply}}; });
+        const auto start = std::chrono::steady_clock::now();
+        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl", 30s, nullptr, kDeadline);
+        const auto took = Since(start);
+        EXPECT_LT(took, kDeadline + 1s);
+        if (c.endedByDeadline) {
+            EXPECT_GE(took, kDeadline);
+        }
+        EXPECT_EQ(outcome.message, kUnknownErrorText);
+        EXPECT_EQ(outcome.replies.size(), 2u);
+        if (outcome.replies.size() == 2u) {
+            EXPECT_EQ(outcome.replies[0].delivery, Delivery::Answered);
+            EXPECT_EQ(outcome.replies[1].recipient, "Bert");
+            EXPECT_EQ(outcome.replies[1].delivery, Delivery::NoReply);
+            EXPECT_EQ(outcome.replies[1].replyLine, "");
+        }
+        // Exactly one request per recipient reached, over all connections.
+        const auto requests = server.Requests();
+        EXPECT_EQ(requests.size(), 2u);
+        if (requests.size() == 2u) {
+            EXPECT_NE(requests[0].find("&to=Anna&"), std::string::npos);
+            EXPECT_NE(requests[1].find("&to=Bert&"), std::string::npos);
+        }
+    }
+}
+
+// Stopping during a reply that trickles ends the wait at once: the connection
+// is dropped, Bert is listed as unknown, and only Anna counts as confirmed.
+TEST(SendMailFaults, StopWhileAReplyTrickles) {
+    ScriptedHttpServer server(
+        [](int i) { return i == 1 ? TricklingReply(kSuccessReply, 50ms) : ScriptedReply{{kSuccessReply}}; });
+    RecordingObserver observer;
+    observer.stopWhileWaitingAt = 4; // some 200 ms into the trickle
+    const auto start = std::chrono::steady_clock::now();
+    const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl", 30s, &observer);
+    EXPECT_LT(Since(start), 1s);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.message, CancelledText(1, 3, true));
+    ASSERT_EQ(outcome.replies.size(), 2u);
+    EXPECT_EQ(outcome.replies[1].delivery, Delivery::Unknown);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A request longer than libcurl can send is refused before any connection,
+// whether the message or one recipient makes it so; one of the longest length
+// that is taken arrives whole.
+TEST(SendMailFaults, OverlongRequestRefusedBeforeAnyRequest) {
+    const Text digest = PasswordDigest("geheim");
+    const size_t withoutMessage =
+        MailRequestTarget(kLoopbackMailHost, {"4711", digest, "Anna", "Betreff", ""}).size();
+    const Text longestMessage(kRequestTargetLimit - withoutMessage, 'a');
+    struct Case {
+        const char* name;
+        Text recipients;
+        Text message;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"message one byte too long", "Anna", longestMessage + "a", true},
+        {"umlauts take three bytes each", "Anna", Text(kRequestTargetLimit / 3 + 1, '\xE4'), true},
+        {"one recipient too long", "Anna;" + Text(kRequestTargetLimit, 'b') + ";Carl", "Hallo", true},
+        {"longest that fits", "Anna", longestMessage, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
+        const SendOutcome outcome = SendTo(server.Port(), c.recipients, 30s, nullptr, 60s, c.message);
+        if (c.refused) {
+            EXPECT_TRUE(outcome.refused);
+            EXPECT_EQ(outcome.message, kMessageTooLongText);
+            EXPECT_TRUE(outcome.replies.empty());
+            EXPECT_FALSE(server.WaitForConnections(1, 200ms));
+        } else {
+            EXPECT_EQ(outcome.message, kSuccess);
+            ASSERT_EQ(server.Requests().size(), 1u);
+            EXPECT_EQ(server.Requests()[0].size(),
+                      4 + kRequestTargetLimit + 11 + 6 + std::string_view(kLoopbackMailHost).size() + 4);
+        }
+    }
+}
+
+// A status outside 2xx shows its code and reason, and for the common ones a
+// sentence on what to do; each such sentence is its own.
+TEST(SendMailFaults, HttpErrorStatusGetsAdvice) {
+    struct Case {
+        std::string status;
+        bool advised;
+    };
+    const Case cases[] = {
+        {"400 Bad Request", true},        {"403 Forbidden", true},
+        {"404 Not Found", true},          {"408 Request Timeout", true},
+        {"413 Content Too Large", true},  {"414 URI Too Long", true},
+        {"429 Too Many Requests", true},  {"500 Internal Server Error", true},
+        {"502 Bad Gateway", true},        {"503 Service Unavailable", true},
+        {"504 Gateway Timeout", true},    {"418 I'm a teapot", false},
+        {"301 Moved Permanently", false},
+    };
+    std::set<Text> sentences;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        ScriptedHttpServer server([&](int) {
+            return ScriptedReply{{ContentLengthReply("OK\r\nNachricht erfolgreich versendet", c.status)}};
+        });
+        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert");
+        EXPECT_EQ(outcome.message, c.status);
+        EXPECT_EQ(outcome.advice.empty(), !c.advised);
+        if (c.advised) {
+            EXPECT_TRUE(sentences.insert(outcome.advice).second) << "the same sentence twice";
+        }
+        EXPECT_EQ(server.Requests().size(), 1u);
+    }
+    EXPECT_NE(HttpStatusAdvice(414).find("zu lang"), std::string_view::npos);
 }
 
 } // namespace

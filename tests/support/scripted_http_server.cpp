@@ -13,21 +13,21 @@
 namespace morvane::test_support {
 namespace {
 
-constexpr std::chrono::milliseconds kPieceGap{30};
-
 struct OpenConnection {
     int fd = -1;
     std::string pending; // bytes of a request head not complete yet
     bool silent = false; // a request here is never answered; ignore the rest
 };
 
-void SendAll(int fd, std::string_view bytes) {
+// False when the client is gone.
+bool SendAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent <= 0)
-            return;
+            return false;
         bytes.remove_prefix(static_cast<size_t>(sent));
     }
+    return true;
 }
 
 } // namespace
@@ -51,6 +51,14 @@ std::string Chunk(std::string_view data) {
     char size[32];
     snprintf(size, sizeof size, "%zx\r\n", data.size());
     return std::string(size) + std::string(data) + "\r\n";
+}
+
+ScriptedReply TricklingReply(std::string_view reply, std::chrono::milliseconds gap) {
+    ScriptedReply trickle;
+    for (const char c : reply)
+        trickle.pieces.emplace_back(1, c);
+    trickle.gap = gap;
+    return trickle;
 }
 
 ScriptedHttpServer::ScriptedHttpServer(Script script) : script_(std::move(script)) {
@@ -131,10 +139,11 @@ void ScriptedHttpServer::Serve() {
                 }
                 const ScriptedReply reply = script_(requestIndex);
                 c->silent = reply.pieces.empty();
-                for (size_t p = 0; p < reply.pieces.size(); ++p) {
+                for (size_t p = 0; p < reply.pieces.size() && !stop_; ++p) {
                     if (p > 0)
-                        std::this_thread::sleep_for(kPieceGap);
-                    SendAll(c->fd, reply.pieces[p]);
+                        std::this_thread::sleep_for(reply.gap);
+                    if (!SendAll(c->fd, reply.pieces[p]))
+                        break;
                 }
                 keep = !reply.closeAfter;
             }

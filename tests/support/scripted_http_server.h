@@ -23,11 +23,14 @@ namespace morvane::test_support {
 
 // What the server does with one request.
 struct ScriptedReply {
-    // Written one after another with a pause of 30 ms between two pieces.
+    // Written one after another with a pause of `gap` between two pieces;
+    // the rest is dropped once the client has gone or the server stops.
     // No pieces: the request is never answered (the connection stays open).
     std::vector<std::string> pieces;
-    // Close the connection right after the reply, without announcing it.
+    // Close the connection right after the reply, without announcing it
+    // (with no pieces: right after reading the request).
     bool closeAfter = false;
+    std::chrono::milliseconds gap{30};
 };
 
 // "HTTP/1.1 <status>", a Content-Length header, `extraHeaders` (each ending
@@ -39,6 +42,9 @@ std::string ContentLengthReply(std::string_view body, std::string_view status = 
 // ends the body.
 std::string ChunkedReplyHead();
 std::string Chunk(std::string_view data);
+
+// A reply that trickles: `reply` cut into single bytes, one every `gap`.
+ScriptedReply TricklingReply(std::string_view reply, std::chrono::milliseconds gap);
 
 class ScriptedHttpServer {
   public:
