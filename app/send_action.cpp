@@ -6,6 +6,8 @@
 #include "mail/server_messages.h"
 #include "platform/toolkit.h"
 
+#include <chrono>
+
 namespace morvane {
 namespace {
 
@@ -16,6 +18,11 @@ bool IsCancel(const Event& event) {
 // Keeps the windows repainting during the exchange and notices "Abbrechen".
 // The progress window is modal, so no other input reaches the program; any
 // event taken here is dropped.
+//
+// A fast server answers a recipient in a fraction of a millisecond, far
+// quicker than anyone reads a label, so the labels follow at most every
+// kRepaintInterval; whenever the send waits, they show the recipient in
+// hand. The button is still looked at after every recipient.
 class ProgressWindow final : public SendObserver {
   public:
     ProgressWindow() {
@@ -32,15 +39,14 @@ class ProgressWindow final : public SendObserver {
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
     bool BeforeRecipient(int index, int count, const Text& recipient) override {
-        TakeQueuedEvents();
         if (cancelled_)
             return false;
-        SetText(kProgressLabel, "Sende an Empf\xE4"
-                                "nger " +
-                                    std::to_string(index + 1) + " von " + std::to_string(count));
-        SetText(kProgressRecipientLabel, ShownLine(recipient));
-        ProcessPendingInput();
-        return true;
+        pending_ = {index, count, recipient};
+        if (Clock::now() - lastShown_ >= kRepaintInterval) {
+            ShowPending();
+            TakeQueuedEvents();
+        }
+        return !cancelled_;
     }
 
     void BetweenRecipients() override {
@@ -51,17 +57,43 @@ class ProgressWindow final : public SendObserver {
     // The button is seen within one wait slice, so a slow server never holds
     // the user for longer than that.
     bool Waiting() override {
+        ShowPending();
         TakeQueuedEvents();
         return !cancelled_;
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kRepaintInterval{33};
+
+    struct Progress {
+        int index = -1; // -1: no recipient yet, the connecting text stays
+        int count = 0;
+        Text recipient;
+    };
+
+    void ShowPending() {
+        if (pending_.index != shownIndex_) {
+            SetText(kProgressLabel, "Sende an Empf\xE4"
+                                    "nger " +
+                                        std::to_string(pending_.index + 1) + " von " +
+                                        std::to_string(pending_.count));
+            SetText(kProgressRecipientLabel, ShownLine(pending_.recipient));
+            shownIndex_ = pending_.index;
+        }
+        ProcessPendingInput();
+        lastShown_ = Clock::now();
+    }
+
     void TakeQueuedEvents() {
         while (auto event = PollEvent())
             if (IsCancel(*event))
                 cancelled_ = true;
     }
 
+    Progress pending_;
+    int shownIndex_ = -1;
+    Clock::time_point lastShown_{};
     bool cancelled_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app_test.h"
 
 #include "app/send_action.h"
+#include "platform/cp1252.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -206,6 +207,67 @@ TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
     EXPECT_TRUE(boxes.seen()[0].text.startsWith("Die Nachricht konnte nicht gesendet werden.\n"));
     EXPECT_TRUE(boxes.seen()[0].text.contains("zu lange")) << boxes.seen()[0].text.toStdString();
     EXPECT_FALSE(server.WaitForConnections(1, std::chrono::milliseconds(200)));
+}
+
+// Counts the paints of one control while it exists.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(int control) : control_(control) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched == ControlWidget(control_))
+            ++paints;
+        return false;
+    }
+
+  private:
+    int control_;
+};
+
+// On a fast server the progress labels are not repainted for every
+// recipient, only some 30 times a second; when the send waits, they show the
+// recipient it waits for.
+TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
+    const std::string success = ContentLengthReply("Nachricht erfolgreich versendet");
+    ScriptedHttpServer server([&](int i) {
+        if (i != 59)
+            return ScriptedReply{{success}};
+        return ScriptedReply{
+            {success.substr(0, 10), success.substr(10)}, false, std::chrono::milliseconds(300)};
+    });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    QString recipients;
+    for (int i = 1; i <= 80; ++i)
+        recipients += QString("S%1;").arg(i);
+    Compose(recipients, "Betreff", "Text");
+
+    QString labelWhileWaiting, recipientWhileWaiting;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (server.Requests().size() == 60 && IsWindowOpen(kProgressWindow)) {
+            labelWhileWaiting = FromCp1252(GetText(kProgressLabel));
+            recipientWhileWaiting = FromCp1252(GetText(kProgressRecipientLabel));
+        }
+    });
+    watcher.start(10);
+    PaintCounter counter(kProgressLabel);
+    MessageBoxWatcher boxes;
+    QElapsedTimer clock;
+    clock.start();
+    PressSend();
+    const qint64 took = clock.elapsed();
+    watcher.stop();
+
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(labelWhileWaiting, QString::fromUtf8("Sende an Empfänger 60 von 80"));
+    EXPECT_EQ(recipientWhileWaiting, "S60");
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_LE(counter.paints, took / 33 + 8) << "in " << took << " ms";
 }
 
 } // namespace

@@ -1,0 +1,266 @@
+// Times the program's real send action ("Absenden" through the main loop's
+// handler, with its progress window and its final box, offscreen) for 99
+// recipients against a loopback keep-alive server and, in the same run, the
+// curl command-line tool sending the same 99 requests over one connection.
+//
+// For each it reports the client time per recipient: wall time and CPU time
+// of the sending thread (for curl, of the process, less a run with one
+// request, which holds its start-up), and the server-side gap between two
+// requests as the server sees them arrive.
+//
+//   send_action_bench [rounds]   (default 15; medians are printed)
+#include "app/main_window.h"
+#include "app/program.h"
+#include "mail/mail_request.h"
+#include "mail/query_encoding.h"
+#include "mail/recipient_list.h"
+#include "mail/signature_block.h"
+#include "platform/toolkit.h"
+#include "tests/support/php_web_server.h"
+#include "tests/support/scripted_http_server.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace morvane;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRecipients = 99;
+
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double Micros(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
+}
+
+double CpuMicros(const rusage& usage) {
+    return Micros(usage.ru_utime) + Micros(usage.ru_stime);
+}
+
+double ThreadCpuMicros() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return CpuMicros(usage);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// When each request reached the server.
+class Arrivals {
+  public:
+    void Record() {
+        std::lock_guard lock(mutex_);
+        times_.push_back(Clock::now());
+    }
+    size_t Count() const {
+        std::lock_guard lock(mutex_);
+        return times_.size();
+    }
+    // Median gap between consecutive arrivals from index `from` on.
+    double MedianGapMicros(size_t from) const {
+        std::lock_guard lock(mutex_);
+        std::vector<double> gaps;
+        for (size_t i = from + 1; i < times_.size(); ++i)
+            gaps.push_back(Micros(times_[i] - times_[i - 1]));
+        return gaps.empty() ? 0 : Median(gaps);
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<Clock::time_point> times_;
+};
+
+// Closes the program's final message box as soon as it is shown, and notes
+// when that was: the end of the send as the user sees it.
+class BoxCloser : public QObject {
+  public:
+    Clock::time_point shownAt;
+    Text text;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                shownAt = Clock::now();
+                text = box->text().toStdString();
+                QTimer::singleShot(0, box, &QMessageBox::accept);
+            }
+        }
+        return false;
+    }
+};
+
+// Runs curl with `arguments`, its output thrown away; the CPU time it used,
+// or a negative value when it did not exit 0.
+double RunCurl(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (failed != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return CpuMicros(usage);
+}
+
+// A curl config that sends one GET per target over one connection to the
+// loopback server, with Host as the only header, like the program's requests.
+void WriteCurlConfig(const std::filesystem::path& path, const std::vector<Text>& targets, size_t count,
+                     int port) {
+    std::ofstream config(path);
+    config << "silent\nshow-error\nfail\n"
+           << "connect-to = \"::127.0.0.1:" << port << "\"\n"
+           << "header = \"Accept:\"\nuser-agent = \"\"\n";
+    for (size_t i = 0; i < count; ++i)
+        config << "url = \"" << targets[i] << "\"\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    Arrivals arrivals;
+    test_support::ScriptedHttpServer server([&arrivals](int) {
+        arrivals.Record();
+        return test_support::ScriptedReply{
+            {test_support::ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
+    });
+    if (server.Port() == 0) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+
+    Program program;
+    if (!StartProgram(program))
+        return 1;
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    program.server = test_support::LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", "Gru\xDF\r\nder Stammesrat"};
+
+    Text recipients;
+    for (int i = 1; i <= kRecipients; ++i)
+        recipients += (i > 1 ? ";" : "") + std::string("Spieler") + std::to_string(i);
+    const Text subject = "Treffen am Samstag \xFC"
+                         "ber den Angriff";
+    Text message;
+    for (int i = 0; i < 8; ++i)
+        message += "Bitte alle Truppen bis 20:00 zur\xFC"
+                   "ckziehen & Rohstoffe sichern (100%).\r\n";
+    SetText(kRecipientField, recipients);
+    SetText(kSubjectField, subject);
+    // The text area shows CR LF as one line break and gives it back so.
+    SetText(kMessageArea, message);
+    QApplication::processEvents();
+    while (PollEvent()) {
+    }
+
+    // The same 99 request targets the program sends, for curl.
+    const Text list = NormaliseRecipientList(recipients);
+    const Text digest = PasswordDigest(program.profile.password);
+    const Text body = WithSignatureBlock(GetText(kMessageArea), program.profile.signature);
+    std::vector<Text> targets;
+    for (int i = 0; i < RecipientCount(list); ++i)
+        targets.push_back(MailRequestTarget(
+            program.server.mailHost, {program.profile.userId, digest, RecipientAt(list, i), subject, body}));
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto all = dir / ("morvane-send-bench-" + std::to_string(getpid()) + "-all.cfg");
+    const auto one = dir / ("morvane-send-bench-" + std::to_string(getpid()) + "-one.cfg");
+    WriteCurlConfig(all, targets, targets.size(), server.Port());
+    WriteCurlConfig(one, targets, 1, server.Port());
+
+    BoxCloser closer;
+    qApp->installEventFilter(&closer);
+    const Event press{EventKind::Control, kMainWindow, kSendButton, EventSubtype::Clicked};
+
+    std::vector<double> programWall, programCpu, programGap, curlWall, curlCpu, curlGap;
+    bool ok = true;
+    for (int round = -1; round < rounds && ok; ++round) { // round -1 warms up
+        size_t before = arrivals.Count();
+        const double cpuStart = ThreadCpuMicros();
+        const auto start = Clock::now();
+        HandleMainEvent(program, press);
+        const double sendCpu = ThreadCpuMicros() - cpuStart;
+        const double sendWall = Micros(closer.shownAt - start);
+        ok = closer.text == "Nachricht erfolgreich versendet" && arrivals.Count() - before == kRecipients;
+        const double sendGap = arrivals.MedianGapMicros(before);
+
+        before = arrivals.Count();
+        auto curlStart = Clock::now();
+        const double allCpu = RunCurl({"curl", "-K", all.string()});
+        const double allWall = Micros(Clock::now() - curlStart);
+        ok = ok && allCpu >= 0 && arrivals.Count() - before == kRecipients;
+        const double allGap = arrivals.MedianGapMicros(before);
+
+        curlStart = Clock::now();
+        const double oneCpu = RunCurl({"curl", "-K", one.string()});
+        const double oneWall = Micros(Clock::now() - curlStart);
+        ok = ok && oneCpu >= 0;
+        if (round >= 0) {
+            programWall.push_back(sendWall / kRecipients);
+            programCpu.push_back(sendCpu / kRecipients);
+            programGap.push_back(sendGap);
+            curlWall.push_back((allWall - oneWall) / (kRecipients - 1));
+            curlCpu.push_back((allCpu - oneCpu) / (kRecipients - 1));
+            curlGap.push_back(allGap);
+        }
+    }
+    qApp->removeEventFilter(&closer);
+    std::filesystem::remove(all);
+    std::filesystem::remove(one);
+    ShutdownProgram();
+    if (!ok) {
+        std::fprintf(stderr, "a run did not deliver all %d requests (is curl installed?)\n", kRecipients);
+        return 1;
+    }
+
+    std::printf("%d recipients, request target %zu bytes, medians of %d rounds, per recipient in us\n",
+                kRecipients, targets.front().size(), rounds);
+    std::printf("                               wall     CPU   server-side gap\n");
+    std::printf("program (send action, window) %7.1f %7.1f %7.1f\n", Median(programWall), Median(programCpu),
+                Median(programGap));
+    std::printf("curl, one connection          %7.1f %7.1f %7.1f\n", Median(curlWall), Median(curlCpu),
+                Median(curlGap));
+    std::printf("ratio program / curl          %7.2f %7.2f %7.2f\n", Median(programWall) / Median(curlWall),
+                Median(programCpu) / Median(curlCpu), Median(programGap) / Median(curlGap));
+    return 0;
+}
