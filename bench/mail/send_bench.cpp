@@ -100,8 +100,10 @@ int main(int argc, char** argv) {
 
     SenderProfile profile{"4711", "geheim", "1", "Gru\xDF\r\nder Stammesrat"};
     Text recipients;
-    for (int i = 1; i <= kRecipients; ++i)
-        recipients += (i > 1 ? ";" : "") + std::string("Spieler") + std::to_string(i);
+    for (int i = 1; i <= kRecipients; ++i) {
+        recipients += i > 1 ? ";Spieler" : "Spieler";
+        recipients += std::to_string(i);
+    }
     const Text subject = "Treffen am Samstag \xFC"
                          "ber den Angriff";
     Text message;
