@@ -30,17 +30,17 @@ Text JudgedLine(const HttpReply& reply) {
 }
 
 // The longest request target of the send, by the recipient whose encoding is
-// longest: the other parts are the same for everyone.
-size_t LongestTargetLength(const MailServer& server, const Text& list, int count,
-                           const MailRequestFields& fields) {
-    Text longest;
+// longest: the other parts are the same for everyone. One pass over the list,
+// which may be megabytes long.
+size_t LongestTargetLength(const MailServer& server, std::string_view list, const MailRequestFields& fields) {
+    std::string_view longest;
     size_t longestLength = 0;
-    for (int i = 0; i < count; ++i) {
-        Text recipient = RecipientAt(list, i);
+    for (size_t end; (end = list.find(';')) != std::string_view::npos; list.remove_prefix(end + 1)) {
+        const std::string_view recipient = list.substr(0, end);
         const size_t length = EncodeQueryValue(recipient).size();
-        if (i == 0 || length > longestLength) {
+        if (length > longestLength) {
             longestLength = length;
-            longest = std::move(recipient);
+            longest = recipient;
         }
     }
     MailRequestFields withLongest = fields;
@@ -108,7 +108,7 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
     const Text body = WithSignatureBlock(message, profile.signature);
     const MailRequestFields fields{userId, digest, {}, subject, body};
     // Refused whole before the first request rather than halfway through.
-    if (LongestTargetLength(server, list, outcome.recipientCount, fields) > kRequestTargetLimit) {
+    if (LongestTargetLength(server, list, fields) > kRequestTargetLimit) {
         Refuse(outcome, kMessageTooLongText);
         return outcome;
     }
