@@ -1,6 +1,8 @@
 #include "app/send_action.h"
 
 #include "app/main_window.h"
+#include "mail/recipient_list.h"
+#include "mail/reply_line.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
 #include "platform/toolkit.h"
@@ -69,6 +71,23 @@ Text DeliveryDetails(const SendOutcome& outcome) {
     return details;
 }
 
+// Recipients whose reply was the success text. The send stops at the first
+// reply that is not, so they are the first ones of the list.
+int ConfirmedCount(const SendOutcome& outcome) {
+    int confirmed = 0;
+    for (const auto& reply : outcome.replies)
+        if (IsSuccessLine(reply.replyLine))
+            ++confirmed;
+    return confirmed;
+}
+
+// A send that did not reach everyone offers to put the rest into the
+// recipient field. Not after the spam refusal: that rest would be the whole
+// list again.
+bool OffersRest(const SendOutcome& outcome) {
+    return outcome.recipientCount <= kRecipientLimit && ConfirmedCount(outcome) < outcome.recipientCount;
+}
+
 } // namespace
 
 void RunSendAction(SenderProfile& profile, const MailServer& server) {
@@ -87,7 +106,13 @@ void RunSendAction(SenderProfile& profile, const MailServer& server) {
                            progress);
     }
     const Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
-    ShowMessageBox("Servermeldung", shown, DeliveryDetails(outcome));
+    if (!OffersRest(outcome)) {
+        ShowMessageBox("Servermeldung", shown, DeliveryDetails(outcome));
+        return;
+    }
+    if (ShowMessageBoxWithChoice("Servermeldung", shown, DeliveryDetails(outcome), Text(kEnterRestButton))) {
+        SetText(kRecipientField, RecipientsFrom(NormaliseRecipientList(recipients), ConfirmedCount(outcome)));
+    }
 }
 
 } // namespace morvane
