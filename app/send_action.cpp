@@ -1,6 +1,7 @@
 #include "app/send_action.h"
 
 #include "app/main_window.h"
+#include "mail/recipient_list.h"
 #include "mail/reply_line.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
@@ -121,6 +122,15 @@ Text DeliveryDetails(const SendOutcome& outcome) {
     return details;
 }
 
+// A send that did not reach everyone offers to put the rest into the
+// recipient field. Not after a refusal before any request (the spam limit,
+// a message too long for one request): that rest would be the whole list
+// again.
+bool OffersRest(const SendOutcome& outcome) {
+    return !outcome.refused && outcome.recipientCount <= kRecipientLimit &&
+           ConfirmedCount(outcome) < outcome.recipientCount;
+}
+
 } // namespace
 
 void RunSendAction(SenderProfile& profile, const MailServer& server) {
@@ -141,7 +151,13 @@ void RunSendAction(SenderProfile& profile, const MailServer& server) {
     Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
     if (!outcome.advice.empty())
         shown += "\n" + outcome.advice;
-    ShowMessageBox(outcome.refused ? "Fehler" : "Servermeldung", shown, DeliveryDetails(outcome));
+    const Text title = outcome.refused ? "Fehler" : "Servermeldung";
+    if (!OffersRest(outcome)) {
+        ShowMessageBox(title, shown, DeliveryDetails(outcome));
+        return;
+    }
+    if (ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
+        SetText(kRecipientField, RecipientsFrom(NormaliseRecipientList(recipients), ConfirmedCount(outcome)));
 }
 
 } // namespace morvane

@@ -17,4 +17,18 @@ Text RecipientAt(std::string_view list, int index) {
     return FieldOf(list, index + 1, ';');
 }
 
+Text RecipientsFrom(std::string_view list, int first) {
+    size_t start = 0;
+    for (int i = 0; i < first; ++i) {
+        const size_t separator = list.find(';', start);
+        if (separator == std::string_view::npos)
+            return {};
+        start = separator + 1;
+    }
+    const size_t last = list.rfind(';');
+    if (last == std::string_view::npos || last < start)
+        return {};
+    return Text(list.substr(start, last + 1 - start));
+}
+
 } // namespace morvane

@@ -25,4 +25,10 @@ int RecipientCount(std::string_view list);
 // trimmed, possibly empty ("Anna;;Bert;" has an empty second recipient).
 Text RecipientAt(std::string_view list, int index);
 
+// The recipients of a normalised list from index `first` (from 0) on, as a
+// list of their own: "Anna;Bert;Carl;" from 1 is "Bert;Carl;". Each keeps
+// its spaces; what follows the last ";" is no recipient and is left out. An
+// index past the end gives the empty text.
+Text RecipientsFrom(std::string_view list, int first);
+
 } // namespace morvane

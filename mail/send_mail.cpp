@@ -48,17 +48,10 @@ size_t LongestTargetLength(const MailServer& server, std::string_view list, cons
     return MailRequestTarget(server.mailHost, withLongest).size();
 }
 
-int Confirmed(const SendOutcome& outcome) {
-    int confirmed = 0;
-    for (const RecipientReply& reply : outcome.replies)
-        confirmed += reply.delivery == Delivery::Answered && IsSuccessLine(reply.replyLine) ? 1 : 0;
-    return confirmed;
-}
-
 void Cancel(SendOutcome& outcome) {
     outcome.cancelled = true;
     const bool oneUnknown = !outcome.replies.empty() && outcome.replies.back().delivery == Delivery::Unknown;
-    outcome.message = CancelledText(Confirmed(outcome), outcome.recipientCount, oneUnknown);
+    outcome.message = CancelledText(ConfirmedCount(outcome), outcome.recipientCount, oneUnknown);
 }
 
 void Refuse(SendOutcome& outcome, std::string_view text) {
@@ -67,6 +60,13 @@ void Refuse(SendOutcome& outcome, std::string_view text) {
 }
 
 } // namespace
+
+int ConfirmedCount(const SendOutcome& outcome) {
+    int confirmed = 0;
+    for (const RecipientReply& reply : outcome.replies)
+        confirmed += reply.delivery == Delivery::Answered && IsSuccessLine(reply.replyLine) ? 1 : 0;
+    return confirmed;
+}
 
 SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& password, const Text& recipients,
                      const Text& subject, const Text& message, const MailServer& server,

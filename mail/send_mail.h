@@ -45,6 +45,10 @@ struct SendOutcome {
     int recipientCount = 0; // recipients in the normalised list
 };
 
+// Recipients whose reply was complete and the success text. The send stops
+// at the first that is not, so they are the first ones of the list.
+int ConfirmedCount(const SendOutcome& outcome);
+
 // How SendMail reaches the user interface while it runs. All calls come from
 // SendMail's own thread.
 class SendObserver {

@@ -153,6 +153,11 @@ bool AddToolbarButton(int toolbar, int command, int image, const Text& accessibl
 // no input meanwhile. Details, when given, sit behind a "Details" button.
 void ShowMessageBox(const Text& title, const Text& text, const Text& details = {});
 
+// The same box with a second button beside OK. True when the user chose the
+// second button; OK, Escape and the close box all answer false.
+bool ShowMessageBoxWithChoice(const Text& title, const Text& text, const Text& details,
+                              const Text& secondButton);
+
 // --- Events ------------------------------------------------------------------
 
 enum class EventKind {

@@ -4,19 +4,45 @@
 #include "platform/toolkit_state.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace morvane {
 
 // --- Message box -----------------------------------------------------------------
 
-void ShowMessageBox(const Text& title, const Text& text, const Text& details) {
-    QWidget* parent = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::NoIcon, FromCp1252(title), FromCp1252(text), QMessageBox::Ok, parent);
+namespace {
+
+// Plain text, application-modal, on top of whatever window is active.
+void PrepareBox(QMessageBox& box, const Text& title, const Text& text, const Text& details) {
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(FromCp1252(title));
     box.setTextFormat(Qt::PlainText);
+    box.setText(FromCp1252(text));
     box.setWindowModality(Qt::ApplicationModal);
     if (!details.empty())
         box.setDetailedText(FromCp1252(details));
+}
+
+} // namespace
+
+void ShowMessageBox(const Text& title, const Text& text, const Text& details) {
+    QMessageBox box(QApplication::activeWindow());
+    PrepareBox(box, title, text, details);
+    box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+bool ShowMessageBoxWithChoice(const Text& title, const Text& text, const Text& details,
+                              const Text& secondButton) {
+    QMessageBox box(QApplication::activeWindow());
+    PrepareBox(box, title, text, details);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    QPushButton* second = box.addButton(FromCp1252(secondButton), QMessageBox::ActionRole);
+    second->setAccessibleName(FromCp1252(secondButton));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return box.clickedButton() == second;
 }
 
 } // namespace morvane

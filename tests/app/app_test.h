@@ -48,4 +48,22 @@ class AppTest : public GuiTest {
     QString previousFolder_;
 };
 
+// An AppTest that composes a message and presses "Absenden".
+class SendTest : public AppTest {
+  protected:
+    void Compose(const QString& recipients, const QString& subject, const QString& message) {
+        TypeInto(kRecipientField, recipients);
+        TypeInto(kSubjectField, subject);
+        TypeInto(kMessageArea, message);
+        ASSERT_TRUE(Pump());
+        ASSERT_TRUE(IsControlEnabled(kSendButton));
+    }
+
+    // Presses "Absenden" and lets the main loop run the send action.
+    void PressSend() {
+        ClickControl(kSendButton);
+        ASSERT_TRUE(Pump());
+    }
+};
+
 } // namespace morvane::test

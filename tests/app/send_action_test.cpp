@@ -13,26 +13,10 @@
 namespace morvane {
 namespace {
 
-using test::AppTest;
 using test::MessageBoxWatcher;
 using namespace test_support;
 
-class SendActionTest : public AppTest {
-  protected:
-    void Compose(const QString& recipients, const QString& subject, const QString& message) {
-        test::TypeInto(kRecipientField, recipients);
-        test::TypeInto(kSubjectField, subject);
-        test::TypeInto(kMessageArea, message);
-        ASSERT_TRUE(Pump());
-        ASSERT_TRUE(IsControlEnabled(kSendButton));
-    }
-
-    // Presses "Absenden" and lets the main loop run the send action.
-    void PressSend() {
-        test::ClickControl(kSendButton);
-        ASSERT_TRUE(Pump());
-    }
-};
+using SendActionTest = test::SendTest;
 
 TEST_F(SendActionTest, RefusesWithoutUserIdOrPassword) {
     ScriptedHttpServer server(

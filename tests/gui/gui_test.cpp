@@ -26,7 +26,7 @@ void RunLater(std::function<void()> step) {
 
 class MessageBoxWatcher::Impl : public QObject {
   public:
-    explicit Impl(std::vector<SeenMessageBox>& seen) : seen_(seen) {
+    Impl(std::vector<SeenMessageBox>& seen, QString press) : seen_(seen), press_(std::move(press)) {
         connect(&timer_, &QTimer::timeout, this, &Impl::check);
         timer_.start(5);
     }
@@ -36,15 +36,27 @@ class MessageBoxWatcher::Impl : public QObject {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        seen_.push_back({box->windowTitle(), box->text(), box->detailedText()});
-        box->button(QMessageBox::Ok)->click();
+        SeenMessageBox seen{box->windowTitle(), box->text(), box->detailedText(), {}};
+        QAbstractButton* chosen = box->button(QMessageBox::Ok);
+        for (QAbstractButton* button : box->buttons()) {
+            // The details toggle ("Details einblenden...") is a button of
+            // the box too, but no answer.
+            if (button->text().contains(QLatin1String("Details")))
+                continue;
+            seen.buttons << button->text();
+            if (!press_.isEmpty() && button->text() == press_)
+                chosen = button;
+        }
+        seen_.push_back(seen);
+        chosen->click();
     }
 
     std::vector<SeenMessageBox>& seen_;
+    QString press_;
     QTimer timer_;
 };
 
-MessageBoxWatcher::MessageBoxWatcher() : impl_(new Impl(seen_)) {}
+MessageBoxWatcher::MessageBoxWatcher(const QString& press) : impl_(new Impl(seen_, press)) {}
 MessageBoxWatcher::~MessageBoxWatcher() {
     delete impl_;
 }

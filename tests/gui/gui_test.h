@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -30,18 +31,20 @@ class GuiTest : public ::testing::Test {
 // WaitEvent, a message box or any other event loop).
 void RunLater(std::function<void()> step);
 
-// A message box that was shown and then closed with OK.
+// A message box that was shown and then closed.
 struct SeenMessageBox {
     QString title;
     QString text;
     QString details;
+    QStringList buttons; // their texts, in the order the box shows them
 };
 
-// Closes every message box shown from now on with its OK button and records
-// it. Stops when the returned object is destroyed.
+// Closes every message box shown from now on and records it: with the button
+// whose text is `press` where the box has one, with OK otherwise. Stops when
+// the object is destroyed.
 class MessageBoxWatcher {
   public:
-    MessageBoxWatcher();
+    explicit MessageBoxWatcher(const QString& press = {});
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
