@@ -10,12 +10,12 @@ set(CPACK_PACKAGE_VENDOR "Morvane Messenger team")
 set(CPACK_PACKAGE_CONTACT "${MORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "in-game mail client for the Morvane browser game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Morvane Messenger composes one message (recipients, subject, text) and delivers\n"
-    "it to up to 99 players through the mail script of the game's web server. It\n"
-    "keeps the sender profile and an address book of fellow players in two small\n"
-    "text files; toolbar buttons insert emoticons and the game's forum tags. The\n"
-    "user interface is German.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Morvane Messenger composes one message (recipients, subject, text) and delivers\n"
+       "it to up to 99 players through the mail script of the game's web server. It\n"
+       "keeps the sender profile and an address book of fellow players in two small\n"
+       "text files; toolbar buttons insert emoticons and the game's forum tags. The\n"
+       "user interface is German.")
 set(CPACK_DEBIAN_PACKAGE_SECTION "mail")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The installed files use the prefix given when configuring.

@@ -7,6 +7,7 @@
 # Usage: install_layout_test.sh <build folder> <prefix> <bin dir> <libexec dir>
 #                               <data dir> <man dir> <version> <AppStream id>
 # The directories are full paths, as GNUInstallDirs' CMAKE_INSTALL_FULL_*.
+# CMAKE names the cmake that installs; the one on PATH otherwise.
 set -euo pipefail
 build=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5 mandir=$6 version=$7 app_id=$8
 
@@ -16,7 +17,7 @@ done
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-DESTDIR=$stage cmake --install "$build" >/dev/null
+DESTDIR=$stage "${CMAKE:-cmake}" --install "$build" >/dev/null
 
 failures=0
 fail() {

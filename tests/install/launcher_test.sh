@@ -7,6 +7,7 @@
 #
 # Usage: launcher_test.sh <build folder> <bin dir> <libexec dir>
 # The directories are full paths, as GNUInstallDirs' CMAKE_INSTALL_FULL_*.
+# CMAKE names the cmake that installs; the one on PATH otherwise.
 set -euo pipefail
 build=$1 bindir=$2 libexecdir=$3
 
@@ -14,7 +15,7 @@ work=$(readlink -f "$(mktemp -d)")
 pid=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 stage=$work/stage
-DESTDIR=$stage cmake --install "$build" >/dev/null
+DESTDIR=$stage "${CMAKE:-cmake}" --install "$build" >/dev/null
 program=$(readlink -f "$stage$bindir/morvane-messenger")
 launcher=$stage$libexecdir/morvane-messenger/launcher
 
