@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/compose_toolbar.h"
+#include "app/version.h"
 #include "platform/toolkit.h"
 
 namespace morvane {
@@ -71,9 +72,10 @@ void ResetCompose() {
 }
 
 void ShowInfoBox() {
-    ShowMessageBox("Infos", "Morvane Messenger (BETA-Version 1)\n"
-                            "Geschrieben vom Morvane-Messenger-Team f\xFCr alle St\xE4mme.\n"
-                            "Fragen und Fehlerberichte bitte per Ingame-Mail an das Team.");
+    const Text notice = "Morvane Messenger (BETA-Version 1)\n"
+                        "Geschrieben vom Morvane-Messenger-Team f\xFCr alle St\xE4mme.\n"
+                        "Fragen und Fehlerberichte bitte per Ingame-Mail an das Team.";
+    ShowMessageBox("Infos", notice + "\nVersion " + kProgramVersion);
 }
 
 } // namespace morvane

@@ -40,7 +40,7 @@ void ApplySendButtonRule();
 // Empties message, recipients and subject; nothing else.
 void ResetCompose();
 
-// The "Infos" box with the authors' notice.
+// The "Infos" box: the authors' three-line notice and the version below it.
 void ShowInfoBox();
 
 } // namespace morvane

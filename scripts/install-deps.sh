@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build (and, with --test, the tests) need,
-# but only those that are missing.
+# Installs the Debian packages the build needs (with --test also what the
+# tests need, with --package what scripts/package.sh needs), but only those
+# that are missing.
 set -euo pipefail
 # qt6-translations-l10n gives the toolkit's own texts (buttons, system errors) in German.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libgl-dev)
 if [[ "${1:-}" == "--test" ]]; then
     # GoogleTest, and a real web server with PHP for the send path.
     packages+=(googletest libgtest-dev lighttpd php-cgi curl)
+    # Validators of the installed menu entry and AppStream metadata.
+    packages+=(desktop-file-utils appstream)
+elif [[ "${1:-}" == "--package" ]]; then
+    # CPack's DEB generator computes the dependencies with dpkg-shlibdeps and
+    # finds the programs to look at with file; lintian checks the package.
+    packages+=(dpkg-dev file lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do

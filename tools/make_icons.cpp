@@ -1,26 +1,42 @@
-// Draws the program's icons as pixel art and writes them as ICO files.
+// Draws the program's icons: the ICO files built into the program and the
+// program's icon for the desktop's icon theme.
 //
-// Usage: make_icons <output folder>
+// Usage: make_icons <ICO folder> <theme icon folder>
 //
 // Writes image00.ico ... image11.ico (the twelve compose toolbar pictures,
-// 16 x 16) and program.ico (the program's icon, 32 x 32) into the output
-// folder. Each file holds exactly one image: 24-bit colour (bottom-up BGR rows)
+// 16 x 16) and program.ico (the program's icon, 32 x 32) into the ICO
+// folder, drawn as pixel art. Each file holds exactly one image: 24-bit colour (bottom-up BGR rows)
 // followed by a 1-bit transparency mask in which a set bit marks a
 // transparent pixel; transparent pixels carry black in the colour part. A
 // 16 x 16 file is 894 bytes, a 32 x 32 file 3262 bytes.
 //
-// Every file is checked before it is written: its size, its mask bit by bit,
-// and its colours as Qt's ICO reader decodes them.
+// Every ICO file is checked before it is written: its size, its mask bit by
+// bit, and its colours as Qt's ICO reader decodes them.
+//
+// Writes the program's icon for the hicolor theme into the theme icon folder:
+// morvane-messenger-<size>.png at 16, 32, 48, 64, 128 and 256 pixels and
+// morvane-messenger.svg. The 32-pixel PNG is the pixel art of program.ico, so
+// menu and window show the same picture; the other sizes are rendered from a
+// vector drawing of the same motif, and the SVG is that drawing written out.
+// Each PNG is read back and checked for its size before it counts as written.
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -344,6 +360,49 @@ const std::vector<Picture>& Pictures() {
 }
 // clang-format on
 
+// --- The program's icon as a vector drawing -----------------------------------
+
+// One filled and/or outlined path of the vector icon, in the coordinates of
+// the 32 x 32 pixel art (one unit is one pixel of program.ico). The path is
+// written in SVG path data, absolute M, L, C and Z only, so the same text
+// drives both the SVG file and the PNG renderer.
+struct VectorShape {
+    std::string_view path;
+    char fill;        // palette letter, or '.' for none
+    char stroke;      // palette letter, or '.' for none
+    double lineWidth; // in pixel-art units
+};
+
+// The envelope with its flap folds, and in front of it the hand axe: a
+// teardrop of flint with its point up and to the right, lit from the upper
+// left, its flake scars lighter on the left and darker on the right. The
+// facets lie inside the axe's outline, which is drawn last to frame them.
+// clang-format off
+constexpr std::array kVectorIcon{
+    VectorShape{"M 0.5 2.5 L 26.5 2.5 L 26.5 20.5 L 0.5 20.5 Z", 'P', 'E', 1.0},
+    VectorShape{"M 1.5 3.5 L 13.5 10.5 L 25.5 3.5", '.', 'F', 1.0},
+    VectorShape{"M 29.5 8 C 30.8 12 31.2 18 30.8 25 C 30.4 29 27.5 31.6 23 31.6 "
+                "C 19 31.6 15.8 29 15.5 25 C 15.2 21.5 17 19.5 20.5 16.5 C 24 13.5 27.5 11 29.5 8 Z",
+                'L', '.', 0.0},
+    VectorShape{"M 16.6 24.5 C 17 21.5 18.5 20 21 18 L 23.5 20.5 L 21.5 26 L 18 29 C 17 27.8 16.6 26.5 16.6 24.5 Z",
+                'H', '.', 0.0},
+    VectorShape{"M 22 17.2 L 27.5 12.2 L 26.2 17.5 L 23.8 20 Z", 'H', '.', 0.0},
+    VectorShape{"M 23.8 20.5 L 26.8 18 L 27.8 24.5 L 25 28.5 L 22 26.5 Z", 'M', '.', 0.0},
+    VectorShape{"M 27.6 16.5 L 29.8 11.5 C 30.3 15 30.4 19 30.2 23 L 28.4 24.2 Z", 'D', '.', 0.0},
+    VectorShape{"M 19.5 29.8 L 22.5 27.5 L 25.5 29.5 L 29.2 26 C 28.5 29.2 26.2 30.8 23 30.8 "
+                "C 21.6 30.8 20.4 30.4 19.5 29.8 Z",
+                'D', '.', 0.0},
+    VectorShape{"M 29.5 8 C 30.8 12 31.2 18 30.8 25 C 30.4 29 27.5 31.6 23 31.6 "
+                "C 19 31.6 15.8 29 15.5 25 C 15.2 21.5 17 19.5 20.5 16.5 C 24 13.5 27.5 11 29.5 8 Z",
+                '.', 'A', 1.0},
+};
+// clang-format on
+
+constexpr double kVectorUnits = 32.0;
+constexpr std::array kThemeSizes{16, 32, 48, 64, 128, 256};
+constexpr int kPixelArtSize = 32;
+constexpr const char* kThemeIconName = "morvane-messenger";
+
 // --- Drawing -----------------------------------------------------------------
 
 bool ColourOf(char key, QRgb& colour) {
@@ -377,6 +436,94 @@ bool Draw(const Picture& picture, QImage& image) {
         }
     }
     return true;
+}
+
+// The path data of one vector shape as a Qt path; false on anything outside
+// the M, L, C, Z subset or a command short of numbers.
+bool ParsePath(std::string_view data, QPainterPath& path) {
+    const QStringList tokens =
+        QString::fromLatin1(data.data(), static_cast<qsizetype>(data.size())).split(' ', Qt::SkipEmptyParts);
+    path = QPainterPath();
+    qsizetype i = 0;
+    const auto numbers = [&](int count, std::array<double, 6>& out) {
+        for (int n = 0; n < count; ++n) {
+            bool ok = false;
+            out[static_cast<size_t>(n)] = i < tokens.size() ? tokens[i++].toDouble(&ok) : 0.0;
+            if (!ok)
+                return false;
+        }
+        return true;
+    };
+    while (i < tokens.size()) {
+        const QString command = tokens[i++];
+        std::array<double, 6> v{};
+        if (command == "M" && numbers(2, v))
+            path.moveTo(v[0], v[1]);
+        else if (command == "L" && numbers(2, v))
+            path.lineTo(v[0], v[1]);
+        else if (command == "C" && numbers(6, v))
+            path.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+        else if (command == "Z")
+            path.closeSubpath();
+        else
+            return false;
+    }
+    return !path.isEmpty();
+}
+
+// The vector icon rendered into a square image of the given size; false when
+// a shape's path or colour is malformed.
+bool RenderVector(int size, QImage& image) {
+    image = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / kVectorUnits, size / kVectorUnits);
+    for (const VectorShape& shape : kVectorIcon) {
+        QPainterPath path;
+        if (!ParsePath(shape.path, path))
+            return false;
+        QRgb colour = 0;
+        if (shape.fill != '.') {
+            if (!ColourOf(shape.fill, colour))
+                return false;
+            painter.fillPath(path, QColor(colour));
+        }
+        if (shape.stroke != '.') {
+            if (!ColourOf(shape.stroke, colour))
+                return false;
+            painter.strokePath(
+                path, QPen(QColor(colour), shape.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    }
+    return true;
+}
+
+// The vector icon as an SVG document; the palette letters become colours.
+QByteArray SvgBytes() {
+    const auto colourText = [](char key) {
+        QRgb colour = 0;
+        if (key == '.' || !ColourOf(key, colour))
+            return QStringLiteral("none");
+        return QColor(colour).name();
+    };
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                                 "viewBox=\"0 0 32 32\">\n"
+                                 "  <title>Morvane Messenger</title>\n");
+    for (const VectorShape& shape : kVectorIcon) {
+        svg += QStringLiteral("  <path d=\"%1\" fill=\"%2\"")
+                   .arg(QString::fromLatin1(shape.path.data(), static_cast<qsizetype>(shape.path.size())),
+                        colourText(shape.fill));
+        if (shape.stroke != '.')
+            svg += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\" stroke-linecap=\"round\" "
+                                  "stroke-linejoin=\"round\"")
+                       .arg(colourText(shape.stroke))
+                       .arg(shape.lineWidth);
+        svg += QStringLiteral("/>\n");
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
 }
 
 // --- ICO encoding ------------------------------------------------------------
@@ -503,40 +650,93 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-} // namespace
+// True when the PNG bytes decode to an image of the given size whose pixels
+// equal the rendered ones.
+bool PngReadsBack(const QByteArray& bytes, const QImage& rendered) {
+    const QImage decoded = QImage::fromData(bytes, "PNG");
+    return !decoded.isNull() &&
+           decoded.convertToFormat(QImage::Format_ARGB32) == rendered.convertToFormat(QImage::Format_ARGB32);
+}
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv); // lets QImage find its ICO reader
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icons <output folder>\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.exists()) {
-        std::fprintf(stderr, "make_icons: no folder %s\n", argv[1]);
-        return 1;
-    }
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
+// Writes every ICO file into the folder; hands back the program icon's pixel
+// art for the theme's 32-pixel size.
+bool WriteIcoFiles(const QDir& folder, QImage& programIcon) {
     for (const Picture& picture : Pictures()) {
         QImage image;
         if (!Draw(picture, image)) {
             std::fprintf(stderr, "make_icons: bad grid for %s\n", picture.fileName);
-            return 1;
+            return false;
         }
         const QByteArray bytes = IcoBytes(image);
         const qsizetype expected = image.width() == 16 ? 894 : 3262;
         if (bytes.size() != expected || !MaskReadsBack(bytes, image) || !ColoursReadBack(bytes, image)) {
             std::fprintf(stderr, "make_icons: %s does not read back as drawn\n", picture.fileName);
-            return 1;
+            return false;
         }
         const QString path = folder.filePath(QString::fromLatin1(picture.fileName));
         if (!WriteFile(path, bytes)) {
             std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
-            return 1;
+            return false;
         }
         std::printf("%s: %d x %d, %lld bytes\n", picture.fileName, image.width(), image.height(),
                     static_cast<long long>(bytes.size()));
+        if (std::string_view(picture.fileName) == "program.ico")
+            programIcon = image;
     }
+    return programIcon.width() == kPixelArtSize;
+}
 
+bool WriteThemeIcons(const QDir& folder, const QImage& programIcon) {
+    for (const int size : kThemeSizes) {
+        QImage image = programIcon;
+        if (size != kPixelArtSize && !RenderVector(size, image)) {
+            std::fprintf(stderr, "make_icons: the vector icon does not draw\n");
+            return false;
+        }
+        const QByteArray bytes = PngBytes(image);
+        const QString path = folder.filePath(QStringLiteral("%1-%2.png").arg(kThemeIconName).arg(size));
+        if (!PngReadsBack(bytes, image) || !WriteFile(path, bytes)) {
+            std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s: %d x %d, %lld bytes\n", qPrintable(QFileInfo(path).fileName()), size, size,
+                    static_cast<long long>(bytes.size()));
+    }
+    const QString path = folder.filePath(QStringLiteral("%1.svg").arg(kThemeIconName));
+    if (!WriteFile(path, SvgBytes())) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(QFileInfo(path).fileName()));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // lets QImage find its ICO and PNG codecs
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_icons <ICO folder> <theme icon folder>\n");
+        return 2;
+    }
+    const QDir icoFolder(QString::fromLocal8Bit(argv[1]));
+    const QDir themeFolder(QString::fromLocal8Bit(argv[2]));
+    for (const QDir& folder : {icoFolder, themeFolder}) {
+        if (!folder.exists()) {
+            std::fprintf(stderr, "make_icons: no folder %s\n", qPrintable(folder.path()));
+            return 1;
+        }
+    }
+    QImage programIcon;
+    if (!WriteIcoFiles(icoFolder, programIcon) || !WriteThemeIcons(themeFolder, programIcon))
+        return 1;
     return 0;
 }

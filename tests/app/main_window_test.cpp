@@ -1,5 +1,7 @@
 #include "app_test.h"
 
+#include "app/version.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -156,7 +158,9 @@ TEST_F(AppTest, InfoBoxShowsAndTheLoopGoesOn) {
     Command(kAboutCommand);
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Infos");
-    EXPECT_EQ(boxes.seen()[0].text.count('\n'), 2);
+    // The authors' three lines, then the version.
+    EXPECT_EQ(boxes.seen()[0].text.count('\n'), 3);
+    EXPECT_EQ(boxes.seen()[0].text.section('\n', 3), QString("Version ") + kProgramVersion);
     EXPECT_TRUE(IsControlEnabled(kSendButton)); // the rule ran after the box
 }
 

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR and checks what lands where:
+# exactly the expected files, each of the kind it claims to be, the menu
+# entry and the AppStream metadata valid and pointing at each other, and the
+# metadata and the changelog naming the project's version.
+#
+# Usage: install_layout_test.sh <build folder> <prefix> <bin dir> <libexec dir>
+#                               <data dir> <man dir> <version> <AppStream id>
+# The directories are full paths, as GNUInstallDirs' CMAKE_INSTALL_FULL_*.
+# CMAKE names the cmake that installs; the one on PATH otherwise.
+set -euo pipefail
+build=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5 mandir=$6 version=$7 app_id=$8
+
+for tool in desktop-file-validate appstreamcli readelf gzip; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
+done
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR=$stage "${CMAKE:-cmake}" --install "$build" >/dev/null
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+program=$bindir/morvane-messenger
+launcher=$libexecdir/morvane-messenger/launcher
+desktop_entry=$datadir/applications/morvane-messenger.desktop
+metainfo=$datadir/metainfo/$app_id.metainfo.xml
+hicolor=$datadir/icons/hicolor
+doc=$datadir/doc/morvane-messenger
+sizes=(16 32 48 64 128 256)
+
+# Exactly these files: nothing missing, nothing stray.
+expected=("$program" "$launcher" "$desktop_entry" "$metainfo" "$hicolor/scalable/apps/morvane-messenger.svg"
+    "$mandir/man1/morvane-messenger.1.gz" "$doc/copyright" "$doc/changelog.gz")
+for size in "${sizes[@]}"; do
+    expected+=("$hicolor/${size}x$size/apps/morvane-messenger.png")
+done
+if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$stage" && find . ! -type d | sed 's|^\.||' | sort); then
+    fail "the installed files are not the expected ones (< expected, > installed)"
+fi
+
+# The program: an executable ELF file that looks for libraries only where
+# the system keeps them.
+[[ -x $stage$program && $(head -c 4 "$stage$program" | od -An -c | tr -d ' ') == '177ELF' ]] ||
+    fail "$program is not an executable ELF file"
+! readelf -d "$stage$program" | grep -qE 'RPATH|RUNPATH' || fail "$program carries a library search path"
+
+# The launcher: an executable shell script that parses.
+[[ -x $stage$launcher ]] && sh -n "$stage$launcher" || fail "$launcher is not an executable shell script"
+
+# The icons: each PNG of the size its folder names, and an SVG.
+for size in "${sizes[@]}"; do
+    png=$stage$hicolor/${size}x$size/apps/morvane-messenger.png
+    # Signature, then the IHDR chunk with width and height as big-endian words.
+    signature=$(od -An -tx1 -N8 "$png" | tr -d ' ')
+    read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$png")
+    [[ $signature == 89504e470d0a1a0a && $width == "$size" && $height == "$size" ]] ||
+        fail "the ${size}-pixel icon is not a $size x $size PNG (${width:-?} x ${height:-?})"
+done
+grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$stage$hicolor/scalable/apps/morvane-messenger.svg" ||
+    fail "the scalable icon is not an SVG document"
+
+# The menu entry: valid, in German and English, starting the launcher.
+desktop-file-validate "$stage$desktop_entry" || fail "desktop-file-validate rejects the menu entry"
+for line in "Exec=$launcher" "Icon=morvane-messenger" "Categories=Network;Email;"; do
+    grep -qxF "$line" "$stage$desktop_entry" || fail "the menu entry has no line '$line'"
+done
+keys=$(cut -d= -f1 "$stage$desktop_entry")
+for key in Name 'Name[de]' Comment 'Comment[de]'; do
+    grep -qxF "$key" <<<"$keys" || fail "the menu entry has no $key"
+done
+
+# The metadata: valid without the network (failing on warnings and hints
+# too, except that the id's domain is a placeholder no registry knows), and
+# consistent with the menu entry and the icons beside it.
+appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic "$stage$metainfo" ||
+    fail "appstreamcli rejects the metadata"
+appstreamcli validate-tree --no-net --strict --override=cid-maybe-not-rdns=pedantic "$stage$prefix" ||
+    fail "appstreamcli rejects the installed tree"
+grep -q "<release version=\"$version\"" "$stage$metainfo" || fail "the metadata's release is not $version"
+for lang in "" ' xml:lang="de"'; do
+    grep -q "<summary$lang>" "$stage$metainfo" || fail "the metadata has no summary$lang"
+    grep -q "<p$lang>" "$stage$metainfo" || fail "the metadata's description has no paragraph$lang"
+    [[ $(grep -c "<caption$lang>" "$stage$metainfo") == 4 ]] || fail "the metadata has not four captions$lang"
+done
+
+# Manual page and changelog compressed the Debian way; the changelog's
+# newest entry is this version.
+gzip -t "$stage$mandir/man1/morvane-messenger.1.gz" || fail "the manual page is not a gzip file"
+[[ $(gzip -dc "$stage$doc/changelog.gz" | head -n 1) == "morvane-messenger ($version) "* ]] ||
+    fail "the changelog's newest entry is not version $version"
+[[ -s $stage$doc/copyright ]] || fail "the copyright file is empty"
+
+((failures == 0))
