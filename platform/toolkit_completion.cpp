@@ -7,7 +7,6 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QStringListModel>
@@ -49,9 +48,10 @@ class PieceCompleter : public QCompleter {
     }
 
   protected:
-    // Qt's completer lets the field see Return before it takes the name, and
-    // takes a name on Tab; here Return belongs to the popup alone and Tab only
-    // moves on.
+    // Qt's completer lets the field see Return and Escape before the popup
+    // does (the field would report Return as pressed); here both belong to the
+    // popup alone while it is shown. Tab goes on to the field and moves the
+    // focus, which closes the popup.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == popup_ && event->type() == QEvent::KeyPress && popup_->isVisible()) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -65,11 +65,6 @@ class PieceCompleter : public QCompleter {
             }
             case Qt::Key_Escape:
                 popup_->hide();
-                return true;
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                popup_->hide();
-                QCoreApplication::sendEvent(field_, event);
                 return true;
             default:
                 break;
@@ -92,8 +87,6 @@ class PieceCompleter : public QCompleter {
             return;
         }
         complete(field_->rect());
-        // Nothing is chosen until Down or Up.
-        popup_->setCurrentIndex({});
     }
 
     void take(const QModelIndex& index) {

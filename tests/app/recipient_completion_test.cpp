@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace morvane {
@@ -192,6 +193,16 @@ TEST_F(RecipientCompletionTest, ReturnWithNothingChosenClosesThePopupOnly) {
     ASSERT_TRUE(Pump());
     EXPECT_FALSE(PopupShown());
     EXPECT_EQ(GetText(kRecipientField), "be");
+
+    // A name chosen before the next letter was typed is chosen no more.
+    Type("r");
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Type("t");
+    ASSERT_EQ(Offered(), (QStringList{"Bert", "Berta"}));
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Pump());
+    EXPECT_EQ(GetText(kRecipientField), "bert");
 }
 
 // The name taken reaches the main loop as an edit of the field and the
@@ -203,9 +214,11 @@ TEST_F(RecipientCompletionTest, TakingANameIsAnEditAndReturnDoesNothingElse) {
     SetFocus(kRecipientField);
     ASSERT_TRUE(Pump());
     test::MessageBoxWatcher boxes;
+    const QSignalSpy returns(Field(), &QLineEdit::returnPressed);
     Type("anna;be");
     Press(Qt::Key_Down);
     Press(Qt::Key_Return);
+    EXPECT_EQ(returns.count(), 0); // the field never saw it
     const std::vector<Event> events = test::DrainEvents();
     bool changed = false;
     for (const Event& event : events) {
