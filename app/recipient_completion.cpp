@@ -11,9 +11,12 @@ namespace morvane {
 std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries) {
     std::vector<Text> nicknames;
     std::unordered_set<Text> seen;
+    seen.reserve(entries.size());
     for (const MailGroupEntry& entry : entries) {
         Text nickname = TrimSpaces(entry.nickname);
-        if (!nickname.empty() && seen.insert(nickname).second)
+        if (nickname.empty() || nickname.size() > kLongestOfferedNickname)
+            continue;
+        if (seen.insert(nickname).second)
             nicknames.push_back(std::move(nickname));
     }
     return nicknames;

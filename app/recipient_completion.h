@@ -9,12 +9,18 @@
 
 #include "storage/mail_group_entry.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace morvane {
 
+// Longer names are no player's and only cost time in the popup (a file
+// edited by hand may hold a line of megabytes).
+inline constexpr std::size_t kLongestOfferedNickname = 255;
+
 // The nicknames to offer, in file order: each without the spaces at its ends
-// (as "Rundschreiben" inserts them), empty ones and repeats left out.
+// (as "Rundschreiben" inserts them); empty ones, longer ones than
+// kLongestOfferedNickname and repeats left out.
 std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries);
 
 // Reads the mail group file and offers its nicknames in the recipient field;

@@ -26,7 +26,10 @@ class PieceCompleter : public QCompleter {
         : QCompleter(field), field_(field), names_(new QStringListModel(this)) {
         setObjectName(kCompleterName);
         // Made here, not on first use: the event filter asks for it.
-        setPopup(new QListView);
+        auto* list = new QListView;
+        // One row height for all: a long address book is not measured row by row.
+        list->setUniformItemSizes(true);
+        setPopup(list);
         popup_ = QCompleter::popup();
         setModel(names_);
         setModelSorting(QCompleter::UnsortedModel); // the names keep the order given
