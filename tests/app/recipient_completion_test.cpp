@@ -94,12 +94,21 @@ class RecipientCompletionTest : public AppTest {
     }
 };
 
-TEST(CompletionNicknames, TrimsAndDropsEmptyAndRepeatedNicknamesInFileOrder) {
+TEST(CompletionNicknames, TrimsAndDropsEmptyOverlongAndRepeatedNicknamesInFileOrder) {
+    const Text longest(kLongestOfferedNickname, 'x');
     const std::vector<MailGroupEntry> entries = {
-        {"anna", "", ""},  {" Bert ", "", ""}, {"", "", ""},     {"   ", "", ""},
-        {"anna", "x", ""}, {"Bert", "", ""},   {"ANNA", "", ""},
+        {"anna", "", ""},
+        {" Bert ", "", ""},
+        {"", "", ""},
+        {"   ", "", ""},
+        {"anna", "x", ""},
+        {"Bert", "", ""},
+        {"ANNA", "", ""},
+        {longest, "", ""},
+        {longest + "y", "", ""},
+        {" " + longest + " ", "", ""},
     };
-    EXPECT_EQ(CompletionNicknames(entries), (std::vector<Text>{"anna", "Bert", "ANNA"}));
+    EXPECT_EQ(CompletionNicknames(entries), (std::vector<Text>{"anna", "Bert", "ANNA", longest}));
 }
 
 TEST_F(RecipientCompletionTest, OffersTheNicknamesThatBeginWithTheLastPieceWhateverTheirCase) {
