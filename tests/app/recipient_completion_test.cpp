@@ -258,7 +258,7 @@ TEST_F(RecipientCompletionTest, TabClosesThePopupAndMovesOnWithoutTakingAName) {
     EXPECT_TRUE(ControlWidget(kSubjectField)->hasFocus());
 }
 
-TEST_F(RecipientCompletionTest, TextThePogramSetsOpensNoPopup) {
+TEST_F(RecipientCompletionTest, TextTheProgramSetsOpensNoPopup) {
     SetText(kRecipientField, "be");
     InsertAtCaret(kRecipientField, "r");
     ASSERT_TRUE(Pump());
