@@ -2,6 +2,7 @@
 
 #include "app/icons/icon_data.h"
 #include "app/main_window.h"
+#include "app/recipient_completion.h"
 #include "app/send_action.h"
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
@@ -14,7 +15,8 @@ namespace {
 void HandleCommand(Program& program, int command) {
     switch (command) {
     case kManageRecipientsCommand:
-        RunMailGroupDialog();
+        if (RunMailGroupDialog())
+            LoadRecipientCompletions();
         break;
     case kSenderProfileCommand:
         RunProfileDialog(program.profile);
@@ -49,7 +51,10 @@ bool StartProgram(Program& program) {
     SetProgramIcon(ProgramIconData());
     program.profile = LoadProfile();
     StartNetwork();
-    return OpenMainWindow();
+    if (!OpenMainWindow())
+        return false;
+    LoadRecipientCompletions();
+    return true;
 }
 
 bool HandleMainEvent(Program& program, const Event& event) {

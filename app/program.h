@@ -17,8 +17,9 @@ struct Program {
     MailServer server; // where "Absenden" delivers
 };
 
-// Starts the toolkit, loads the profile from the working folder and opens
-// the main window. False when the main window cannot be opened.
+// Starts the toolkit, loads the profile from the working folder, opens the
+// main window and offers the mail group file's nicknames in its recipient
+// field. False when the main window cannot be opened.
 bool StartProgram(Program& program);
 
 // Handles one event of the main loop. False when the loop ends (a close

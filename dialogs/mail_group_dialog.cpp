@@ -92,15 +92,16 @@ void EditEntry(int row) {
 
 } // namespace
 
-void RunMailGroupDialog() {
+bool RunMailGroupDialog() {
     if (!OpenWindow(kMailGroupDialog, {0, 0, 500, 300}, "Konfiguration der Mailgruppen", kTitleBar | kCentred,
                     kMainWindow))
-        return;
+        return false;
     KeepOnTop(kMailGroupDialog);
     BuildControls();
     FillTable();
 
     bool open = true;
+    bool saved = false;
     while (open) {
         const Event event = WaitDialogEvent(kMailGroupDialog);
         if (event.kind == EventKind::CloseRequest)
@@ -126,7 +127,8 @@ void RunMailGroupDialog() {
             open = false;
             break;
         case kMailGroupOkButton:
-            open = !SaveTable();
+            saved = SaveTable();
+            open = !saved;
             break;
         case kMailGroupCancelButton:
             open = false;
@@ -138,6 +140,7 @@ void RunMailGroupDialog() {
 
     CloseWindow(kMailGroupDialog);
     ActivateWindow(kMainWindow);
+    return saved;
 }
 
 } // namespace morvane

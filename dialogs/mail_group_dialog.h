@@ -29,6 +29,8 @@ inline constexpr int kNoteColumn = 2;
 // caret of the recipient field, with a ";" in front when the field is neither
 // empty nor ends with one; "Rundschreiben" inserts every nickname, trimmed,
 // each followed by ";". Both end the dialog.
-void RunMailGroupDialog();
+//
+// True when the dialog ended with "OK.", so the file holds the rows shown.
+bool RunMailGroupDialog();
 
 } // namespace morvane

@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace morvane {
 
@@ -120,6 +121,22 @@ void SetFocus(int control);
 // text field keeps its selection when it loses the focus), and the control's
 // undo cannot take the insertion back.
 void InsertAtCaret(int control, const Text& text);
+
+// --- Completion --------------------------------------------------------------
+
+// Offers the names to complete the last piece of a text field that holds a
+// list separated by ";". While the user types there with the caret at the
+// end, the names that begin with the piece after the last ";" (blanks in
+// front of it left out, letters compared without regard to case) are shown
+// in a popup below the field, in the order given and at most 10 at a time;
+// an empty piece or no match shows none. Down and Up choose a name; Return or
+// a click takes it: the piece is replaced by the name and ";", the caret
+// stands after it, and the field reports the change as after typing.
+// Escape, and Return with no name chosen, close the popup and leave the text
+// as typed. Keys the popup takes reach nothing else. Text the program sets
+// opens no popup. A later call replaces the names; no names, no popup. The
+// popup's accessible name is popupName.
+void SetCompletionList(int control, const std::vector<Text>& names, const Text& popupName);
 
 // --- Tables ------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 class QWidget;
 
@@ -14,6 +15,9 @@ QWidget* WindowWidget(int window);
 QWidget* ControlWidget(int control);
 QAction* MenuAction(int command);
 QAbstractButton* ToolbarButton(int command);
+// The popup that offers completions for a text field; null before
+// SetCompletionList.
+QAbstractItemView* CompletionPopup(int control);
 // Events reported but not yet taken by WaitEvent or PollEvent.
 std::size_t QueuedEventCount();
 

@@ -13,11 +13,15 @@ namespace morvane::test {
 
 class AppTest : public GuiTest {
   protected:
+    // Puts files into the working folder before the program starts.
+    virtual void PrepareFolder() {}
+
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(folder_.isValid());
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(folder_.path());
+        PrepareFolder();
         ASSERT_TRUE(StartProgram(program));
         Pump();
     }

@@ -1,0 +1,30 @@
+#include "app/recipient_completion.h"
+
+#include "app/main_window.h"
+#include "platform/toolkit.h"
+#include "storage/mail_group_file.h"
+
+#include <unordered_set>
+
+namespace morvane {
+
+std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries) {
+    std::vector<Text> nicknames;
+    std::unordered_set<Text> seen;
+    seen.reserve(entries.size());
+    for (const MailGroupEntry& entry : entries) {
+        Text nickname = TrimSpaces(entry.nickname);
+        if (nickname.empty() || nickname.size() > kLongestOfferedNickname)
+            continue;
+        if (seen.insert(nickname).second)
+            nicknames.push_back(std::move(nickname));
+    }
+    return nicknames;
+}
+
+void LoadRecipientCompletions() {
+    SetCompletionList(kRecipientField, CompletionNicknames(LoadMailGroups()),
+                      "Vorschl\xE4ge f\xFCr Empf\xE4nger");
+}
+
+} // namespace morvane
