@@ -48,7 +48,7 @@ bool StartProgram(Program& program) {
     InitToolkit();
     SetProgramIcon(ProgramIconData());
     program.profile = LoadProfile();
-    StartNetwork();
+    StartNetwork(); // loads libcurl only when the first send needs it
     return OpenMainWindow();
 }
 
