@@ -34,6 +34,11 @@ struct CurlLibrary {
 // libcurl does when it runs out of resources.
 const CurlLibrary* Curl();
 
+// The file Curl() loads, by default libcurl's ABI name "libcurl.so.4". Only
+// before the first load; tests name a missing file to see every connection
+// fail the ordinary way.
+void SetCurlLibraryFile(const char* file);
+
 // The library if it is loaded, initialised or not, without loading it: for
 // releasing what an earlier call made.
 const CurlLibrary* LoadedCurl();

@@ -8,7 +8,7 @@ namespace morvane {
 namespace {
 
 // libcurl's ABI name, unchanged since libcurl 7.16.
-constexpr char kLibcurl[] = "libcurl.so.4";
+const char* libraryFile = "libcurl.so.4";
 
 enum class Loading { NotTried, Loaded, Failed };
 
@@ -26,7 +26,7 @@ template <typename Function> bool Resolve(void* handle, const char* name, Functi
 bool Load() {
     // RTLD_LOCAL: none of libcurl's libraries become visible to the rest of
     // the program, which reaches libcurl only through the table.
-    void* handle = dlopen(kLibcurl, RTLD_LAZY | RTLD_LOCAL);
+    void* handle = dlopen(libraryFile, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr)
         return false;
     CurlLibrary& l = library;
@@ -66,6 +66,11 @@ const CurlLibrary* Curl() {
             return nullptr;
     }
     return &library;
+}
+
+void SetCurlLibraryFile(const char* file) {
+    if (loading == Loading::NotTried)
+        libraryFile = file;
 }
 
 const CurlLibrary* LoadedCurl() {
