@@ -118,8 +118,12 @@ TEST_F(SendActionTest, CancelStopsBeforeTheNextRecipient) {
     program.profile = {"4711", "geheim", "1", ""};
     Compose("Anna;Bert;Carl", "Betreff", "Text");
 
+    // Pressed once the first request has arrived, however long the send took
+    // to get going (the first send of a run loads the network library).
     QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [] {
+    QObject::connect(&clicker, &QTimer::timeout, [&server] {
+        if (server.Requests().empty())
+            return;
         if (auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton)))
             cancel->click();
     });
