@@ -1,18 +1,21 @@
 // Measures how long the messenger takes from process start to its first
-// painted main window, and its peak memory by then, side by side with a
-// minimal Qt Widgets program (startup_minimal) in the same run. Both are the
-// real executables; a small probe library preloaded into each reports the
-// first painted frame (first_frame_probe.cpp), so neither is changed for
-// the measurement.
+// painted main window, and its peak memory by then, side by side in the same
+// run with two yardsticks (startup_minimal): a minimal Qt Widgets window, and
+// the same window showing one label, the least any window with a text costs.
+// All are the real executables; a small probe library preloaded into each
+// reports the first painted frame (first_frame_probe.cpp), so none of them
+// is changed for the measurement.
 //
-//   startup_bench [runs] [--detail]
+//   startup_bench [runs] [--detail] [--messenger <program>]
 //
-// Each run starts both programs once, alternating which goes first, in an
-// empty temporary folder (so no profile file is read). Prints the median
-// and best time and the median peak resident memory of each, and the ratios
-// against the targets. --detail adds where the resident memory is at the
-// first frame, per mapping, for the mappings where the two differ by 32 KiB
-// or more.
+// Each run starts the three programs once each, in a rotating order, in an
+// empty temporary folder (so no profile file is read). Prints the median and
+// best time and the median peak resident memory of each, and the messenger's
+// ratios to each yardstick against the targets. --detail adds where the
+// resident memory is at the first frame, per mapping, for the mappings where
+// the messenger and the minimal window differ by 32 KiB or more.
+// --messenger measures another build of the program (an older one, say) in
+// place of the one built beside this benchmark.
 //
 // Uses the platform Qt picks (set QT_QPA_PLATFORM=offscreen without a
 // display). The machine's load average is printed with the figures: time
@@ -44,7 +47,15 @@ struct Figures {
     QMap<QByteArray, std::vector<long>> mappings;
 };
 
-void RunOnce(const char* program, const QString& folder, bool detail, Figures& figures) {
+struct Program {
+    const char* name;
+    QString path;
+    QStringList arguments;
+    Figures figures;
+};
+
+void RunOnce(Program& program, const QString& folder, bool detail) {
+    Figures& figures = program.figures;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIRST_FRAME_PROBE));
@@ -56,11 +67,11 @@ void RunOnce(const char* program, const QString& folder, bool detail, Figures& f
     child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    child.start(QString::fromLocal8Bit(program), {});
+    child.start(program.path, program.arguments);
     while (!child.canReadLine() && child.waitForReadyRead(30'000)) {
     }
     if (!child.canReadLine()) {
-        std::fprintf(stderr, "%s did not show its window\n", program);
+        std::fprintf(stderr, "%s did not show its window\n", program.name);
         child.kill();
         child.waitForFinished();
         return;
@@ -68,7 +79,7 @@ void RunOnce(const char* program, const QString& folder, bool detail, Figures& f
     const double millis = clock.nsecsElapsed() / 1e6;
     long kib = 0;
     if (std::sscanf(child.readLine().constData(), "shown %ld", &kib) != 1) {
-        std::fprintf(stderr, "%s reported no figures\n", program);
+        std::fprintf(stderr, "%s reported no figures\n", program.name);
         child.kill();
         child.waitForFinished();
         return;
@@ -100,7 +111,7 @@ long MedianOf(const Figures& figures, const QByteArray& mapping) {
 void Report(const char* name, const Figures& f) {
     if (f.millis.empty())
         return;
-    std::printf("%-10s start-up to first frame: median %7.1f ms, best %7.1f ms; peak RSS median %6.1f MiB "
+    std::printf("%-14s start-up to first frame: median %7.1f ms, best %7.1f ms; peak RSS median %6.1f MiB "
                 "(%zu runs)\n",
                 name, Median(f.millis), *std::min_element(f.millis.begin(), f.millis.end()),
                 Median(f.peakKiB) / 1024.0, f.millis.size());
@@ -143,43 +154,52 @@ QByteArray LoadAverage() {
     return fields.size() >= 3 ? fields[0] + " " + fields[1] + " " + fields[2] : QByteArray("unknown");
 }
 
+void ReportRatios(const Figures& messenger, const Program& yardstick) {
+    if (messenger.millis.empty() || yardstick.figures.millis.empty())
+        return;
+    const double time = Median(messenger.millis) / Median(yardstick.figures.millis);
+    const double memory = static_cast<double>(Median(messenger.peakKiB)) / Median(yardstick.figures.peakKiB);
+    std::printf("messenger / %-14s time %.2fx (target %.2fx: %s), peak memory %.2fx (target %.2fx: %s)\n",
+                yardstick.name, time, kTimeTarget, time <= kTimeTarget ? "met" : "missed", memory,
+                kMemoryTarget, memory <= kMemoryTarget ? "met" : "missed");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 15;
+    int runs = 21;
     bool detail = false;
+    QString messengerPath = QStringLiteral(MESSENGER_PROGRAM);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--detail") == 0)
             detail = true;
+        else if (std::strcmp(argv[i], "--messenger") == 0 && i + 1 < argc)
+            messengerPath = QString::fromLocal8Bit(argv[++i]);
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
+    Program programs[] = {
+        {"messenger", messengerPath, {}, {}},
+        {"minimal", QStringLiteral(MINIMAL_PROGRAM), {}, {}},
+        {"minimal+text", QStringLiteral(MINIMAL_PROGRAM), {QStringLiteral("--text")}, {}},
+    };
+    constexpr int kPrograms = 3;
+    std::printf("messenger: %s\n", qPrintable(messengerPath));
     std::printf("load average before: %s\n", LoadAverage().constData());
-    Figures messenger;
-    Figures minimal;
-    for (int run = 0; run < runs; ++run) {
-        // Alternate so both see the same machine conditions.
-        if (run % 2 == 0) {
-            RunOnce(MESSENGER_PROGRAM, folder.path(), detail, messenger);
-            RunOnce(MINIMAL_PROGRAM, folder.path(), detail, minimal);
-        } else {
-            RunOnce(MINIMAL_PROGRAM, folder.path(), detail, minimal);
-            RunOnce(MESSENGER_PROGRAM, folder.path(), detail, messenger);
-        }
-    }
+    for (int run = 0; run < runs; ++run)
+        // Rotate the order so all see the same machine conditions.
+        for (int i = 0; i < kPrograms; ++i)
+            RunOnce(programs[(run + i) % kPrograms], folder.path(), detail);
     std::printf("load average after:  %s\n", LoadAverage().constData());
-    Report("messenger", messenger);
-    Report("minimal", minimal);
-    if (messenger.millis.empty() || minimal.millis.empty())
+    for (const Program& program : programs)
+        Report(program.name, program.figures);
+    if (programs[0].figures.millis.empty())
         return 1;
-    const double time = Median(messenger.millis) / Median(minimal.millis);
-    const double memory = static_cast<double>(Median(messenger.peakKiB)) / Median(minimal.peakKiB);
-    std::printf("messenger / minimal: time %.2fx (target %.2fx: %s), peak memory %.2fx (target %.2fx: %s)\n",
-                time, kTimeTarget, time <= kTimeTarget ? "met" : "missed", memory, kMemoryTarget,
-                memory <= kMemoryTarget ? "met" : "missed");
+    ReportRatios(programs[0].figures, programs[1]);
+    ReportRatios(programs[0].figures, programs[2]);
     if (detail)
-        ReportMappings(messenger, minimal);
+        ReportMappings(programs[0].figures, programs[1].figures);
     return 0;
 }
