@@ -2,7 +2,7 @@
 // stays exactly as shipped. Once the first window and all of its children have
 // been painted, it writes one line to standard output and ends the process:
 //
-//   shown <peak resident set size in KiB>
+//   shown <peak resident set size in KiB> <processor time so far in µs>
 //
 // With MORVANE_PROBE_DETAIL set in the environment it then writes where the
 // resident memory is at that moment, one line per mapping (summed over the
@@ -61,7 +61,9 @@ class FirstFrame : public QObject {
     void Report() {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("shown %ld\n", usage.ru_maxrss);
+        const long micros = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000L +
+                            usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+        std::printf("shown %ld %ld\n", usage.ru_maxrss, micros);
         std::fflush(stdout);
         if (qEnvironmentVariableIsSet("MORVANE_PROBE_DETAIL"))
             WriteMappings();

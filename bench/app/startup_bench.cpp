@@ -10,8 +10,10 @@
 //
 // Each run starts the three programs once each, in a rotating order, in an
 // empty temporary folder (so no profile file is read). Prints the median and
-// best time and the median peak resident memory of each, and the messenger's
-// ratios to each yardstick against the targets. --detail adds where the
+// best wall time, the median processor time and the median peak resident
+// memory of each, and the messenger's ratios to each yardstick against the
+// targets (judged on the wall time; the processor time is the steadier
+// figure on a busy machine). --detail adds where the
 // resident memory is at the first frame, per mapping, for the mappings where
 // the messenger and the minimal window differ by 32 KiB or more.
 // --messenger measures another build of the program (an older one, say) in
@@ -43,6 +45,9 @@ constexpr long kDetailKiB = 32;
 struct Figures {
     std::vector<double> millis;
     std::vector<long> peakKiB;
+    // Processor time (user and system) the program used until then: less
+    // swayed than the wall time by other work on a busy machine.
+    std::vector<double> cpuMillis;
     // Resident KiB per mapping at the first frame, one value per run.
     QMap<QByteArray, std::vector<long>> mappings;
 };
@@ -78,7 +83,8 @@ void RunOnce(Program& program, const QString& folder, bool detail) {
     }
     const double millis = clock.nsecsElapsed() / 1e6;
     long kib = 0;
-    if (std::sscanf(child.readLine().constData(), "shown %ld", &kib) != 1) {
+    long cpuMicros = 0;
+    if (std::sscanf(child.readLine().constData(), "shown %ld %ld", &kib, &cpuMicros) != 2) {
         std::fprintf(stderr, "%s reported no figures\n", program.name);
         child.kill();
         child.waitForFinished();
@@ -87,6 +93,7 @@ void RunOnce(Program& program, const QString& folder, bool detail) {
     child.waitForFinished();
     figures.millis.push_back(millis);
     figures.peakKiB.push_back(kib);
+    figures.cpuMillis.push_back(cpuMicros / 1e3);
     while (child.canReadLine()) {
         const QList<QByteArray> fields = child.readLine().trimmed().split(' ');
         if (fields.size() == 3 && fields[0] == "rss")
@@ -111,10 +118,10 @@ long MedianOf(const Figures& figures, const QByteArray& mapping) {
 void Report(const char* name, const Figures& f) {
     if (f.millis.empty())
         return;
-    std::printf("%-14s start-up to first frame: median %7.1f ms, best %7.1f ms; peak RSS median %6.1f MiB "
+    std::printf("%-14s to first frame: median %6.1f ms (best %6.1f), processor %6.1f ms; peak RSS %5.1f MiB "
                 "(%zu runs)\n",
                 name, Median(f.millis), *std::min_element(f.millis.begin(), f.millis.end()),
-                Median(f.peakKiB) / 1024.0, f.millis.size());
+                Median(f.cpuMillis), Median(f.peakKiB) / 1024.0, f.millis.size());
 }
 
 void ReportMappings(const Figures& messenger, const Figures& minimal) {
@@ -158,9 +165,11 @@ void ReportRatios(const Figures& messenger, const Program& yardstick) {
     if (messenger.millis.empty() || yardstick.figures.millis.empty())
         return;
     const double time = Median(messenger.millis) / Median(yardstick.figures.millis);
+    const double processor = Median(messenger.cpuMillis) / Median(yardstick.figures.cpuMillis);
     const double memory = static_cast<double>(Median(messenger.peakKiB)) / Median(yardstick.figures.peakKiB);
-    std::printf("messenger / %-14s time %.2fx (target %.2fx: %s), peak memory %.2fx (target %.2fx: %s)\n",
-                yardstick.name, time, kTimeTarget, time <= kTimeTarget ? "met" : "missed", memory,
+    std::printf("messenger / %-14s time %.2fx (target %.2fx: %s; processor time %.2fx), peak memory %.2fx "
+                "(target %.2fx: %s)\n",
+                yardstick.name, time, kTimeTarget, time <= kTimeTarget ? "met" : "missed", processor, memory,
                 kMemoryTarget, memory <= kMemoryTarget ? "met" : "missed");
 }
 
