@@ -50,7 +50,7 @@ bool StartProgram(Program& program) {
     InitToolkit();
     SetProgramIcon(ProgramIconData());
     program.profile = LoadProfile();
-    StartNetwork();
+    StartNetwork(); // loads libcurl only when the first send needs it
     if (!OpenMainWindow())
         return false;
     LoadRecipientCompletions();

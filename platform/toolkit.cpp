@@ -1,6 +1,7 @@
 #include "platform/toolkit.h"
 
 #include "platform/cp1252.h"
+#include "platform/deferred_style_icons.h"
 #include "platform/toolkit_qt.h"
 #include "platform/toolkit_state.h"
 
@@ -48,6 +49,7 @@ bool InitToolkit() {
     static char name[] = "morvane-messenger";
     static char* argv[] = {name, nullptr};
     s.app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setStyle(new DeferredStyleIcons);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
     font.setPixelSize(12);

@@ -1,8 +1,7 @@
 #include "platform/toolkit_state.h"
 
 #include "platform/cp1252.h"
-
-#include <QImage>
+#include "platform/ico_image.h"
 
 namespace morvane {
 
@@ -52,29 +51,8 @@ Text FromWidgetLines(QString text) {
     return ToCp1252(text);
 }
 
-// An image from the data of a one-image ICO file. Qt's ICO reader leaves a
-// 24-bit icon fully opaque and drops its 1-bit AND mask, so the mask (the
-// last rows of the file, bottom-up, a set bit marking a transparent pixel) is
-// applied here.
 QPixmap PixmapFromIco(std::span<const unsigned char> icoData) {
-    QImage image = QImage::fromData(icoData.data(), static_cast<int>(icoData.size()), "ICO");
-    if (image.isNull())
-        return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const int width = image.width();
-    const int height = image.height();
-    const size_t stride = static_cast<size_t>((width + 31) / 32 * 4);
-    if (icoData.size() >= stride * static_cast<size_t>(height)) {
-        const size_t maskStart = icoData.size() - stride * static_cast<size_t>(height);
-        for (int y = 0; y < height; ++y) {
-            const size_t row = maskStart + stride * static_cast<size_t>(height - 1 - y);
-            for (int x = 0; x < width; ++x) {
-                if ((icoData[row + static_cast<size_t>(x / 8)] >> (7 - x % 8)) & 1)
-                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
-            }
-        }
-    }
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(ImageFromIco(icoData));
 }
 
 } // namespace morvane

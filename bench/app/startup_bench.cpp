@@ -1,99 +1,104 @@
 // Measures how long the messenger takes from process start to its first
-// shown main window, and its peak memory then, beside a minimal Qt Widgets
-// program in the same binary (so both are built and linked the same way).
+// painted main window, and its peak memory by then, side by side in the same
+// run with two yardsticks (startup_minimal): a minimal Qt Widgets window, and
+// the same window showing one label, the least any window with a text costs.
+// All are the real executables; a small probe library preloaded into each
+// reports the first painted frame (first_frame_probe.cpp), so none of them
+// is changed for the measurement.
 //
-//   startup_bench [runs]        runs each program as a fresh process, prints
-//                               the median and best wall time and peak RSS
+//   startup_bench [runs] [--detail] [--messenger <program>]
 //
-// Uses the platform Qt picks (set QT_QPA_PLATFORM=offscreen without a display,
-// or run under Xvfb for a real X server). Runs in a temporary folder, so no
-// profile file is read.
+// Each run starts the three programs once each, in a rotating order, in an
+// empty temporary folder (so no profile file is read). Prints the median and
+// best wall time, the median processor time and the median peak resident
+// memory of each, and the messenger's ratios to each yardstick against the
+// targets (judged on the wall time; the processor time is the steadier
+// figure on a busy machine). --detail adds where the
+// resident memory is at the first frame, per mapping, for the mappings where
+// the messenger and the minimal window differ by 32 KiB or more.
+// --messenger measures another build of the program (an older one, say) in
+// place of the one built beside this benchmark.
+//
+// Uses the platform Qt picks (set QT_QPA_PLATFORM=offscreen without a
+// display). The machine's load average is printed with the figures: time
+// ratios are only worth comparing on an otherwise idle machine.
 
-#include "app/main_window.h"
-#include "app/program.h"
-#include "platform/toolkit_qt.h"
-
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// Reports once the watched window has been painted, then ends the process.
-class FirstPaint : public QObject {
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            std::printf("shown %ld\n", usage.ru_maxrss);
-            std::fflush(stdout);
-            _exit(0);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-int RunMessenger() {
-    morvane::Program program;
-    program.server = morvane::BuildMailServer();
-    if (!morvane::StartProgram(program))
-        return 1;
-    FirstPaint watcher;
-    morvane::WindowWidget(morvane::kMainWindow)->installEventFilter(&watcher);
-    morvane::RunMainLoop(program);
-    return 1;
-}
-
-int RunMinimal(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("Minimal");
-    window.setFixedSize(550, 500);
-    FirstPaint watcher;
-    window.installEventFilter(&watcher);
-    window.show();
-    return app.exec();
-}
+constexpr double kTimeTarget = 1.10;
+constexpr double kMemoryTarget = 1.15;
+constexpr long kDetailKiB = 32;
 
 struct Figures {
     std::vector<double> millis;
     std::vector<long> peakKiB;
+    // Processor time (user and system) the program used until then: less
+    // swayed than the wall time by other work on a busy machine.
+    std::vector<double> cpuMillis;
+    // Resident KiB per mapping at the first frame, one value per run.
+    QMap<QByteArray, std::vector<long>> mappings;
 };
 
-Figures Measure(const QString& self, const char* mode, int runs) {
+struct Program {
+    const char* name;
+    QString path;
+    QStringList arguments;
     Figures figures;
-    for (int run = 0; run < runs; ++run) {
-        QProcess child;
-        QElapsedTimer clock;
-        clock.start();
-        child.start(self, {"--child", mode});
-        if (!child.waitForReadyRead(30'000)) {
-            std::fprintf(stderr, "%s did not show its window\n", mode);
-            child.kill();
-            child.waitForFinished();
-            continue;
-        }
-        const QByteArray line = child.readLine();
-        figures.millis.push_back(clock.nsecsElapsed() / 1e6);
-        child.waitForFinished();
-        long kib = 0;
-        std::sscanf(line.constData(), "shown %ld", &kib);
-        figures.peakKiB.push_back(kib);
+};
+
+void RunOnce(Program& program, const QString& folder, bool detail) {
+    Figures& figures = program.figures;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIRST_FRAME_PROBE));
+    if (detail)
+        environment.insert(QStringLiteral("MORVANE_PROBE_DETAIL"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(folder);
+    // Qt's warnings about the platform are the same in every run.
+    child.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program.path, program.arguments);
+    while (!child.canReadLine() && child.waitForReadyRead(30'000)) {
     }
-    return figures;
+    if (!child.canReadLine()) {
+        std::fprintf(stderr, "%s did not show its window\n", program.name);
+        child.kill();
+        child.waitForFinished();
+        return;
+    }
+    const double millis = clock.nsecsElapsed() / 1e6;
+    long kib = 0;
+    long cpuMicros = 0;
+    if (std::sscanf(child.readLine().constData(), "shown %ld %ld", &kib, &cpuMicros) != 2) {
+        std::fprintf(stderr, "%s reported no figures\n", program.name);
+        child.kill();
+        child.waitForFinished();
+        return;
+    }
+    child.waitForFinished();
+    figures.millis.push_back(millis);
+    figures.peakKiB.push_back(kib);
+    figures.cpuMillis.push_back(cpuMicros / 1e3);
+    while (child.canReadLine()) {
+        const QList<QByteArray> fields = child.readLine().trimmed().split(' ');
+        if (fields.size() == 3 && fields[0] == "rss")
+            figures.mappings[fields[2]].push_back(fields[1].toLong());
+    }
 }
 
 template <typename T> T Median(std::vector<T> values) {
@@ -103,42 +108,107 @@ template <typename T> T Median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
+// A mapping absent from a run held nothing resident in it.
+long MedianOf(const Figures& figures, const QByteArray& mapping) {
+    std::vector<long> values = figures.mappings.value(mapping);
+    values.resize(figures.millis.size(), 0);
+    return Median(values);
+}
+
 void Report(const char* name, const Figures& f) {
     if (f.millis.empty())
         return;
-    std::printf("%-10s start-up to first paint: median %7.1f ms, best %7.1f ms; peak RSS median %6.1f MiB "
+    std::printf("%-14s to first frame: median %6.1f ms (best %6.1f), processor %6.1f ms; peak RSS %5.1f MiB "
                 "(%zu runs)\n",
                 name, Median(f.millis), *std::min_element(f.millis.begin(), f.millis.end()),
-                Median(f.peakKiB) / 1024.0, f.millis.size());
+                Median(f.cpuMillis), Median(f.peakKiB) / 1024.0, f.millis.size());
+}
+
+void ReportMappings(const Figures& messenger, const Figures& minimal) {
+    struct Row {
+        QByteArray mapping;
+        long messengerKiB;
+        long minimalKiB;
+    };
+    std::vector<Row> rows;
+    long messengerTotal = 0;
+    long minimalTotal = 0;
+    QMap<QByteArray, bool> names;
+    for (const QByteArray& name : messenger.mappings.keys() + minimal.mappings.keys())
+        names[name] = true;
+    for (const QByteArray& name : names.keys()) {
+        rows.push_back({name, MedianOf(messenger, name), MedianOf(minimal, name)});
+        messengerTotal += rows.back().messengerKiB;
+        minimalTotal += rows.back().minimalKiB;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return std::abs(a.messengerKiB - a.minimalKiB) > std::abs(b.messengerKiB - b.minimalKiB);
+    });
+    std::printf("\nresident at the first frame, KiB (median per mapping): messenger, minimal, difference\n");
+    for (size_t i = 0; i < rows.size() && std::abs(rows[i].messengerKiB - rows[i].minimalKiB) >= kDetailKiB;
+         ++i)
+        std::printf("  %7ld %7ld %+7ld  %s\n", rows[i].messengerKiB, rows[i].minimalKiB,
+                    rows[i].messengerKiB - rows[i].minimalKiB, rows[i].mapping.constData());
+    std::printf("  %7ld %7ld %+7ld  all mappings\n", messengerTotal, minimalTotal,
+                messengerTotal - minimalTotal);
+}
+
+QByteArray LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    const QList<QByteArray> fields = file.readLine().split(' ');
+    return fields.size() >= 3 ? fields[0] + " " + fields[1] + " " + fields[2] : QByteArray("unknown");
+}
+
+void ReportRatios(const Figures& messenger, const Program& yardstick) {
+    if (messenger.millis.empty() || yardstick.figures.millis.empty())
+        return;
+    const double time = Median(messenger.millis) / Median(yardstick.figures.millis);
+    const double processor = Median(messenger.cpuMillis) / Median(yardstick.figures.cpuMillis);
+    const double memory = static_cast<double>(Median(messenger.peakKiB)) / Median(yardstick.figures.peakKiB);
+    std::printf("messenger / %-14s time %.2fx (target %.2fx: %s; processor time %.2fx), peak memory %.2fx "
+                "(target %.2fx: %s)\n",
+                yardstick.name, time, kTimeTarget, time <= kTimeTarget ? "met" : "missed", processor, memory,
+                kMemoryTarget, memory <= kMemoryTarget ? "met" : "missed");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
-        return std::strcmp(argv[2], "messenger") == 0 ? RunMessenger() : RunMinimal(argc, argv);
-
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    QCoreApplication app(argc, argv);
-    const QString self = QCoreApplication::applicationFilePath();
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    // Alternate so both see the same machine conditions.
-    Figures messenger;
-    Figures minimal;
-    for (int run = 0; run < runs; ++run) {
-        const Figures one = Measure(self, "messenger", 1);
-        const Figures two = Measure(self, "minimal", 1);
-        messenger.millis.insert(messenger.millis.end(), one.millis.begin(), one.millis.end());
-        messenger.peakKiB.insert(messenger.peakKiB.end(), one.peakKiB.begin(), one.peakKiB.end());
-        minimal.millis.insert(minimal.millis.end(), two.millis.begin(), two.millis.end());
-        minimal.peakKiB.insert(minimal.peakKiB.end(), two.peakKiB.begin(), two.peakKiB.end());
+    int runs = 21;
+    bool detail = false;
+    QString messengerPath = QStringLiteral(MESSENGER_PROGRAM);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--detail") == 0)
+            detail = true;
+        else if (std::strcmp(argv[i], "--messenger") == 0 && i + 1 < argc)
+            messengerPath = QString::fromLocal8Bit(argv[++i]);
+        else
+            runs = std::max(1, std::atoi(argv[i]));
     }
-    Report("messenger", messenger);
-    Report("minimal", minimal);
-    if (!messenger.millis.empty() && !minimal.millis.empty())
-        std::printf("messenger / minimal: time %.2fx, peak memory %.2fx\n",
-                    Median(messenger.millis) / Median(minimal.millis),
-                    static_cast<double>(Median(messenger.peakKiB)) / Median(minimal.peakKiB));
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    Program programs[] = {
+        {"messenger", messengerPath, {}, {}},
+        {"minimal", QStringLiteral(MINIMAL_PROGRAM), {}, {}},
+        {"minimal+text", QStringLiteral(MINIMAL_PROGRAM), {QStringLiteral("--text")}, {}},
+    };
+    constexpr int kPrograms = 3;
+    std::printf("messenger: %s\n", qPrintable(messengerPath));
+    std::printf("load average before: %s\n", LoadAverage().constData());
+    for (int run = 0; run < runs; ++run)
+        // Rotate the order so all see the same machine conditions.
+        for (int i = 0; i < kPrograms; ++i)
+            RunOnce(programs[(run + i) % kPrograms], folder.path(), detail);
+    std::printf("load average after:  %s\n", LoadAverage().constData());
+    for (const Program& program : programs)
+        Report(program.name, program.figures);
+    if (programs[0].figures.millis.empty())
+        return 1;
+    ReportRatios(programs[0].figures, programs[1]);
+    ReportRatios(programs[0].figures, programs[2]);
+    if (detail)
+        ReportMappings(programs[0].figures, programs[1].figures);
     return 0;
 }

@@ -103,6 +103,8 @@ TEST_F(SendActionTest, CancelEndsAWaitWithinASecond) {
     program.profile = {"4711", "geheim", "1", ""};
     Compose("Anna;Bert;Carl", "Betreff", "Text");
 
+    // Pressed once Bert's request has arrived, however long the send took
+    // to get going (the first send of a run loads the network library).
     QTimer clicker;
     QElapsedTimer sinceClick;
     QObject::connect(&clicker, &QTimer::timeout, [&] {

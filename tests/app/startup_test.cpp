@@ -1,0 +1,87 @@
+// Start-up makes only what the first window needs: once the main window is
+// drawn, neither libcurl nor any image format plugin is in memory; and the
+// window looks exactly as it does under the platform's own style.
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app_test.h"
+#include "platform/deferred_style_icons.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace morvane {
+namespace {
+
+// Whether a file whose path contains `part` is mapped into this process.
+bool Mapped(const char* part) {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr)
+        return true; // unknown: count it as mapped, so the test fails
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps))
+        found = std::strstr(line, part) != nullptr;
+    std::fclose(maps);
+    return found;
+}
+
+// Runs `check` in a fresh process of this test program (a death test in the
+// "threadsafe" style starts the program again), where nothing ran before it
+// but the toolkit's start; it says on standard error what failed.
+void ExpectInFreshProcess(const std::function<bool()>& check) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(check() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+#define REQUIRE(condition)                                                                                   \
+    if (!(condition)) {                                                                                      \
+        std::fprintf(stderr, "failed: %s\n", #condition);                                                    \
+        return false;                                                                                        \
+    }
+
+TEST(StartUp, DrawsTheMainWindowWithoutLibcurlOrImagePlugins) {
+    ExpectInFreshProcess([] {
+        QTemporaryDir folder;
+        REQUIRE(folder.isValid());
+        QDir::setCurrent(folder.path());
+        Program program;
+        REQUIRE(StartProgram(program));
+        QWidget* window = WindowWidget(kMainWindow);
+        REQUIRE(window != nullptr);
+        REQUIRE(!window->grab().isNull());
+        REQUIRE(!Mapped("/imageformats/"));
+        REQUIRE(!Mapped("libcurl"));
+        return true;
+    });
+}
+
+class StartUpLook : public test::AppTest {};
+
+TEST_F(StartUpLook, MainWindowLooksAsUnderThePlatformStyle) {
+    QWidget* window = WindowWidget(kMainWindow);
+    ASSERT_NE(window, nullptr);
+    // A blinking caret would differ between the two pictures.
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    const auto* deferred = dynamic_cast<const DeferredStyleIcons*>(QApplication::style());
+    ASSERT_NE(deferred, nullptr);
+    const QString platformStyle = deferred->baseStyle()->name();
+    const QImage withDeferredIcons = window->grab().toImage();
+
+    QApplication::setStyle(QStyleFactory::create(platformStyle));
+    const QImage underPlatformStyle = window->grab().toImage();
+    QApplication::setStyle(new DeferredStyleIcons);
+
+    ASSERT_FALSE(withDeferredIcons.isNull());
+    EXPECT_EQ(withDeferredIcons, underPlatformStyle);
+}
+
+} // namespace
+} // namespace morvane
