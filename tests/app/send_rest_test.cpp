@@ -27,6 +27,7 @@ std::string Success() {
 struct BrokenOffCase {
     const char* name;
     ScriptedReply secondReply;
+    friend void PrintTo(const BrokenOffCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenOffSendTest : public SendRestTest, public ::testing::WithParamInterface<BrokenOffCase> {};
