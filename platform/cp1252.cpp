@@ -54,6 +54,19 @@ size_t Utf8SequenceLength(unsigned char lead) {
     return 4;
 }
 
+// The code point of one UTF-8 sequence as Qt wrote it. Decoded by hand:
+// QString::fromUtf8 would drop a U+FEFF at the start as a byte order mark
+// and leave nothing to name.
+uint DecodeUtf8Sequence(const char* in, size_t length) {
+    const auto lead = static_cast<unsigned char>(in[0]);
+    if (length == 1)
+        return lead;
+    uint codePoint = lead & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i)
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(in[i]) & 0x3Fu);
+    return codePoint;
+}
+
 } // namespace
 
 QString FromCp1252(std::string_view bytes) {
@@ -81,7 +94,7 @@ Text ToCp1252(const QString& text) {
     size_t left = static_cast<size_t>(utf8.size());
     while (!encoder.Convert(in, left, result)) {
         const size_t length = std::min(left, Utf8SequenceLength(static_cast<unsigned char>(*in)));
-        const uint codePoint = QString::fromUtf8(in, static_cast<qsizetype>(length)).toUcs4().value(0);
+        const uint codePoint = DecodeUtf8Sequence(in, length);
         if (IsUndefinedCp1252Byte(codePoint))
             result.push_back(static_cast<char>(codePoint));
         else
@@ -90,6 +103,10 @@ Text ToCp1252(const QString& text) {
         left -= length;
     }
     return result;
+}
+
+bool FitsCp1252(const QString& text) {
+    return FromCp1252(ToCp1252(text)) == text;
 }
 
 } // namespace morvane
