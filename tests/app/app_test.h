@@ -18,6 +18,7 @@ class AppTest : public GuiTest {
         ASSERT_TRUE(folder_.isValid());
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(folder_.path());
+        PrepareFolder();
         ASSERT_TRUE(StartProgram(program));
         Pump();
     }
@@ -26,6 +27,9 @@ class AppTest : public GuiTest {
         GuiTest::TearDown();
         QDir::setCurrent(previousFolder_);
     }
+
+    // Puts files in the working folder before the program starts.
+    virtual void PrepareFolder() {}
 
     // Hands every pending event to the main loop's handler, as the loop
     // would; false once a close request ended the loop.
