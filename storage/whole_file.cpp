@@ -20,6 +20,7 @@ FileContent ReadWholeFile(std::string_view name, std::size_t maxBytes) {
         return {FileReadStatus::TooLarge, {}};
     }
     FileContent content{FileReadStatus::Read, {}};
+    content.bytes.reserve(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
     char buffer[64 * 1024];
     for (;;) {
         const std::size_t wanted = std::min(sizeof buffer, limit + 1 - content.bytes.size());

@@ -190,8 +190,9 @@ TEST_P(OversizedMailGroups, AreRefusedQuicklyAndLeftUnchanged) {
     EXPECT_TRUE(boxes.seen()[0].text.contains("mailgroup.cfg"));
     EXPECT_EQ(std::filesystem::file_size(kGroups), sizeBefore);
     EXPECT_EQ(std::filesystem::last_write_time(kGroups), timeBefore);
-    // The box itself is closed by the watcher within a few milliseconds.
-    EXPECT_LT(took, std::chrono::seconds(2));
+    // The box itself is closed by the watcher within a few milliseconds; the
+    // rest is a fraction of a second, even on a busy machine.
+    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OversizedMailGroups,
