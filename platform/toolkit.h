@@ -118,9 +118,10 @@ void SetText(int control, const Text& text);
 // GetText gives it back without a "&#N;" reference.
 bool HoldsOnlyCp1252(int control);
 
-// The control's text with each character cp1252 cannot hold given as
+// A text field's text with each character cp1252 cannot hold given as
 // `substitute` instead of a reference; for pointing at where such a character
-// sits (the reference holds ";" and would split a list).
+// sits (the reference holds ";" and would split a list). Other controls give
+// their text as GetText does.
 Text GetTextSubstituting(int control, char substitute);
 
 // Cheap: asks the control without copying or converting its text.
