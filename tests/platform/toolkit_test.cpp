@@ -49,6 +49,8 @@ TEST(Cp1252, ByteOrderMarkBecomesItsOwnReference) {
     EXPECT_FALSE(FitsCp1252(bom));
     EXPECT_TRUE(FitsCp1252(FromCp1252("\x80\x81\xFF")));
     EXPECT_FALSE(FitsCp1252(QString::fromUtf8("\xC5\x81")));
+    // A tag character, which a system converter would drop without a word.
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\xF3\xA0\x80\x80")), "a&#917504;");
 }
 
 // However a line break reaches a one-line field, it leaves one space; a NUL
