@@ -13,6 +13,6 @@
 
 #include "storage/line_file.h"
 #include "storage/line_reader.h"
-#include "storage/whole_file.h"
 #include "storage/mail_group_file.h"
 #include "storage/profile_file.h"
+#include "storage/whole_file.h"
