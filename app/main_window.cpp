@@ -29,7 +29,9 @@ void CreateMenus() {
 // its bottom edge.
 void CreateControls() {
     const int m = MenuBarHeight(kMainWindow);
-    CreateTextField(kMainWindow, kRecipientField, {100, 0, 460, 20}, "");
+    // A recipient's name cannot be written as a "&#N;" reference: its ";"
+    // would split it into other recipients.
+    CreateTextField(kMainWindow, kRecipientField, {100, 0, 460, 20}, "", kCp1252Only);
     CreateLabel(kMainWindow, kRecipientLabel, {0, 5, 100, 15}, "Empf\xE4nger:");
     CreateTextField(kMainWindow, kSubjectField, {100, 20, 460, 20}, "");
     CreateLabel(kMainWindow, kSubjectLabel, {0, 25, 100, 15}, "Betreff:");

@@ -49,10 +49,17 @@ void HandleControl(Program& program, int control) {
 bool StartProgram(Program& program) {
     InitToolkit();
     SetProgramIcon(ProgramIconData());
-    program.profile = LoadProfile();
+    const ProfileLoad loaded = LoadProfile();
+    program.profile = loaded.profile;
     StartNetwork(); // loads libcurl only when the first send needs it
     if (!OpenMainWindow())
         return false;
+    if (loaded.tooLarge) {
+        ShowMessageBox("Fehler", "Die Datei " + Text(kProfileFileName) +
+                                     " ist zu gro\xDF und wurde nicht gelesen; sie bleibt unver\xE4ndert.\n"
+                                     "Das Absender-Profil ist leer, bis du es unter \"Absender Profil\" "
+                                     "neu speicherst.");
+    }
     LoadRecipientCompletions();
     return true;
 }

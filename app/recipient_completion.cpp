@@ -22,8 +22,10 @@ std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries
     return nicknames;
 }
 
+// A file too large to load offers nothing; the mail group dialog says why
+// when it is opened.
 void LoadRecipientCompletions() {
-    SetCompletionList(kRecipientField, CompletionNicknames(LoadMailGroups()),
+    SetCompletionList(kRecipientField, CompletionNicknames(LoadMailGroups().rows),
                       "Vorschl\xE4ge f\xFCr Empf\xE4nger");
 }
 

@@ -1,6 +1,7 @@
 #include "app/send_action.h"
 
 #include "app/main_window.h"
+#include "app/recipient_check.h"
 #include "mail/recipient_list.h"
 #include "mail/reply_line.h"
 #include "mail/send_mail.h"
@@ -138,6 +139,8 @@ void RunSendAction(SenderProfile& profile, const MailServer& server) {
         ShowMessageBox("Fehler", Text(kProfileMissingText));
         return;
     }
+    if (!CheckRecipientCharacters())
+        return;
     const Text recipients = GetText(kRecipientField);
     const Text subject = GetText(kSubjectField);
     const Text message = GetText(kMessageArea);

@@ -11,7 +11,8 @@ namespace {
 
 void BuildControls(const MailGroupEntry& entry) {
     CreateLabel(kEntryEditorDialog, kNicknameLabel, {10, 5, 100, 15}, "Nickname:");
-    CreateTextField(kEntryEditorDialog, kNicknameField, {10, 20, 100, 20}, entry.nickname);
+    // The nickname becomes a recipient, which cannot carry a "&#N;" reference.
+    CreateTextField(kEntryEditorDialog, kNicknameField, {10, 20, 100, 20}, entry.nickname, kCp1252Only);
     CreateLabel(kEntryEditorDialog, kTribeLabel, {10, 45, 100, 15}, "Stamm:");
     CreateTextField(kEntryEditorDialog, kTribeField, {10, 60, 150, 20}, entry.tribe);
     CreateLabel(kEntryEditorDialog, kNoteLabel, {10, 85, 100, 15}, "Vermerk:");
@@ -63,6 +64,14 @@ void RunEntryEditorDialog(int row) {
             break;
         switch (event.number) {
         case kEntryOkButton:
+            // A character cp1252 cannot hold, come past the field's own check,
+            // would make the nickname a "&#N;" reference and split it when sent.
+            if (!HoldsOnlyCp1252(kNicknameField)) {
+                ShowMessageBox("Fehler",
+                               "Das Feld \"Nickname\" enth\xE4lt ein Zeichen, das nicht gespeichert "
+                               "werden kann.");
+                break;
+            }
             StoreEntry(row);
             open = false;
             break;

@@ -32,8 +32,8 @@ void BuildControls() {
     SetAccessibleName(kCircularButton, "Rundschreiben");
 }
 
-void FillTable() {
-    for (const MailGroupEntry& entry : LoadMailGroups())
+void FillTable(const std::vector<MailGroupEntry>& rows) {
+    for (const MailGroupEntry& entry : rows)
         AddTableRow(kGroupTable, entry.nickname + '\n' + entry.tribe + '\n' + entry.note);
 }
 
@@ -93,12 +93,20 @@ void EditEntry(int row) {
 } // namespace
 
 bool RunMailGroupDialog() {
+    // Refused before the window opens, so that a table loaded in part can
+    // never be saved over the file.
+    const MailGroupLoad loaded = LoadMailGroups();
+    if (loaded.tooLarge) {
+        ShowMessageBox("Fehler", "Die Datei " + Text(kMailGroupFileName) +
+                                     " ist zu gro\xDF und wurde nicht gelesen; sie bleibt unver\xE4ndert.");
+        return false;
+    }
     if (!OpenWindow(kMailGroupDialog, {0, 0, 500, 300}, "Konfiguration der Mailgruppen", kTitleBar | kCentred,
                     kMainWindow))
         return false;
     KeepOnTop(kMailGroupDialog);
     BuildControls();
-    FillTable();
+    FillTable(loaded.rows);
 
     bool open = true;
     bool saved = false;

@@ -11,16 +11,23 @@ namespace {
 // The field keeps one character: the first one once blanks are gone, so a
 // digit typed after the one there is dropped and one typed in front wins.
 void KeepOneServerCharacter() {
+    // Cut as a reference it would turn into "&"; "OK." refuses it instead.
+    if (!HoldsOnlyCp1252(kServerNumberField))
+        return;
     const Text typed = GetText(kServerNumberField);
     if (TextLength(typed) >= 2)
         SetText(kServerNumberField, LeftPart(TrimSpaces(typed), 1));
 }
 
 void BuildControls(const SenderProfile& profile) {
-    CreateTextField(kProfileDialog, kUserIdField, {10, 25, 100, 20}, profile.userId, kNumericOnly);
-    CreateTextField(kProfileDialog, kPasswordField, {10, 70, 200, 20}, profile.password, kMasked);
+    // A "&#N;" reference would silently change the password (and the others
+    // are digits anyway), so these fields refuse what cp1252 cannot hold.
+    CreateTextField(kProfileDialog, kUserIdField, {10, 25, 100, 20}, profile.userId,
+                    kNumericOnly | kCp1252Only);
+    CreateTextField(kProfileDialog, kPasswordField, {10, 70, 200, 20}, profile.password,
+                    kMasked | kCp1252Only);
     CreateTextField(kProfileDialog, kServerNumberField, {10, 105, 20, 20}, profile.serverNumber,
-                    kNumericOnly);
+                    kNumericOnly | kCp1252Only);
     CreateTextArea(kProfileDialog, kSignatureArea, {10, 150, 480, 60}, "");
     SetText(kSignatureArea, profile.signature);
     CreateLabel(kProfileDialog, kUserIdLabel, {10, 10, 480, 15}, "BenutzerID(Nicht Name):");
@@ -36,6 +43,26 @@ void BuildControls(const SenderProfile& profile) {
     SetLabelBuddy(kSignatureLabel, kSignatureArea);
     SetAccessibleName(kProfileOkButton, "OK.");
     SetAccessibleName(kProfileCancelButton, "Abbruch");
+}
+
+// A character cp1252 cannot hold can only have come past the fields' own
+// check; saved as a reference it would silently change the value. True when
+// one was found and the user told which field holds it.
+bool RefuseForeignCharacters() {
+    const struct {
+        int field;
+        const char* name;
+    } fields[] = {
+        {kUserIdField, "BenutzerID"}, {kPasswordField, "Passwort"}, {kServerNumberField, "Server-Nummer"}};
+    for (const auto& f : fields) {
+        if (!HoldsOnlyCp1252(f.field)) {
+            ShowMessageBox("Fehler", "Das Feld \"" + Text(f.name) +
+                                         "\" enth\xE4lt ein Zeichen, das nicht gespeichert werden kann.\n"
+                                         "Das Profil wurde nicht gespeichert.");
+            return true;
+        }
+    }
+    return false;
 }
 
 void TakeFieldsAndSave(SenderProfile& profile) {
@@ -76,6 +103,8 @@ void RunProfileDialog(SenderProfile& profile) {
             KeepOneServerCharacter();
             break;
         case kProfileOkButton:
+            if (RefuseForeignCharacters())
+                break;
             TakeFieldsAndSave(profile);
             open = false;
             break;

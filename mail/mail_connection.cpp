@@ -78,8 +78,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (error != std::errc())
         return length;
     state->reply.status = code;
-    if (end < rest.data() + rest.size() && *end == ' ')
+    if (end < rest.data() + rest.size() && *end == ' ') {
         state->reply.reasonPhrase = Text(end + 1, rest.data() + rest.size());
+        // A bare CR or other line end inside would break the box's line.
+        std::replace_if(
+            state->reply.reasonPhrase.begin(), state->reply.reasonPhrase.end(),
+            [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    }
     return length;
 }
 

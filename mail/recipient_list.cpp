@@ -13,8 +13,17 @@ int RecipientCount(std::string_view list) {
     return CountOf(list, ";");
 }
 
+// Counted here rather than through FieldOf, whose 1-based index would
+// overflow for the last int.
 Text RecipientAt(std::string_view list, int index) {
-    return FieldOf(list, index + 1, ';');
+    std::size_t begin = 0;
+    for (int i = 0; i < index; ++i) {
+        const std::size_t separator = list.find(';', begin);
+        if (separator == std::string_view::npos)
+            return {};
+        begin = separator + 1;
+    }
+    return Text(list.substr(begin, list.find(';', begin) - begin));
 }
 
 Text RecipientsFrom(std::string_view list, int first) {

@@ -23,6 +23,7 @@ int RecipientCount(std::string_view list);
 
 // Recipient index (from 0) of a normalised list, exactly as it stands: not
 // trimmed, possibly empty ("Anna;;Bert;" has an empty second recipient).
+// A negative index counts as 0; past the last piece gives the empty text.
 Text RecipientAt(std::string_view list, int index);
 
 // The recipients of a normalised list from index `first` (from 0) on, as a

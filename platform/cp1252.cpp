@@ -43,15 +43,23 @@ class Iconv {
     iconv_t handle_;
 };
 
-// Length in bytes of the UTF-8 sequence that starts with `lead`.
-size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if ((lead >> 5) == 0x6)
-        return 2;
-    if ((lead >> 4) == 0xE)
-        return 3;
-    return 4;
+// The characters of the bytes 0x80 to 0x9F; 0 where cp1252 has none (those
+// bytes travel as the C1 control of the same value).
+constexpr char16_t kHighCharacters[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The byte for a code point, or -1 when cp1252 has none.
+int Cp1252Byte(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF) ||
+        (codePoint <= 0x9F && IsUndefinedCp1252Byte(codePoint)))
+        return static_cast<int>(codePoint);
+    for (int i = 0; i < 32; ++i)
+        if (kHighCharacters[i] != 0 && kHighCharacters[i] == codePoint)
+            return 0x80 + i;
+    return -1;
 }
 
 } // namespace
@@ -72,24 +80,25 @@ QString FromCp1252(std::string_view bytes) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// By table rather than iconv, which drops some characters without a word
+// (glibc skips the tag characters U+E0000 to U+E007F).
 Text ToCp1252(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    Iconv encoder("CP1252", "UTF-8");
     Text result;
-    result.reserve(static_cast<size_t>(utf8.size()));
-    const char* in = utf8.constData();
-    size_t left = static_cast<size_t>(utf8.size());
-    while (!encoder.Convert(in, left, result)) {
-        const size_t length = std::min(left, Utf8SequenceLength(static_cast<unsigned char>(*in)));
-        const uint codePoint = QString::fromUtf8(in, static_cast<qsizetype>(length)).toUcs4().value(0);
-        if (IsUndefinedCp1252Byte(codePoint))
-            result.push_back(static_cast<char>(codePoint));
+    result.reserve(static_cast<size_t>(text.size()));
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (const int byte = Cp1252Byte(codePoint); byte >= 0)
+            result.push_back(static_cast<char>(byte));
         else
-            result += "&#" + std::to_string(codePoint) + ";";
-        in += length;
-        left -= length;
+            result += "&#" + std::to_string(static_cast<unsigned>(codePoint)) + ";";
     }
     return result;
+}
+
+bool FitsCp1252(const QString& text) {
+    for (const char32_t codePoint : text.toUcs4())
+        if (Cp1252Byte(codePoint) < 0)
+            return false;
+    return true;
 }
 
 } // namespace morvane

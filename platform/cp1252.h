@@ -15,4 +15,8 @@ namespace morvane {
 QString FromCp1252(std::string_view bytes);
 Text ToCp1252(const QString& text);
 
+// True when every character of the text has a cp1252 byte, so that
+// ToCp1252 writes no "&#N;" reference for it.
+bool FitsCp1252(const QString& text);
+
 } // namespace morvane

@@ -13,7 +13,8 @@
 //
 // Texts cross this layer as cp1252 bytes; the layer converts them to and from
 // the toolkit's Unicode. A character typed by the user that cp1252 cannot hold
-// becomes the numeric reference "&#N;" instead of being lost.
+// becomes the numeric reference "&#N;" instead of being lost, except in a
+// text field that refuses such characters (kCp1252Only).
 //
 // Everything here runs on the program's one thread.
 #pragma once
@@ -85,14 +86,20 @@ int MenuBarHeight(int window);
 // --- Controls ----------------------------------------------------------------
 
 enum ControlOption : unsigned {
-    kNumericOnly = 1u << 0,         // text field takes digits only
-    kMasked = 1u << 1,              // text field shows placeholder characters
-    kFullRowSelect = 1u << 2,       // table selects whole rows
-    kSelectionAlwaysShown = 1u << 3 // table shows its selection without the focus
+    kNumericOnly = 1u << 0,          // text field takes digits only
+    kMasked = 1u << 1,               // text field shows placeholder characters
+    kFullRowSelect = 1u << 2,        // table selects whole rows
+    kSelectionAlwaysShown = 1u << 3, // table shows its selection without the focus
+    kCp1252Only = 1u << 4,           // text field refuses a character cp1252 cannot hold
 };
 
 // Controls are created into a window, in the order they should take the focus
 // with Tab; position and size are relative to the usable client area.
+//
+// A text field holds one line of any length: a line break typed, pasted or
+// set becomes one space, and a NUL is dropped. kNumericOnly and kCp1252Only
+// refuse a typed, pasted or dropped edit whole (the field keeps its text from
+// before it); text set by the program is never refused.
 bool CreateTextField(int window, int control, Rect r, const Text& text, unsigned options = 0);
 bool CreateTextArea(int window, int control, Rect r, const Text& text);
 bool CreateLabel(int window, int control, Rect r, const Text& text);
@@ -107,6 +114,16 @@ void SetAccessibleName(int control, const Text& name);
 
 Text GetText(int control);
 void SetText(int control, const Text& text);
+
+// True when every character of the control's text has a cp1252 byte, so that
+// GetText gives it back without a "&#N;" reference.
+bool HoldsOnlyCp1252(int control);
+
+// A text field's text with each character cp1252 cannot hold given as
+// `substitute` instead of a reference; for pointing at where such a character
+// sits (the reference holds ";" and would split a list). Other controls give
+// their text as GetText does.
+Text GetTextSubstituting(int control, char substitute);
 
 // Cheap: asks the control without copying or converting its text.
 bool IsTextEmpty(int control);

@@ -6,8 +6,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTextCursor>
+
+#include <limits>
 
 namespace morvane {
 namespace {
@@ -30,6 +31,24 @@ Event ControlEventBase(int window, int control) {
     return {EventKind::Control, window, control, EventSubtype::None};
 }
 
+// The text as the widget holds it, before any conversion to cp1252.
+QString WidgetText(const Control& entry) {
+    switch (entry.kind) {
+    case ControlKind::TextField:
+        return static_cast<QLineEdit*>(entry.widget.data())->text();
+    case ControlKind::TextArea:
+        return static_cast<QPlainTextEdit*>(entry.widget.data())->toPlainText();
+    case ControlKind::Label:
+        return static_cast<QLabel*>(entry.widget.data())->text();
+    case ControlKind::Button:
+        return static_cast<QPushButton*>(entry.widget.data())->text();
+    case ControlKind::Panel:
+    case ControlKind::Table:
+        return {};
+    }
+    return {};
+}
+
 } // namespace
 
 // --- Controls ----------------------------------------------------------------
@@ -38,11 +57,10 @@ bool CreateTextField(int window, int control, Rect r, const Text& text, unsigned
     if (!CanCreate(window, control))
         return false;
     auto* field = new TextField(FindWindow(window)->clientArea(), Push, ControlEventBase(window, control));
-    if (options & kNumericOnly) {
-        // Only what the user types is checked; the program may set any text.
-        field->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-    }
+    field->setValidator(
+        new LineFieldValidator((options & kNumericOnly) != 0, (options & kCp1252Only) != 0, field));
+    // Qt's default of 32,767 characters would cut a long pasted list silently.
+    field->setMaxLength(std::numeric_limits<int>::max());
     if (options & kMasked)
         field->setEchoMode(QLineEdit::Password);
     {
@@ -138,6 +156,30 @@ Text GetText(int control) {
         return {};
     }
     return {};
+}
+
+bool HoldsOnlyCp1252(int control) {
+    const Control* entry = FindControl(control);
+    return !entry || FitsCp1252(WidgetText(*entry));
+}
+
+Text GetTextSubstituting(int control, char substitute) {
+    const Control* entry = FindControl(control);
+    if (!entry)
+        return {};
+    if (entry->kind != ControlKind::TextField)
+        return GetText(control);
+    const QString text = WidgetText(*entry);
+    QString substituted;
+    substituted.reserve(text.size());
+    const QChar mark = FromCp1252(std::string_view(&substitute, 1)).at(0);
+    // Whole code points, so that a character beyond the first plane gives one
+    // substitute and not two.
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        substituted += FitsCp1252(character) ? character : QString(mark);
+    }
+    return ToCp1252(substituted);
 }
 
 void SetText(int control, const Text& text) {

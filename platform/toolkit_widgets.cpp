@@ -1,5 +1,7 @@
 #include "toolkit_widgets.h"
 
+#include "platform/cp1252.h"
+
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,6 +57,40 @@ void TextField::focusOutEvent(QFocusEvent* event) {
             setSelection(start, length);
     }
     sink_(WithSubtype(base_, EventSubtype::FocusOut));
+}
+
+LineFieldValidator::LineFieldValidator(bool numericOnly, bool cp1252Only, QObject* parent)
+    : QValidator(parent), numericOnly_(numericOnly), cp1252Only_(cp1252Only) {}
+
+QValidator::State LineFieldValidator::validate(QString& input, int& pos) const {
+    if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n')) || input.contains(QChar(0))) {
+        QString oneLine;
+        oneLine.reserve(input.size());
+        int newPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            const bool crLf =
+                c == QLatin1Char('\r') && i + 1 < input.size() && input.at(i + 1) == QLatin1Char('\n');
+            if (c == QChar(0) || crLf) {
+                // The NUL, or the CR of a CR LF, goes; the LF becomes the space.
+                if (i < pos)
+                    --newPos;
+                continue;
+            }
+            oneLine += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
+        }
+        input = oneLine;
+        pos = newPos;
+    }
+    if (numericOnly_) {
+        for (const QChar c : input) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return Invalid;
+        }
+    }
+    if (cp1252Only_ && !FitsCp1252(input))
+        return Invalid;
+    return Acceptable;
 }
 
 TextArea::TextArea(QWidget* parent, EventSink sink, Event base)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+#include <QValidator>
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +53,23 @@ class TextField : public QLineEdit {
   private:
     EventSink sink_;
     Event base_;
+};
+
+// What a single-line field lets in, wherever the text comes from (typed,
+// pasted, dropped or set by the program). A line break (CR LF, a lone CR or
+// LF) becomes one space and a NUL is dropped, as desktop programs do with a
+// pasted line break, so a field never holds more than one line. After that an
+// edit is refused whole, and the field keeps its text from before it, when it
+// leaves a non-digit in a numeric-only field or a character cp1252 cannot
+// hold in a cp1252-only one. Text set by the program is never refused.
+class LineFieldValidator : public QValidator {
+  public:
+    LineFieldValidator(bool numericOnly, bool cp1252Only, QObject* parent);
+    State validate(QString& input, int& pos) const override;
+
+  private:
+    bool numericOnly_;
+    bool cp1252Only_;
 };
 
 // A multi-line area: Tab is typed into the text, Shift+Tab leaves.

@@ -1,5 +1,7 @@
 #include "storage/line_file.h"
 
+#include "storage/whole_file.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -30,10 +32,6 @@ SaveResult FailureOf(const QFileDevice& file) {
     return SaveResult{false, Text(bytes.constData(), static_cast<std::size_t>(bytes.size()))};
 }
 
-bool EndsLine(char c) {
-    return c == '\r' || c == '\n' || c == '\0';
-}
-
 } // namespace
 
 LineFile::LineFile() = default;
@@ -44,16 +42,12 @@ LineFile::~LineFile() = default;
 
 bool LineFile::OpenForReading(std::string_view name) {
     (void)CloseFile();
-    auto file = std::make_unique<QFile>(AbsolutePath(name));
-    // Unbuffered: this class does its own buffering, one copy is enough.
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    FileContent read = ReadWholeFile(name);
+    if (read.status != FileReadStatus::Read) {
         return false;
     }
-    reader_ = std::move(file);
-    readBuffer_.resize(kLineFileBufferSize);
-    next_ = 0;
-    filled_ = 0;
-    readExhausted_ = false;
+    content_ = std::move(read.bytes);
+    lines_ = LineReader(content_);
     return true;
 }
 
@@ -77,47 +71,12 @@ SaveResult LineFile::CreateForWriting(std::string_view name, bool ownerOnly) {
     return SaveResult{};
 }
 
-bool LineFile::Refill() {
-    if (!reader_ || readExhausted_) {
-        return false;
-    }
-    const qint64 got = reader_->read(readBuffer_.data(), static_cast<qint64>(readBuffer_.size()));
-    if (got <= 0) {
-        // End of file or read error: both end the reading for good.
-        readExhausted_ = true;
-        return false;
-    }
-    next_ = 0;
-    filled_ = static_cast<std::size_t>(got);
-    return true;
-}
-
 Text LineFile::ReadLine() {
-    Text line;
-    for (;;) {
-        if (next_ == filled_ && !Refill()) {
-            return line;
-        }
-        const char* const begin = readBuffer_.data() + next_;
-        const char* const end = readBuffer_.data() + filled_;
-        const char* const stop = std::find_if(begin, end, EndsLine);
-        line.append(begin, stop);
-        next_ += static_cast<std::size_t>(stop - begin);
-        if (stop == end) {
-            continue; // the line goes on in the next chunk
-        }
-        const char terminator = *stop;
-        ++next_;
-        // The LF of a CR LF may sit in the next chunk.
-        if (terminator == '\r' && (next_ < filled_ || Refill()) && readBuffer_[next_] == '\n') {
-            ++next_;
-        }
-        return line;
-    }
+    return lines_.ReadLine();
 }
 
 bool LineFile::AtEnd() {
-    return next_ == filled_ && !Refill();
+    return lines_.AtEnd();
 }
 
 void LineFile::WriteText(std::string_view text) {
@@ -147,13 +106,8 @@ void LineFile::FlushPending() {
 }
 
 SaveResult LineFile::CloseFile() {
-    if (reader_) {
-        reader_.reset();
-        readBuffer_.clear();
-        next_ = 0;
-        filled_ = 0;
-        return SaveResult{};
-    }
+    content_.clear();
+    lines_ = LineReader(content_);
     if (!writer_) {
         return SaveResult{};
     }

@@ -12,13 +12,9 @@
 // Bytes pass through unchanged in both directions (cp1252 text, no byte order
 // mark, no conversion, no escaping).
 //
-// Reading: a line is the bytes from the current position up to the next CR,
-// LF or NUL byte, or up to the end of the file; the terminator is consumed and
-// is not part of the line. After a CR an immediately following LF is consumed
-// too, any other byte stays and begins the next line. So CR LF, LF and a lone
-// CR each end one line; LF CR and CR CR LF end a line and then an empty one.
-// A terminator at the very end of the file starts no further line. Lines have
-// no length limit. A read error counts as the end of the file.
+// Reading: the whole file is read when it is opened and handed out by the
+// line rule of LineReader (CR LF, LF, a lone CR or NUL end a line). A read
+// error counts as a failed open.
 //
 // Writing: nothing reaches the named file until CloseFile() succeeds. The
 // bytes go to a temporary file in the same folder, which takes the old file's
@@ -29,19 +25,18 @@
 #pragma once
 
 #include "platform/text_operations.h"
+#include "storage/line_reader.h"
 #include "storage/save_result.h"
 
 #include <cstddef>
 #include <memory>
 #include <string_view>
-#include <vector>
 
-class QFile;
 class QSaveFile;
 
 namespace morvane {
 
-// Bytes fetched from the disk per read, and held back per write.
+// Bytes held back per write.
 inline constexpr std::size_t kLineFileBufferSize = 64 * 1024;
 
 class LineFile {
@@ -87,17 +82,11 @@ class LineFile {
     [[nodiscard]] SaveResult CloseFile();
 
   private:
-    bool Refill();
     void FlushPending();
 
-    std::unique_ptr<QFile> reader_;
+    Text content_;               // the whole file open for reading
+    LineReader lines_{content_}; // over content_
     std::unique_ptr<QSaveFile> writer_;
-
-    // Bytes fetched but not yet taken are readBuffer_[next_, filled_).
-    std::vector<char> readBuffer_;
-    std::size_t next_ = 0;
-    std::size_t filled_ = 0;
-    bool readExhausted_ = false;
 
     Text pending_;            // written but not yet handed to the temporary file
     SaveResult writeOutcome_; // the first write failure of the current save

@@ -11,4 +11,12 @@ struct SaveResult {
     Text reason; // the system's reason for a failure, empty on success
 };
 
+// What a save would write, worked out before any file is touched: the bytes,
+// or the reason the values cannot be written so that they read back as they
+// are (then check.ok is false and bytes is empty).
+struct FileImage {
+    SaveResult check;
+    Text bytes;
+};
+
 } // namespace morvane

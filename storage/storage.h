@@ -1,13 +1,18 @@
 // Local storage: the program's two small files in the current working
 // directory and the line-file layer they are built on. Nothing here talks to
-// the user; loads never fail (a missing or damaged file reads as empty), saves
-// report failure as a SaveResult and never destroy the old file.
+// the user; loads never fail (a missing or damaged file reads as empty, one too
+// large is refused whole and says so), saves report failure as a SaveResult
+// and never destroy the old file.
 //
+//   line_reader.h      LineReader: the line rule, over bytes in memory
+//   whole_file.h       ReadWholeFile: a file's bytes, never more than a limit
 //   line_file.h        LineFile: read a file by lines, replace a file safely
 //   profile_file.h     LoadProfile, SaveProfile      (qev_config.cfg)
 //   mail_group_file.h  LoadMailGroups, SaveMailGroups (mailgroup.cfg)
 #pragma once
 
 #include "storage/line_file.h"
+#include "storage/line_reader.h"
 #include "storage/mail_group_file.h"
 #include "storage/profile_file.h"
+#include "storage/whole_file.h"

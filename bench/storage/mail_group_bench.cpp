@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         const auto t0 = Clock::now();
         const morvane::SaveResult saved = morvane::SaveMailGroups(rows);
         const auto t1 = Clock::now();
-        const std::vector<MailGroupEntry> loaded = morvane::LoadMailGroups();
+        const std::vector<MailGroupEntry> loaded = morvane::LoadMailGroups().rows;
         const auto t2 = Clock::now();
         if (!saved.ok || loaded.size() != rows.size()) {
             std::fprintf(stderr, "round %d failed: %s, %zu rows read\n", round, saved.reason.c_str(),

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
@@ -88,6 +89,16 @@ void TypeInto(int control, const QString& text) {
             QApplication::sendEvent(widget, &press);
         }
     }
+}
+
+void PasteInto(int control, const QString& text) {
+    QWidget* widget = ControlWidget(control);
+    EXPECT_NE(widget, nullptr) << "control " << control;
+    if (!widget)
+        return;
+    QGuiApplication::clipboard()->setText(text);
+    ASSERT_EQ(QGuiApplication::clipboard()->text(), text) << "the clipboard must carry the text as it is";
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
 void ClickControl(int control) {

@@ -61,6 +61,9 @@ std::vector<Event> DrainEvents();
 
 // Types text into a control with real key presses.
 void TypeInto(int control, const QString& text);
+// Puts the text on the clipboard and pastes it into a control at its caret
+// with the keyboard's paste shortcut, as a user would.
+void PasteInto(int control, const QString& text);
 // Clicks a button control with the mouse.
 void ClickControl(int control);
 // Sends a close request to a window as its close box would.

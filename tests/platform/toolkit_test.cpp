@@ -41,6 +41,65 @@ TEST(Cp1252, RoundTripsEveryByteAndMarksWhatItCannotHold) {
               "a&#9786;b&#128512;");
 }
 
+// A zero-width no-break space (a byte order mark at the start of a pasted
+// text) is a character like any other cp1252 cannot hold.
+TEST(Cp1252, ByteOrderMarkBecomesItsOwnReference) {
+    const QString bom(QChar(0xFEFF));
+    EXPECT_EQ(ToCp1252(bom + "a" + bom), "&#65279;a&#65279;");
+    EXPECT_FALSE(FitsCp1252(bom));
+    EXPECT_TRUE(FitsCp1252(FromCp1252("\x80\x81\xFF")));
+    EXPECT_FALSE(FitsCp1252(QString::fromUtf8("\xC5\x81")));
+    // A tag character, which a system converter would drop without a word.
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\xF3\xA0\x80\x80")), "a&#917504;");
+}
+
+// However a line break reaches a one-line field, it leaves one space; a NUL
+// leaves nothing.
+TEST_F(ToolkitTest, OneLineFieldNeverHoldsALineEnd) {
+    ASSERT_TRUE(CreateTextField(kWindow, kField, {0, 0, 100, 20}, "a\r\nb\nc\rd"));
+    EXPECT_EQ(GetText(kField), "a b c d");
+    const struct {
+        const char* pasted;
+        const char* held;
+    } cases[] = {{"x\r\ny", "x y"}, {"x\n\ny", "x  y"}, {"\r\r\n", "  "}, {"x\ry\n", "x y "}};
+    for (const auto& c : cases) {
+        SetText(kField, "");
+        test::PasteInto(kField, c.pasted);
+        EXPECT_EQ(GetText(kField), c.held) << c.pasted;
+    }
+    SetText(kField, std::string("n\0u\0l", 5));
+    EXPECT_EQ(GetText(kField), "nul");
+    // The caret stays where the paste ended.
+    SetText(kField, "ab");
+    qobject_cast<QLineEdit*>(ControlWidget(kField))->setCursorPosition(1);
+    test::PasteInto(kField, "\r\nX\r\n");
+    EXPECT_EQ(GetText(kField), "a X b");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(ControlWidget(kField))->cursorPosition(), 4);
+}
+
+TEST_F(ToolkitTest, Cp1252OnlyFieldRefusesAForeignCharacterWhole) {
+    ASSERT_TRUE(CreateTextField(kWindow, kField, {0, 0, 100, 20}, "bo;", kCp1252Only));
+    qobject_cast<QLineEdit*>(ControlWidget(kField))->end(false);
+    test::PasteInto(kField, QString::fromUtf8("\xC5\x81ukasz;anna"));
+    test::TypeInto(kField, QString::fromUtf8("\xE2\x98\xBA"));
+    EXPECT_EQ(GetText(kField), "bo;");
+    test::PasteInto(kField, QString::fromUtf8("J\xC3\xB6rg\xE2\x82\xAC"));
+    EXPECT_EQ(GetText(kField), "bo;J\xF6rg\x80");
+    EXPECT_TRUE(HoldsOnlyCp1252(kField));
+    // Set past the check, it is there, and can be pointed at.
+    qobject_cast<QLineEdit*>(ControlWidget(kField))
+        ->setText(QString::fromUtf8("a;\xC5\x81u;\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(HoldsOnlyCp1252(kField));
+    EXPECT_EQ(GetTextSubstituting(kField, '?'), "a;?u;?");
+}
+
+TEST_F(ToolkitTest, OneLineFieldHasNoLengthLimit) {
+    ASSERT_TRUE(CreateTextField(kWindow, kField, {0, 0, 100, 20}, std::string(50'000, 'a')));
+    EXPECT_EQ(GetText(kField).size(), 50'000u);
+    test::PasteInto(kField, QString(40'000, QLatin1Char('b')));
+    EXPECT_EQ(GetText(kField).size(), 90'000u);
+}
+
 TEST_F(ToolkitTest, CloseBoxOnlyAsks) {
     test::RequestClose(kWindow);
     const auto events = DrainEvents();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,7 +71,7 @@ TEST_P(MailGroupLoad, ReadsThreeLinesARecord) {
     if (c.bytes) {
         WriteBytes(kFile, *c.bytes);
     }
-    EXPECT_EQ(Cells(LoadMailGroups()), c.rows);
+    EXPECT_EQ(Cells(LoadMailGroups().rows), c.rows);
     EXPECT_EQ(std::filesystem::exists(kFile), c.bytes.has_value()) << "loading must not create the file";
 }
 
@@ -119,7 +120,53 @@ TEST_F(MailGroupFileTest, RowsComeBackAsSavedInOrder) {
                                    {"Zorn", "Nordmark", "x"}};
     const SaveResult saved = SaveMailGroups(Entries(rows));
     ASSERT_TRUE(saved.ok) << saved.reason;
-    EXPECT_EQ(Cells(LoadMailGroups()), rows);
+    EXPECT_EQ(Cells(LoadMailGroups().rows), rows);
+}
+
+// A cell holding a line end would shift every later record: the save refuses
+// it, names the row and column, and leaves the old file as it was.
+TEST_F(MailGroupFileTest, LineEndInACellIsRefusedAndTheOldFileStays) {
+    const std::string old = "a\r\nA\r\n1\r\n";
+    for (const std::string& cell :
+         std::vector<std::string>{"carl\nchen", "carl\r\nchen", "carl\rchen", std::string("carl\0chen", 9)}) {
+        WriteBytes(kFile, old);
+        const SaveResult saved = SaveMailGroups(Entries({{"a", "A", "1"}, {"b", cell, ""}}));
+        EXPECT_FALSE(saved.ok);
+        EXPECT_NE(saved.reason.find("Zeile 2, Spalte \"Stamm\""), std::string::npos) << saved.reason;
+        EXPECT_EQ(ReadBytes(kFile), old);
+    }
+}
+
+// Past the limits the file is refused whole, without reading it in part,
+// and stays as it was; at the limits it loads.
+TEST_F(MailGroupFileTest, OversizedFileIsRefusedQuicklyAndUntouched) {
+    WriteBytes(kFile, "");
+    std::filesystem::resize_file(kFile, 30u * 1024 * 1024); // NUL bytes: ten million empty lines
+    auto start = std::chrono::steady_clock::now();
+    auto loaded = LoadMailGroups();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(loaded.tooLarge);
+    EXPECT_TRUE(loaded.rows.empty());
+    EXPECT_EQ(std::filesystem::file_size(kFile), 30u * 1024 * 1024);
+
+    std::filesystem::resize_file(kFile, kMaxMailGroupFileBytes); // under the size, but 5.6 million records
+    start = std::chrono::steady_clock::now();
+    loaded = LoadMailGroups();
+    // Stops at the entry limit: a fraction of a second, even on a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(loaded.tooLarge);
+
+    WriteBytes(kFile, std::string(3 * kMaxMailGroupEntries, '\n'));
+    loaded = LoadMailGroups();
+    EXPECT_FALSE(loaded.tooLarge);
+    EXPECT_EQ(loaded.rows.size(), kMaxMailGroupEntries);
+}
+
+TEST_F(MailGroupFileTest, MoreRowsThanALoadTakesAreNotSaved) {
+    WriteBytes(kFile, "a\r\nA\r\n1\r\n");
+    const SaveResult saved = SaveMailGroups(std::vector<MailGroupEntry>(kMaxMailGroupEntries + 1));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(ReadBytes(kFile), "a\r\nA\r\n1\r\n");
 }
 
 } // namespace
