@@ -61,28 +61,33 @@ bool SaveTable() {
     return saved.ok;
 }
 
-// The selected nickname as it stands, then ";". A ";" goes in front whenever
-// the recipients so far do not already end with one, wherever the caret is.
+// Puts nicknames into the recipient field at its caret. A ";" goes in front
+// whenever the recipients so far do not already end with one, wherever the
+// caret is, so that the last name typed is never glued to the first one
+// inserted. An empty insertion still replaces a selection in the field.
+void InsertRecipients(const Text& nicknames) {
+    const Text recipients = GetText(kRecipientField);
+    Text insertion;
+    if (!nicknames.empty() && TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";")
+        insertion = ";";
+    InsertAtCaret(kRecipientField, insertion + nicknames);
+}
+
+// The selected nickname as it stands, then ";".
 void UseSelectedSender() {
     const int row = SelectedTableRow(kGroupTable);
     if (row < 0)
         return;
-    const Text recipients = GetText(kRecipientField);
-    Text insertion;
-    if (TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";")
-        insertion = ";";
-    insertion += TableCell(kGroupTable, row, kNicknameColumn) + ";";
-    InsertAtCaret(kRecipientField, insertion);
+    InsertRecipients(TableCell(kGroupTable, row, kNicknameColumn) + ";");
 }
 
-// Every nickname, trimmed, each followed by ";"; inserted even when empty, so
-// that it replaces a selection in the field.
+// Every nickname, trimmed, each followed by ";".
 void UseAllNicknames() {
-    Text insertion;
+    Text nicknames;
     const int count = TableRowCount(kGroupTable);
     for (int row = 0; row < count; ++row)
-        insertion += TrimSpaces(TableCell(kGroupTable, row, kNicknameColumn)) + ";";
-    InsertAtCaret(kRecipientField, insertion);
+        nicknames += TrimSpaces(TableCell(kGroupTable, row, kNicknameColumn)) + ";";
+    InsertRecipients(nicknames);
 }
 
 void EditEntry(int row) {

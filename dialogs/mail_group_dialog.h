@@ -25,10 +25,11 @@ inline constexpr int kNoteColumn = 2;
 // The rows live only in the table until "OK." writes them all back; when that
 // save fails, a "Fehler" box names the file and the reason and the dialog
 // stays open with the rows as they are. "Abbruch" or a close request drops
-// every change. "Absender nutzen" inserts the selected nickname and ";" at the
-// caret of the recipient field, with a ";" in front when the field is neither
-// empty nor ends with one; "Rundschreiben" inserts every nickname, trimmed,
-// each followed by ";". Both end the dialog.
+// every change. "Löschen" removes the selected row and leaves no row
+// selected. "Absender nutzen" inserts the selected nickname and ";" at the
+// caret of the recipient field; "Rundschreiben" inserts every nickname,
+// trimmed, each followed by ";". Both put a ";" in front when the field is
+// neither empty nor ends with one, and both end the dialog.
 void RunMailGroupDialog();
 
 } // namespace morvane

@@ -126,6 +126,8 @@ void InsertAtCaret(int control, const Text& text);
 void AddTableColumn(int table, int position, const Text& title, int width);
 // Adds a row at the end; the text's cells are separated by LF.
 void AddTableRow(int table, const Text& rowText);
+// Removes a row. The rows selected before, other than this one, stay
+// selected and no other row becomes selected.
 void RemoveTableRow(int table, int row);
 int TableRowCount(int table);
 Text TableCell(int table, int row, int column);

@@ -38,8 +38,17 @@ void AddTableRow(int table, const Text& rowText) {
 
 void RemoveTableRow(int table, int row) {
     auto* widget = ControlAs<QTreeWidget>(table);
-    if (widget && row >= 0 && row < widget->topLevelItemCount())
-        delete widget->takeTopLevelItem(row);
+    if (!widget || row < 0 || row >= widget->topLevelItemCount())
+        return;
+    QTreeWidgetItem* item = widget->topLevelItem(row);
+    QList<QTreeWidgetItem*> kept = widget->selectedItems();
+    kept.removeAll(item);
+    delete widget->takeTopLevelItem(row);
+    // Qt hands the selection of a removed row on to its neighbour, a row the
+    // user never chose; what was selected before is all that stays selected.
+    widget->clearSelection();
+    for (QTreeWidgetItem* other : kept)
+        other->setSelected(true);
 }
 
 int TableRowCount(int table) {
