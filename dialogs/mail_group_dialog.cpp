@@ -13,7 +13,7 @@ namespace {
 
 void BuildControls() {
     CreateTable(kMailGroupDialog, kGroupTable, {0, 0, 500, 240}, "Nickname", 100,
-                kFullRowSelect | kSelectionAlwaysShown);
+                kFullRowSelect | kSelectionAlwaysShown | kManyRowsSelectable | kSortableColumns);
     AddTableColumn(kGroupTable, kTribeColumn, "Stamm", 100);
     AddTableColumn(kGroupTable, kNoteColumn, "Vermerk", 295);
     CreateButton(kMailGroupDialog, kNewEntryButton, {0, 240, 80, 20}, "Neuer Name");
@@ -73,12 +73,12 @@ void InsertRecipients(const Text& nicknames) {
     InsertAtCaret(kRecipientField, insertion + nicknames);
 }
 
-// The selected nickname as it stands, then ";".
-void UseSelectedSender() {
-    const int row = SelectedTableRow(kGroupTable);
-    if (row < 0)
-        return;
-    InsertRecipients(TableCell(kGroupTable, row, kNicknameColumn) + ";");
+// Each selected nickname as it stands, in table order, each followed by ";".
+void UseSelectedSenders() {
+    Text nicknames;
+    for (const int row : SelectedTableRows(kGroupTable))
+        nicknames += TableCell(kGroupTable, row, kNicknameColumn) + ";";
+    InsertRecipients(nicknames);
 }
 
 // Every nickname, trimmed, each followed by ";".
@@ -119,11 +119,10 @@ void RunMailGroupDialog() {
             EditEntry(kNewRow);
             break;
         case kDeleteEntryButton:
-            if (const int row = SelectedTableRow(kGroupTable); row >= 0)
-                RemoveTableRow(kGroupTable, row);
+            RemoveTableRows(kGroupTable, SelectedTableRows(kGroupTable));
             break;
         case kUseSenderButton:
-            UseSelectedSender();
+            UseSelectedSenders();
             open = false;
             break;
         case kCircularButton:

@@ -6,7 +6,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace morvane {
 namespace {
@@ -36,13 +36,13 @@ TEST_F(MailGroupDialogTest, ShowsItsControlsAndTheFileRows) {
                                          {kUseSenderButton, {200, 275, 120, 20}, "Absender nutzen", true},
                                          {kCircularButton, {330, 275, 120, 20}, "Rundschreiben", true},
                                      });
-            QTreeWidget* table = test::TableWidget(kGroupTable);
+            QTreeView* table = test::TableWidget(kGroupTable);
             ASSERT_NE(table, nullptr);
-            ASSERT_EQ(table->columnCount(), 3);
+            ASSERT_EQ(table->model()->columnCount(), 3);
             const char* titles[] = {"Nickname", "Stamm", "Vermerk"};
             const int widths[] = {100, 100, 295};
             for (int column = 0; column < 3; ++column) {
-                EXPECT_EQ(table->headerItem()->text(column), titles[column]);
+                EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
                 EXPECT_EQ(table->header()->sectionSize(column), widths[column]);
             }
             EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
