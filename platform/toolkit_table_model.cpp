@@ -23,7 +23,7 @@ struct Run {
 } // namespace
 
 int TableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
@@ -57,10 +57,10 @@ void TableModel::sort(int column, Qt::SortOrder order) {
     // One key per row: comparing keys is far cheaper than collating texts
     // again for every comparison.
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(rows_.size());
-    for (const Row& row : rows_)
-        keys.push_back(collator.sortKey(FromCp1252(row[static_cast<std::size_t>(column)])));
-    std::vector<int> byPosition(rows_.size());
+    keys.reserve(static_cast<std::size_t>(rows_));
+    for (int row = 0; row < rows_; ++row)
+        keys.push_back(collator.sortKey(FromCp1252(cells_[at(row, column)])));
+    std::vector<int> byPosition(static_cast<std::size_t>(rows_));
     std::iota(byPosition.begin(), byPosition.end(), 0);
     const bool ascending = order == Qt::AscendingOrder;
     std::stable_sort(byPosition.begin(), byPosition.end(), [&keys, ascending](int a, int b) {
@@ -69,15 +69,16 @@ void TableModel::sort(int column, Qt::SortOrder order) {
     });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(rows_.size());
-    std::vector<Row> sorted;
-    sorted.reserve(rows_.size());
+    std::vector<int> newRowOf(byPosition.size());
+    std::vector<Text> sorted;
+    sorted.reserve(cells_.size());
     for (std::size_t position = 0; position < byPosition.size(); ++position) {
-        const auto old = static_cast<std::size_t>(byPosition[position]);
-        newRowOf[old] = static_cast<int>(position);
-        sorted.push_back(std::move(rows_[old]));
+        const int old = byPosition[position];
+        newRowOf[static_cast<std::size_t>(old)] = static_cast<int>(position);
+        for (int c = 0; c < columnCount(); ++c)
+            sorted.push_back(std::move(cells_[at(old, c)]));
     }
-    rows_.swap(sorted);
+    cells_.swap(sorted);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
@@ -92,17 +93,29 @@ void TableModel::sort(int column, Qt::SortOrder order) {
 void TableModel::addColumn(int position, const QString& title) {
     position = std::clamp(position, 0, columnCount());
     beginInsertColumns({}, position, position);
+    const int oldColumns = columnCount();
+    std::vector<Text> widened;
+    widened.reserve(static_cast<std::size_t>(rows_) * (titles_.size() + 1));
+    for (int row = 0; row < rows_; ++row) {
+        for (int c = 0; c < oldColumns; ++c) {
+            if (c == position)
+                widened.emplace_back();
+            widened.push_back(std::move(cells_[at(row, c)]));
+        }
+        if (position == oldColumns)
+            widened.emplace_back();
+    }
+    cells_.swap(widened);
     titles_.insert(titles_.begin() + position, title);
-    for (Row& row : rows_)
-        row.insert(row.begin() + position, Text());
     endInsertColumns();
 }
 
-void TableModel::appendRow(std::vector<Text> cells) {
+void TableModel::appendRow(std::vector<Text>&& cells) {
     cells.resize(titles_.size());
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
-    rows_.push_back(std::move(cells));
+    beginInsertRows({}, rows_, rows_);
+    for (Text& cell : cells)
+        cells_.push_back(std::move(cell));
+    ++rows_;
     endInsertRows();
 }
 
@@ -119,21 +132,28 @@ void TableModel::removeRowNumbers(std::vector<int> rows) {
     }
     if (runs.size() > kMaxRemovalRuns) {
         beginResetModel();
-        std::vector<bool> removed(rows_.size(), false);
+        std::vector<bool> removed(static_cast<std::size_t>(rows_), false);
         for (int row : rows)
             removed[static_cast<std::size_t>(row)] = true;
-        std::size_t next = 0;
-        for (std::size_t row = 0; row < rows_.size(); ++row)
-            if (!removed[row])
-                rows_[next++] = std::move(rows_[row]);
-        rows_.resize(next);
+        int next = 0;
+        for (int row = 0; row < rows_; ++row) {
+            if (removed[static_cast<std::size_t>(row)])
+                continue;
+            for (int c = 0; c < columnCount(); ++c)
+                cells_[at(next, c)] = std::move(cells_[at(row, c)]);
+            ++next;
+        }
+        rows_ = next;
+        cells_.resize(at(next, 0));
         endResetModel();
         return;
     }
     // From the back, so that the numbers of the runs still to go stay right.
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         beginRemoveRows({}, run->first, run->last);
-        rows_.erase(rows_.begin() + run->first, rows_.begin() + run->last + 1);
+        const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(at(run->first, 0));
+        cells_.erase(first, first + static_cast<std::ptrdiff_t>(at(run->last - run->first + 1, 0)));
+        rows_ -= run->last - run->first + 1;
         endRemoveRows();
     }
 }
@@ -141,13 +161,13 @@ void TableModel::removeRowNumbers(std::vector<int> rows) {
 const Text* TableModel::cell(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return nullptr;
-    return &rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return &cells_[at(row, column)];
 }
 
 void TableModel::setCell(int row, int column, Text text) {
     if (!cell(row, column))
         return;
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::move(text);
+    cells_[at(row, column)] = std::move(text);
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }

@@ -34,8 +34,9 @@ class TableModel : public QAbstractTableModel {
 
     // A column at the position (clamped), empty in every existing row.
     void addColumn(int position, const QString& title);
-    // A row at the end; missing cells are empty, extra ones are dropped.
-    void appendRow(std::vector<Text> cells);
+    // A row at the end, its cells taken over; missing cells are empty,
+    // extra ones are dropped.
+    void appendRow(std::vector<Text>&& cells);
     // Removes the rows with these numbers (any order, repeats and numbers
     // out of range ignored).
     void removeRowNumbers(std::vector<int> rows);
@@ -45,10 +46,15 @@ class TableModel : public QAbstractTableModel {
     void setCell(int row, int column, Text text);
 
   private:
-    using Row = std::vector<Text>;
+    std::size_t at(int row, int column) const {
+        return static_cast<std::size_t>(row) * titles_.size() + static_cast<std::size_t>(column);
+    }
 
     std::vector<QString> titles_;
-    std::vector<Row> rows_;
+    // Row after row, each of titles_.size() cells: one block for the whole
+    // table rather than one per row.
+    std::vector<Text> cells_;
+    int rows_ = 0;
 };
 
 } // namespace morvane

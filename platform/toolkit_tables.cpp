@@ -59,11 +59,15 @@ void AddTableRow(int table, const Text& rowText) {
     Table* widget = FindTable(table);
     if (!widget)
         return;
-    const int columns = widget->rows()->columnCount();
+    const auto columns = static_cast<std::size_t>(widget->rows()->columnCount());
     std::vector<Text> cells;
-    cells.reserve(static_cast<std::size_t>(columns));
-    for (int column = 0; column < columns; ++column)
-        cells.push_back(FieldOf(rowText, column + 1, '\n'));
+    cells.reserve(columns);
+    // One pass over the text: a table of 100,000 rows is filled row by row.
+    for (std::size_t start = 0; cells.size() < columns && start <= rowText.size();) {
+        const std::size_t end = std::min(rowText.find('\n', start), rowText.size());
+        cells.emplace_back(rowText, start, end - start);
+        start = end + 1;
+    }
     widget->rows()->appendRow(std::move(cells));
 }
 
