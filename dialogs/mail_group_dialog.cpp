@@ -32,9 +32,13 @@ void BuildControls() {
     SetAccessibleName(kCircularButton, "Rundschreiben");
 }
 
+// Each record becomes one row, its texts handed over rather than copied: an
+// address book may hold 100,000 entries.
 void FillTable() {
-    for (const MailGroupEntry& entry : LoadMailGroups())
-        AddTableRow(kGroupTable, entry.nickname + '\n' + entry.tribe + '\n' + entry.note);
+    for (MailGroupEntry& entry : LoadMailGroups()) {
+        Text cells[] = {std::move(entry.nickname), std::move(entry.tribe), std::move(entry.note)};
+        AddTableRowCells(kGroupTable, cells);
+    }
 }
 
 std::vector<MailGroupEntry> TableRows() {

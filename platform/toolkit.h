@@ -137,6 +137,10 @@ void InsertAtCaret(int control, const Text& text);
 void AddTableColumn(int table, int position, const Text& title, int width);
 // Adds a row at the end; the text's cells are separated by LF.
 void AddTableRow(int table, const Text& rowText);
+// Adds a row at the end from its cells in column order (missing ones are
+// empty, extra ones dropped), moving the texts out of `cells` rather than
+// copying them: for filling a table of many rows.
+void AddTableRowCells(int table, std::span<Text> cells);
 // Removes a row. The rows selected before, other than this one, stay
 // selected and no other row becomes selected.
 void RemoveTableRow(int table, int row);

@@ -70,8 +70,7 @@ void TableModel::sort(int column, Qt::SortOrder order) {
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(byPosition.size());
-    std::vector<Text> sorted;
-    sorted.reserve(cells_.size());
+    std::deque<Text> sorted;
     for (std::size_t position = 0; position < byPosition.size(); ++position) {
         const int old = byPosition[position];
         newRowOf[static_cast<std::size_t>(old)] = static_cast<int>(position);
@@ -94,8 +93,7 @@ void TableModel::addColumn(int position, const QString& title) {
     position = std::clamp(position, 0, columnCount());
     beginInsertColumns({}, position, position);
     const int oldColumns = columnCount();
-    std::vector<Text> widened;
-    widened.reserve(static_cast<std::size_t>(rows_) * (titles_.size() + 1));
+    std::deque<Text> widened;
     for (int row = 0; row < rows_; ++row) {
         for (int c = 0; c < oldColumns; ++c) {
             if (c == position)
@@ -110,11 +108,10 @@ void TableModel::addColumn(int position, const QString& title) {
     endInsertColumns();
 }
 
-void TableModel::appendRow(std::vector<Text>&& cells) {
-    cells.resize(titles_.size());
+void TableModel::appendRow(std::span<Text> cells) {
     beginInsertRows({}, rows_, rows_);
-    for (Text& cell : cells)
-        cells_.push_back(std::move(cell));
+    for (std::size_t c = 0; c < titles_.size(); ++c)
+        cells_.push_back(c < cells.size() ? std::move(cells[c]) : Text());
     ++rows_;
     endInsertRows();
 }

@@ -13,6 +13,8 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <deque>
+#include <span>
 #include <vector>
 
 namespace morvane {
@@ -34,9 +36,9 @@ class TableModel : public QAbstractTableModel {
 
     // A column at the position (clamped), empty in every existing row.
     void addColumn(int position, const QString& title);
-    // A row at the end, its cells taken over; missing cells are empty,
-    // extra ones are dropped.
-    void appendRow(std::vector<Text>&& cells);
+    // A row at the end, its cells moved in; missing cells are empty, extra
+    // ones are dropped.
+    void appendRow(std::span<Text> cells);
     // Removes the rows with these numbers (any order, repeats and numbers
     // out of range ignored).
     void removeRowNumbers(std::vector<int> rows);
@@ -51,9 +53,9 @@ class TableModel : public QAbstractTableModel {
     }
 
     std::vector<QString> titles_;
-    // Row after row, each of titles_.size() cells: one block for the whole
-    // table rather than one per row.
-    std::vector<Text> cells_;
+    // Row after row, each of titles_.size() cells: no allocation per row,
+    // and growing never moves the cells already held.
+    std::deque<Text> cells_;
     int rows_ = 0;
 };
 

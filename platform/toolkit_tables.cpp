@@ -68,7 +68,12 @@ void AddTableRow(int table, const Text& rowText) {
         cells.emplace_back(rowText, start, end - start);
         start = end + 1;
     }
-    widget->rows()->appendRow(std::move(cells));
+    widget->rows()->appendRow(cells);
+}
+
+void AddTableRowCells(int table, std::span<Text> cells) {
+    if (Table* widget = FindTable(table))
+        widget->rows()->appendRow(cells);
 }
 
 void RemoveTableRow(int table, int row) {
