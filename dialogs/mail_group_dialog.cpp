@@ -94,8 +94,12 @@ void UseAllNicknames() {
     InsertRecipients(nicknames);
 }
 
+// The editor works on a row number: a click on a column title meanwhile must
+// not move another row under it.
 void EditEntry(int row) {
+    HoldTableOrder(kGroupTable, true);
     RunEntryEditorDialog(row);
+    HoldTableOrder(kGroupTable, false);
     KeepOnTop(kMailGroupDialog);
 }
 

@@ -157,6 +157,9 @@ void SetTableCell(int table, int row, int column, const Text& text);
 int SelectedTableRow(int table);
 // Every selected row, in table order; empty when none.
 std::vector<int> SelectedTableRows(int table);
+// While held, a click on a column title of a sortable table does not sort
+// it, so that row numbers the program keeps (a row being edited) stay right.
+void HoldTableOrder(int table, bool held);
 
 // --- Images and toolbar --------------------------------------------------------
 

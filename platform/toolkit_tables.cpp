@@ -137,4 +137,10 @@ std::vector<int> SelectedTableRows(int table) {
     return widget ? SelectedRows(*widget) : std::vector<int>();
 }
 
+void HoldTableOrder(int table, bool held) {
+    Table* widget = FindTable(table);
+    if (widget && widget->isSortingEnabled())
+        widget->header()->setSectionsClickable(!held);
+}
+
 } // namespace morvane

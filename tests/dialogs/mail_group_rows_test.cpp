@@ -204,6 +204,31 @@ TEST_F(MailGroupRowsTest, DoubleClickEditsTheRowItHitsWhileOthersAreSelected) {
     EXPECT_TRUE(script.Done());
 }
 
+TEST_F(MailGroupRowsTest, ColumnTitlesDoNotSortWhileTheEditorHoldsARow) {
+    Script script({
+        [] { test::DoubleClickRow(kGroupTable, 0); },
+        [] {
+            ASSERT_TRUE(IsWindowOpen(kEntryEditorDialog));
+            // Sorted, "carl" would move to row 3 and the editor would write
+            // over "anna".
+            test::ClickColumnTitle(kGroupTable, kNicknameColumn);
+            test::TypeInto(kNicknameField, "x");
+            ClickControl(kEntryOkButton);
+        },
+        [] {
+            EXPECT_EQ(Nicknames(), (std::vector<std::string>{"xcarl", "\xC4nne", "bo", "anna", "Zoe"}));
+            // Once the editor is gone, the title sorts again.
+            test::ClickColumnTitle(kGroupTable, kNicknameColumn);
+        },
+        [] {
+            EXPECT_EQ(Nicknames(), (std::vector<std::string>{"anna", "\xC4nne", "bo", "xcarl", "Zoe"}));
+            ClickControl(kMailGroupCancelButton);
+        },
+    });
+    RunMailGroupDialog();
+    EXPECT_TRUE(script.Done());
+}
+
 // --- Sorting by a column title ---------------------------------------------------------
 
 struct SortCase {
