@@ -71,10 +71,9 @@ bool SaveTable() {
 // inserted. An empty insertion still replaces a selection in the field.
 void InsertRecipients(const Text& nicknames) {
     const Text recipients = GetText(kRecipientField);
-    Text insertion;
-    if (!nicknames.empty() && TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";")
-        insertion = ";";
-    InsertAtCaret(kRecipientField, insertion + nicknames);
+    const bool separate =
+        !nicknames.empty() && TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";";
+    InsertAtCaret(kRecipientField, separate ? ";" + nicknames : nicknames);
 }
 
 // Each selected nickname as it stands, in table order, each followed by ";".
