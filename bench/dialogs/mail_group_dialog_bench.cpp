@@ -9,8 +9,9 @@
 // folder holding a mail group file of the case's size, the main loop's
 // handler runs "Empfänger verwalten", and the dialog is left with "Abbruch"
 // (or "OK.", which saves every row first). Accessibility needs an X display
-// and a session bus, which xvfb-run and dbus-run-session provide; the AT-SPI
-// bus is started on it first, as a desktop session would have it. Without a
+// and a session bus, which xvfb-run and dbus-run-session provide; on it the
+// AT-SPI bus is started first and a stand-in screen reader asks for every
+// event, as a desktop session with a screen reader would have it. Without a
 // display every case runs offscreen and the accessibility cases are skipped.
 //
 // Each figure is given as wall time and as the processor time the process
@@ -18,7 +19,9 @@
 // other work had the processor); a target counts as met by the median wall
 // time. Measured, in the child:
 //   open  - from the menu command to the dialog waiting for input, its window
-//           painted once;
+//           painted once; with accessibility, the stand-in screen reader then
+//           reads every cell of the table (timed apart) before the dialog
+//           closes, so that closing lets go of an accessible object per cell;
 //   close - from the "Abbruch" click until the dialog has returned and the
 //           toolkit has handled everything the closing left pending;
 //   save  - the same for "OK.", which writes every row before it closes.
@@ -30,8 +33,12 @@
 #include "platform/toolkit_qt.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +53,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +91,20 @@ void WhenIdle(std::function<void()> step) {
     });
 }
 
+// What a screen reader asks of a table it walks: every cell's name. Qt then
+// holds one accessible object per cell, which closing the dialog must let go.
+int ReadEveryCell() {
+    auto* view = static_cast<QAbstractItemView*>(ControlWidget(kGroupTable));
+    view->doItemsLayout();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    const int children = table ? table->childCount() : 0;
+    int named = 0;
+    for (int i = 0; i < children; ++i)
+        if (QAccessibleInterface* cell = table->child(i); cell && !cell->text(QAccessible::Name).isNull())
+            ++named;
+    return named;
+}
+
 int RunChild(int rows, bool save) {
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
@@ -106,11 +128,18 @@ int RunChild(int rows, bool save) {
     double clickedCpuMs = 0;
     qint64 clickedAt = 0;
     int shownRows = -1;
+    int readCells = 0;
+    double readCpuMs = 0;
     WhenIdle([&] {
         WindowWidget(kMailGroupDialog)->repaint();
         openMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         openCpuMs = ProcessorMs() - openCpuMs;
         shownRows = TableRowCount(kGroupTable);
+        if (QAccessible::isActive()) {
+            const double readStart = ProcessorMs();
+            readCells = ReadEveryCell();
+            readCpuMs = ProcessorMs() - readStart;
+        }
         // So that only the save can bring the file back.
         if (save)
             QFile::remove("mailgroup.cfg");
@@ -127,8 +156,8 @@ int RunChild(int rows, bool save) {
     const double closeMs = static_cast<double>(clock.nsecsElapsed() - clickedAt) / 1e6;
     const double closeCpuMs = ProcessorMs() - clickedCpuMs;
     const bool saved = !save || QFileInfo("mailgroup.cfg").size() > 0;
-    std::printf("%d %d %.1f %.1f %.1f %.1f %d\n", shownRows, QAccessible::isActive() ? 1 : 0, openMs, closeMs,
-                openCpuMs, closeCpuMs, saved ? 1 : 0);
+    std::printf("%d %d %.1f %.1f %.1f %.1f %d %d %.1f\n", shownRows, QAccessible::isActive() ? 1 : 0, openMs,
+                closeMs, openCpuMs, closeCpuMs, saved ? 1 : 0, readCells, readCpuMs);
     ShutdownProgram();
     QDir::setCurrent(QDir::tempPath());
     return shownRows == rows && saved ? 0 : 1;
@@ -158,6 +187,8 @@ struct Figures {
     std::vector<double> close;
     std::vector<double> openCpu;
     std::vector<double> closeCpu;
+    std::vector<double> readCpu;
+    int readCells = 0;
     bool accessibilityActive = true;
     bool failed = false;
 };
@@ -204,8 +235,10 @@ Figures RunCase(const QString& self, const Case& c, int rounds, bool display) {
         double openCpu = 0;
         double closeCpu = 0;
         int saved = 0;
-        if (std::sscanf(child.readAllStandardOutput().constData(), "%d %d %lf %lf %lf %lf %d", &rows, &active,
-                        &open, &close, &openCpu, &closeCpu, &saved) != 7) {
+        int readCells = 0;
+        double readCpu = 0;
+        if (std::sscanf(child.readAllStandardOutput().constData(), "%d %d %lf %lf %lf %lf %d %d %lf", &rows,
+                        &active, &open, &close, &openCpu, &closeCpu, &saved, &readCells, &readCpu) != 9) {
             figures.failed = true;
             return figures;
         }
@@ -214,22 +247,44 @@ Figures RunCase(const QString& self, const Case& c, int rounds, bool display) {
         figures.close.push_back(close);
         figures.openCpu.push_back(openCpu);
         figures.closeCpu.push_back(closeCpu);
+        figures.readCpu.push_back(readCpu);
+        figures.readCells = readCells;
     }
     return figures;
+}
+
+// As in a desktop session with a screen reader: the AT-SPI bus runs (asking
+// for its address starts it) and a client has asked the registry for every
+// object, window and focus event, so the program's accessibility bridge
+// really sends them. Without a listener it would send none.
+std::optional<QDBusConnection> ListenLikeAScreenReader() {
+    const QDBusReply<QString> address = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
+    if (!address.isValid())
+        return std::nullopt;
+    QDBusConnection bus = QDBusConnection::connectToBus(address.value(), "stand-in screen reader");
+    if (!bus.isConnected())
+        return std::nullopt;
+    for (const char* events : {"object:", "window:", "focus:"}) {
+        QDBusMessage registration =
+            QDBusMessage::createMethodCall("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                           "org.a11y.atspi.Registry", "RegisterEvent");
+        registration << QString::fromLatin1(events);
+        if (bus.call(registration).type() == QDBusMessage::ErrorMessage)
+            return std::nullopt;
+    }
+    return bus;
 }
 
 int RunParent(const QString& self, int rounds) {
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
     std::printf("mail group dialog through the real program, %d rounds per case, %s\n", rounds,
                 display ? "X display (xcb)" : "offscreen (no display: accessibility cases skipped)");
+    // Stays connected while the children run, as a screen reader would.
+    std::optional<QDBusConnection> screenReader;
     if (display) {
-        // As in a desktop session, the AT-SPI bus runs before the program
-        // starts: asking for its address starts it.
-        QProcess bus;
-        bus.setStandardOutputFile(QProcess::nullDevice());
-        bus.start("dbus-send", {"--session", "--dest=org.a11y.Bus", "--type=method_call", "--print-reply",
-                                "/org/a11y/bus", "org.a11y.Bus.GetAddress"});
-        bus.waitForFinished(10'000);
+        screenReader = ListenLikeAScreenReader();
+        std::printf("a stand-in screen reader listens to every event: %s\n", screenReader ? "yes" : "NO");
     }
     int status = 0;
     for (const Case& c : kCases) {
@@ -249,6 +304,10 @@ int RunParent(const QString& self, int rounds) {
             status = 1;
         }
         PrintFigure("open", figures.open, figures.openCpu, c.targetOpenMs);
+        if (c.accessible) {
+            std::printf("  (between them the stand-in screen reader read %d cells of the table in %.1f ms)\n",
+                        figures.readCells, Median(figures.readCpu));
+        }
         PrintFigure(c.save ? "save" : "close", figures.close, figures.closeCpu, c.targetCloseMs);
     }
     return status;
