@@ -9,7 +9,7 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(googletest libgtest-dev lighttpd php-cgi curl)
     # An X server, a session bus and the AT-SPI bus for the mail group dialog
     # benchmark with accessibility on.
-    packages+=(xvfb dbus-daemon dbus-bin at-spi2-core)
+    packages+=(xvfb dbus-daemon at-spi2-core)
 fi
 missing=()
 for p in "${packages[@]}"; do
