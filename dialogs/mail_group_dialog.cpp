@@ -77,9 +77,13 @@ void InsertRecipients(const Text& nicknames) {
 }
 
 // Each selected nickname as it stands, in table order, each followed by ";".
+// Without a selected row the field stays as it is, its selection included.
 void UseSelectedSenders() {
+    const std::vector<int> rows = SelectedTableRows(kGroupTable);
+    if (rows.empty())
+        return;
     Text nicknames;
-    for (const int row : SelectedTableRows(kGroupTable))
+    for (const int row : rows)
         nicknames += TableCell(kGroupTable, row, kNicknameColumn) + ";";
     InsertRecipients(nicknames);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/entry_editor_dialog.h"
 #include "dialogs/mail_group_dialog.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
 
@@ -124,6 +125,21 @@ INSTANTIATE_TEST_SUITE_P(Selections, ManySendersTest,
                                                            },
                                                            "carl;\xC4nne;bo;anna;Zoe;"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MailGroupRowsTest, NoSelectedRowLeavesTheFieldAndItsSelection) {
+    SetText(kRecipientField, "bo;x");
+    Script script({
+        [] {
+            test::LineEdit(kRecipientField)->selectAll();
+            ClickControl(kUseSenderButton);
+        },
+    });
+    RunMailGroupDialog();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
+    EXPECT_EQ(GetText(kRecipientField), "bo;x");
+    EXPECT_EQ(test::LineEdit(kRecipientField)->selectedText(), "bo;x");
+}
 
 // --- Deleting several rows --------------------------------------------------------
 
