@@ -13,7 +13,7 @@ namespace {
 
 void BuildControls() {
     CreateTable(kMailGroupDialog, kGroupTable, {0, 0, 500, 240}, "Nickname", 100,
-                kFullRowSelect | kSelectionAlwaysShown);
+                kFullRowSelect | kSelectionAlwaysShown | kManyRowsSelectable | kSortableColumns);
     AddTableColumn(kGroupTable, kTribeColumn, "Stamm", 100);
     AddTableColumn(kGroupTable, kNoteColumn, "Vermerk", 295);
     CreateButton(kMailGroupDialog, kNewEntryButton, {0, 240, 80, 20}, "Neuer Name");
@@ -32,9 +32,13 @@ void BuildControls() {
     SetAccessibleName(kCircularButton, "Rundschreiben");
 }
 
-void FillTable(const std::vector<MailGroupEntry>& rows) {
-    for (const MailGroupEntry& entry : rows)
-        AddTableRow(kGroupTable, entry.nickname + '\n' + entry.tribe + '\n' + entry.note);
+// Each record becomes one row, its texts handed over rather than copied: an
+// address book may hold 100,000 entries.
+void FillTable(std::vector<MailGroupEntry>& rows) {
+    for (MailGroupEntry& entry : rows) {
+        Text cells[] = {std::move(entry.nickname), std::move(entry.tribe), std::move(entry.note)};
+        AddTableRowCells(kGroupTable, cells);
+    }
 }
 
 std::vector<MailGroupEntry> TableRows() {
@@ -61,32 +65,44 @@ bool SaveTable() {
     return saved.ok;
 }
 
-// The selected nickname as it stands, then ";". A ";" goes in front whenever
-// the recipients so far do not already end with one, wherever the caret is.
-void UseSelectedSender() {
-    const int row = SelectedTableRow(kGroupTable);
-    if (row < 0)
-        return;
+// Puts nicknames into the recipient field at its caret. A ";" goes in front
+// whenever the recipients so far do not already end with one, wherever the
+// caret is, so that the last name typed is never glued to the first one
+// inserted. An empty insertion still replaces a selection in the field.
+void InsertRecipients(const Text& nicknames) {
     const Text recipients = GetText(kRecipientField);
-    Text insertion;
-    if (TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";")
-        insertion = ";";
-    insertion += TableCell(kGroupTable, row, kNicknameColumn) + ";";
-    InsertAtCaret(kRecipientField, insertion);
+    const bool separate =
+        !nicknames.empty() && TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";";
+    InsertAtCaret(kRecipientField, separate ? ";" + nicknames : nicknames);
 }
 
-// Every nickname, trimmed, each followed by ";"; inserted even when empty, so
-// that it replaces a selection in the field.
+// Each selected nickname as it stands, in table order, each followed by ";".
+// Without a selected row the field stays as it is, its selection included.
+void UseSelectedSenders() {
+    const std::vector<int> rows = SelectedTableRows(kGroupTable);
+    if (rows.empty())
+        return;
+    Text nicknames;
+    for (const int row : rows)
+        nicknames += TableCell(kGroupTable, row, kNicknameColumn) + ";";
+    InsertRecipients(nicknames);
+}
+
+// Every nickname, trimmed, each followed by ";".
 void UseAllNicknames() {
-    Text insertion;
+    Text nicknames;
     const int count = TableRowCount(kGroupTable);
     for (int row = 0; row < count; ++row)
-        insertion += TrimSpaces(TableCell(kGroupTable, row, kNicknameColumn)) + ";";
-    InsertAtCaret(kRecipientField, insertion);
+        nicknames += TrimSpaces(TableCell(kGroupTable, row, kNicknameColumn)) + ";";
+    InsertRecipients(nicknames);
 }
 
+// The editor works on a row number: a click on a column title meanwhile must
+// not move another row under it.
 void EditEntry(int row) {
+    HoldTableOrder(kGroupTable, true);
     RunEntryEditorDialog(row);
+    HoldTableOrder(kGroupTable, false);
     KeepOnTop(kMailGroupDialog);
 }
 
@@ -95,7 +111,7 @@ void EditEntry(int row) {
 bool RunMailGroupDialog() {
     // Refused before the window opens, so that a table loaded in part can
     // never be saved over the file.
-    const MailGroupLoad loaded = LoadMailGroups();
+    MailGroupLoad loaded = LoadMailGroups();
     if (loaded.tooLarge) {
         ShowMessageBox("Fehler", "Die Datei " + Text(kMailGroupFileName) +
                                      " ist zu gro\xDF und wurde nicht gelesen; sie bleibt unver\xE4ndert.");
@@ -123,11 +139,10 @@ bool RunMailGroupDialog() {
             EditEntry(kNewRow);
             break;
         case kDeleteEntryButton:
-            if (const int row = SelectedTableRow(kGroupTable); row >= 0)
-                RemoveTableRow(kGroupTable, row);
+            RemoveTableRows(kGroupTable, SelectedTableRows(kGroupTable));
             break;
         case kUseSenderButton:
-            UseSelectedSender();
+            UseSelectedSenders();
             open = false;
             break;
         case kCircularButton:

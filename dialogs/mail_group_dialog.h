@@ -22,13 +22,20 @@ inline constexpr int kNoteColumn = 2;
 
 // Shows the mail group file's rows and returns when the dialog has ended.
 //
-// The rows live only in the table until "OK." writes them all back; when that
-// save fails, a "Fehler" box names the file and the reason and the dialog
-// stays open with the rows as they are. "Abbruch" or a close request drops
-// every change. "Absender nutzen" inserts the selected nickname and ";" at the
-// caret of the recipient field, with a ";" in front when the field is neither
-// empty nor ends with one; "Rundschreiben" inserts every nickname, trimmed,
-// each followed by ";". Both end the dialog.
+// The rows live only in the table until "OK." writes them all back, in the
+// order shown; when that save fails, a "Fehler" box names the file and the
+// reason and the dialog stays open with the rows as they are. "Abbruch" or a
+// close request drops every change.
+//
+// Several rows may be selected at once (Ctrl+click, Shift+click, Shift+arrow
+// keys, Ctrl+A), and a click on a column title sorts the rows by that column
+// (again: the other way round), so that a whole tribe is one click and one
+// Shift+click away. "Löschen" removes every selected row and leaves none
+// selected; a double-click edits the row it hits. "Absender nutzen" inserts
+// each selected nickname, in table order, each followed by ";", at the caret
+// of the recipient field; "Rundschreiben" inserts every nickname, trimmed,
+// each followed by ";". Both put a ";" in front when the field is neither
+// empty nor ends with one, and both end the dialog.
 //
 // True when the dialog ended with "OK.", so the file holds the rows shown.
 bool RunMailGroupDialog();

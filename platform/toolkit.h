@@ -91,6 +91,16 @@ enum ControlOption : unsigned {
     kFullRowSelect = 1u << 2,        // table selects whole rows
     kSelectionAlwaysShown = 1u << 3, // table shows its selection without the focus
     kCp1252Only = 1u << 4,           // text field refuses a character cp1252 cannot hold
+    // Table: the user may select several rows, with Ctrl+click, Shift+click,
+    // Shift+arrow keys and Ctrl+A. Without it, at most one row is selected.
+    kManyRowsSelectable = 1u << 5,
+    // Table: a click on a column title sorts the rows by that column's texts,
+    // a second click on it reverses the order. Texts compare case-insensitively
+    // and in German order (ä with a); rows with equal texts keep their order.
+    // Row numbers always count in the order shown, so a sorted table is read
+    // in its new order. Rows added later go to the end, and edited cells stay
+    // where they are, until the user sorts again. A table starts unsorted.
+    kSortableColumns = 1u << 6,
 };
 
 // Controls are created into a window, in the order they should take the focus
@@ -160,12 +170,29 @@ void SetCompletionList(int control, const std::vector<Text>& names, const Text& 
 void AddTableColumn(int table, int position, const Text& title, int width);
 // Adds a row at the end; the text's cells are separated by LF.
 void AddTableRow(int table, const Text& rowText);
+// Adds a row at the end from its cells in column order (missing ones are
+// empty, extra ones dropped), moving the texts out of `cells` rather than
+// copying them: for filling a table of many rows.
+void AddTableRowCells(int table, std::span<Text> cells);
+// Removes a row. The rows selected before, other than this one, stay
+// selected and no other row becomes selected.
 void RemoveTableRow(int table, int row);
+// Removes the rows with these numbers, in one go however many they are
+// (numbers that name no row are ignored). As with RemoveTableRow, only rows
+// selected before stay selected.
+void RemoveTableRows(int table, std::span<const int> rows);
 int TableRowCount(int table);
 Text TableCell(int table, int row, int column);
 void SetTableCell(int table, int row, int column, const Text& text);
-// The selected row, or -1 when none.
+// The selected row, or -1 when none. When several are selected: the one the
+// user clicked or moved to last, if it is selected, else the first in table
+// order; so a double-click names the row it hit.
 int SelectedTableRow(int table);
+// Every selected row, in table order; empty when none.
+std::vector<int> SelectedTableRows(int table);
+// While held, a click on a column title of a sortable table does not sort
+// it, so that row numbers the program keeps (a row being edited) stay right.
+void HoldTableOrder(int table, bool held);
 
 // --- Images and toolbar --------------------------------------------------------
 

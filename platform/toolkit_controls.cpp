@@ -119,9 +119,16 @@ bool CreateTable(int window, int control, Rect r, const Text& firstColumnTitle, 
     auto* table = new Table(FindWindow(window)->clientArea(), Push, ControlEventBase(window, control));
     table->setSelectionBehavior((options & kFullRowSelect) ? QAbstractItemView::SelectRows
                                                            : QAbstractItemView::SelectItems);
-    table->setColumnCount(1);
-    table->setHeaderLabels({FromCp1252(firstColumnTitle)});
+    if (options & kManyRowsSelectable)
+        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->rows()->addColumn(0, FromCp1252(firstColumnTitle));
     table->header()->resizeSection(0, firstColumnWidth);
+    if (options & kSortableColumns) {
+        // No column is marked before the first click, and turning sorting on
+        // must not sort by one.
+        table->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        table->setSortingEnabled(true);
+    }
     Register(window, control, ControlKind::Table, table, r);
     return true;
 }

@@ -123,23 +123,24 @@ void TextArea::focusOutEvent(QFocusEvent* event) {
 }
 
 Table::Table(QWidget* parent, EventSink sink, Event base)
-    : QTreeWidget(parent), sink_(std::move(sink)), base_(base) {
+    : QTreeView(parent), rows_(new TableModel(this)), sink_(std::move(sink)), base_(base) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
+    // Lets the view place 100,000 rows without measuring each.
     setUniformRowHeights(true);
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    connect(this, &QTreeWidget::itemClicked, this,
-            [this] { sink_(WithSubtype(base_, EventSubtype::Clicked)); });
-    connect(this, &QTreeWidget::itemSelectionChanged, this,
+    setModel(rows_);
+    connect(this, &QTreeView::clicked, this, [this] { sink_(WithSubtype(base_, EventSubtype::Clicked)); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { sink_(WithSubtype(base_, EventSubtype::Selection)); });
 }
 
 void Table::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeWidget::mouseDoubleClickEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
     sink_(WithSubtype(base_, EventSubtype::DoubleClick));
 }
 

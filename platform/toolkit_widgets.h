@@ -4,10 +4,11 @@
 #pragma once
 
 #include "platform/toolkit.h"
+#include "platform/toolkit_table_model.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QValidator>
 #include <QWidget>
 
@@ -87,16 +88,20 @@ class TextArea : public QPlainTextEdit {
     Event base_;
 };
 
-// A report list: rows of cells under a header, at most one row selected. A
-// double-click anywhere in it is reported, on a row or not.
-class Table : public QTreeWidget {
+// A report list: rows of cells under a header, held by a TableModel that the
+// view owns. One row is selected at a time unless the program allows several.
+// A double-click anywhere in it is reported, on a row or not.
+class Table : public QTreeView {
   public:
     Table(QWidget* parent, EventSink sink, Event base);
+
+    TableModel* rows() const { return rows_; }
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    TableModel* rows_;
     EventSink sink_;
     Event base_;
 };

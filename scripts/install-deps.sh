@@ -8,6 +8,9 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libcurl4-
 if [[ "${1:-}" == "--test" ]]; then
     # GoogleTest, and a real web server with PHP for the send path.
     packages+=(googletest libgtest-dev lighttpd php-cgi curl)
+    # An X server, a session bus and the AT-SPI bus for the mail group dialog
+    # benchmark with accessibility on.
+    packages+=(xvfb dbus-daemon at-spi2-core)
     # Validators of the installed menu entry and AppStream metadata.
     packages+=(desktop-file-utils appstream)
 elif [[ "${1:-}" == "--package" ]]; then

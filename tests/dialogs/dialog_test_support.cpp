@@ -8,11 +8,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <fstream>
 #include <iterator>
@@ -126,34 +127,44 @@ QLineEdit* LineEdit(int control) {
     return field;
 }
 
-QTreeWidget* TableWidget(int table) {
-    auto* widget = qobject_cast<QTreeWidget*>(ControlWidget(table));
+QTreeView* TableWidget(int table) {
+    auto* widget = qobject_cast<QTreeView*>(ControlWidget(table));
     EXPECT_NE(widget, nullptr) << "table " << table;
     return widget;
 }
 
 namespace {
 
-QPoint RowCentre(QTreeWidget* table, int row) {
-    QTreeWidgetItem* item = table->topLevelItem(row);
-    EXPECT_NE(item, nullptr) << "row " << row;
-    return item ? table->visualItemRect(item).center() : QPoint();
+QPoint RowCentre(QTreeView* table, int row) {
+    const QModelIndex index = table->model()->index(row, 0);
+    EXPECT_TRUE(index.isValid()) << "row " << row;
+    table->scrollTo(index);
+    return table->visualRect(index).center();
 }
 
 } // namespace
 
-void ClickRow(int table, int row) {
-    if (QTreeWidget* widget = TableWidget(table))
-        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, RowCentre(widget, row));
+void ClickRow(int table, int row, Qt::KeyboardModifiers keys) {
+    if (QTreeView* widget = TableWidget(table))
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, keys, RowCentre(widget, row));
 }
 
 void DoubleClickRow(int table, int row) {
-    if (QTreeWidget* widget = TableWidget(table))
+    if (QTreeView* widget = TableWidget(table))
         QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, RowCentre(widget, row));
 }
 
+void ClickColumnTitle(int table, int column) {
+    if (QTreeView* widget = TableWidget(table)) {
+        QHeaderView* header = widget->header();
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+    }
+}
+
 void DoubleClickBelowRows(int table) {
-    if (QTreeWidget* widget = TableWidget(table))
+    if (QTreeView* widget = TableWidget(table))
         QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {},
                            QPoint(20, widget->viewport()->height() - 5));
 }

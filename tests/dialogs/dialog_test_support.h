@@ -16,7 +16,7 @@
 #include <vector>
 
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
 
 namespace morvane::test {
 
@@ -70,11 +70,13 @@ std::string ReadBytes(const std::string& name);
 bool FileExists(const std::string& name);
 
 QLineEdit* LineEdit(int control);
-QTreeWidget* TableWidget(int table);
+QTreeView* TableWidget(int table);
 
-// Real mouse input on a row of a table.
-void ClickRow(int table, int row);
+// Real mouse input on a row of a table, with the keys held (Ctrl, Shift).
+void ClickRow(int table, int row, Qt::KeyboardModifiers keys = {});
 void DoubleClickRow(int table, int row);
+// A click on the title of a column.
+void ClickColumnTitle(int table, int column);
 // A double-click below the last row.
 void DoubleClickBelowRows(int table);
 

@@ -6,7 +6,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace morvane {
 namespace {
@@ -36,13 +36,13 @@ TEST_F(MailGroupDialogTest, ShowsItsControlsAndTheFileRows) {
                                          {kUseSenderButton, {200, 275, 120, 20}, "Absender nutzen", true},
                                          {kCircularButton, {330, 275, 120, 20}, "Rundschreiben", true},
                                      });
-            QTreeWidget* table = test::TableWidget(kGroupTable);
+            QTreeView* table = test::TableWidget(kGroupTable);
             ASSERT_NE(table, nullptr);
-            ASSERT_EQ(table->columnCount(), 3);
+            ASSERT_EQ(table->model()->columnCount(), 3);
             const char* titles[] = {"Nickname", "Stamm", "Vermerk"};
             const int widths[] = {100, 100, 295};
             for (int column = 0; column < 3; ++column) {
-                EXPECT_EQ(table->headerItem()->text(column), titles[column]);
+                EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
                 EXPECT_EQ(table->header()->sectionSize(column), widths[column]);
             }
             EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -142,8 +142,10 @@ TEST_P(CircularTest, InsertsEveryNicknameTrimmed) {
 INSTANTIATE_TEST_SUITE_P(
     AllRows, CircularTest,
     ::testing::Values(CircularCase{"ExampleTable", true, "", false, "anna;bo;;"},
-                      CircularCase{"NoSeparatorInFront", true, "x", false, "xanna;bo;;"},
-                      CircularCase{"ReplacesTheSelection", true, "x;y", true, "anna;bo;;"},
+                      CircularCase{"SeparatorInFront", true, "bo", false, "bo;anna;bo;;"},
+                      CircularCase{"OneCharacterGetsSeparatorToo", true, "x", false, "x;anna;bo;;"},
+                      CircularCase{"FieldEndingInSeparator", true, "x;", false, "x;anna;bo;;"},
+                      CircularCase{"ReplacesTheSelection", true, "x;y;", true, "anna;bo;;"},
                       CircularCase{"EmptyTableRemovesTheSelection", false, "bo", true, ""},
                       CircularCase{"EmptyTableLeavesTheField", false, "bo", false, "bo"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -172,6 +174,12 @@ TEST_P(DeleteTest, RemovesTheSelectedRowAndOkSavesTheRestTrimmed) {
                 test::ClickRow(kGroupTable, c.row);
             ClickControl(kDeleteEntryButton);
         },
+        [] {
+            // Qt would hand the selection on to a neighbour; a second press
+            // must not remove a row the user never chose.
+            EXPECT_EQ(SelectedTableRow(kGroupTable), -1);
+            ClickControl(kDeleteEntryButton);
+        },
         [&c] {
             EXPECT_TRUE(IsWindowOpen(kMailGroupDialog));
             EXPECT_EQ(TableRows(kGroupTable), c.after);
@@ -186,12 +194,16 @@ TEST_P(DeleteTest, RemovesTheSelectedRowAndOkSavesTheRestTrimmed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DeleteTest,
-    ::testing::Values(DeleteCase{"SelectedRow",
-                                 1,
-                                 {"anna|Wolf|chef", "|Fuchs|neu"},
-                                 "anna\r\nWolf\r\nchef\r\n\r\nFuchs\r\nneu\r\n"},
-                      DeleteCase{"NoSelectionChangesNothing", -1, kExampleRows,
-                                 "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n"}),
+    ::testing::Values(
+        DeleteCase{"SelectedRow",
+                   1,
+                   {"anna|Wolf|chef", "|Fuchs|neu"},
+                   "anna\r\nWolf\r\nchef\r\n\r\nFuchs\r\nneu\r\n"},
+        DeleteCase{"FirstRow", 0, {" bo |B\xE4r|", "|Fuchs|neu"}, "bo\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n"},
+        DeleteCase{
+            "LastRow", 2, {"anna|Wolf|chef", " bo |B\xE4r|"}, "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n"},
+        DeleteCase{"NoSelectionChangesNothing", -1, kExampleRows,
+                   "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailGroupDialogTest, OkWithoutFileWritesAnEmptyOne) {

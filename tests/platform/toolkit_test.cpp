@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace morvane {
 namespace {
@@ -198,8 +198,9 @@ TEST_F(ToolkitTest, TableSplitsRowsAndReportsDoubleClickAnywhere) {
     EXPECT_EQ(TableCell(kTable, 0, 1), "Wolf");
     EXPECT_EQ(TableCell(kTable, 1, 2), "");
     EXPECT_EQ(SelectedTableRow(kTable), -1);
-    auto* table = qobject_cast<QTreeWidget*>(ControlWidget(kTable));
-    table->setCurrentItem(table->topLevelItem(1));
+    auto* table = qobject_cast<QTreeView*>(ControlWidget(kTable));
+    ASSERT_NE(table, nullptr);
+    table->setCurrentIndex(table->model()->index(1, 0));
     EXPECT_EQ(SelectedTableRow(kTable), 1);
     DrainEvents();
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, QPoint(10, 140));
@@ -207,6 +208,35 @@ TEST_F(ToolkitTest, TableSplitsRowsAndReportsDoubleClickAnywhere) {
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Event& e) {
         return e.kind == EventKind::Control && e.number == kTable && e.subtype == EventSubtype::DoubleClick;
     }));
+}
+
+TEST_F(ToolkitTest, RemovingRowsKeepsOnlyTheOtherSelectedRowsSelected) {
+    ASSERT_TRUE(CreateTable(kWindow, kTable, {0, 0, 300, 150}, "Nickname", 100,
+                            kFullRowSelect | kManyRowsSelectable));
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        AddTableRow(kTable, name);
+    auto* table = qobject_cast<QTreeView*>(ControlWidget(kTable));
+    ASSERT_NE(table, nullptr);
+    for (int row : {1, 3, 4})
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->selectionModel()->setCurrentIndex(table->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(SelectedTableRows(kTable), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(SelectedTableRow(kTable), 3); // the current one
+
+    // Numbers out of range and repeats are ignored; "b" and "e" stay selected
+    // under their new numbers, and Qt's neighbour of "d" does not join them.
+    const int gone[] = {3, 0, 99, -1, 3};
+    RemoveTableRows(kTable, gone);
+    ASSERT_EQ(TableRowCount(kTable), 4);
+    EXPECT_EQ(TableCell(kTable, 0, 0) + TableCell(kTable, 1, 0) + TableCell(kTable, 2, 0) +
+                  TableCell(kTable, 3, 0),
+              "bcef");
+    EXPECT_EQ(SelectedTableRows(kTable), (std::vector<int>{0, 2}));
+
+    RemoveTableRow(kTable, 2);
+    EXPECT_EQ(SelectedTableRows(kTable), (std::vector<int>{0}));
+    EXPECT_EQ(SelectedTableRow(kTable), 0);
 }
 
 } // namespace
