@@ -86,8 +86,7 @@ void RunProfileDialog(SenderProfile& profile) {
         return;
     KeepOnTop(kProfileDialog);
     // Stays "1" even when the dialog is left without "OK.".
-    if (TrimSpaces(profile.serverNumber).empty())
-        profile.serverNumber = "1";
+    DefaultServerNumber(profile);
     BuildControls(profile);
     // Never the server number field: its first event would cut a longer
     // number that the user has not touched.

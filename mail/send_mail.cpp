@@ -74,10 +74,7 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
     SendOutcome outcome;
     const Text list = NormaliseRecipientList(recipients);
     const Text digest = PasswordDigest(password);
-    // Written as assign() rather than `= "1"`: GCC 12 warns -Wrestrict on
-    // the inlined literal assignment, wrongly.
-    if (TrimSpaces(profile.serverNumber).empty())
-        profile.serverNumber.assign(1, '1');
+    DefaultServerNumber(profile);
     outcome.recipientCount = RecipientCount(list);
 
     MailConnection connection(server, ConnectionHost(server, profile.serverNumber));

@@ -31,9 +31,6 @@ class AppTest : public GuiTest {
         QDir::setCurrent(previousFolder_);
     }
 
-    // Puts files in the working folder before the program starts.
-    virtual void PrepareFolder() {}
-
     // Hands every pending event to the main loop's handler, as the loop
     // would; false once a close request ended the loop.
     bool Pump() {
