@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (with --test also what the
-# tests need, with --package what scripts/package.sh needs), but only those
-# that are missing.
+# tests need, with --fuzz what scripts/fuzz.sh needs, with --package what
+# scripts/package.sh needs), but only those that are missing.
 set -euo pipefail
 # qt6-translations-l10n gives the toolkit's own texts (buttons, system errors) in German.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libgl-dev)
@@ -13,6 +13,9 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb dbus-daemon at-spi2-core)
     # Validators of the installed menu entry and AppStream metadata.
     packages+=(desktop-file-utils appstream)
+elif [[ "${1:-}" == "--fuzz" ]]; then
+    # clang with its libFuzzer runtime.
+    packages+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--package" ]]; then
     # CPack's DEB generator computes the dependencies with dpkg-shlibdeps and
     # finds the programs to look at with file; lintian checks the package.

@@ -11,6 +11,7 @@
 //   send_action_bench [rounds]   (default 15; medians are printed)
 #include "app/main_window.h"
 #include "app/program.h"
+#include "bench/support/curl_tool.h"
 #include "mail/mail_request.h"
 #include "mail/query_encoding.h"
 #include "mail/recipient_list.h"
@@ -25,10 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -118,39 +115,6 @@ class BoxCloser : public QObject {
     }
 };
 
-// Runs curl with `arguments`, its output thrown away; the CPU time it used,
-// or a negative value when it did not exit 0.
-double RunCurl(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (failed != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return -1;
-    return CpuMicros(usage);
-}
-
-// A curl config that sends one GET per target over one connection to the
-// loopback server, with Host as the only header, like the program's requests.
-void WriteCurlConfig(const std::filesystem::path& path, const std::vector<Text>& targets, size_t count,
-                     int port) {
-    std::ofstream config(path);
-    config << "silent\nshow-error\nfail\n"
-           << "connect-to = \"::127.0.0.1:" << port << "\"\n"
-           << "header = \"Accept:\"\nuser-agent = \"\"\n";
-    for (size_t i = 0; i < count; ++i)
-        config << "url = \"" << targets[i] << "\"\n";
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -197,18 +161,13 @@ int main(int argc, char** argv) {
     }
 
     // The same 99 request targets the program sends, for curl.
-    const Text list = NormaliseRecipientList(recipients);
-    const Text digest = PasswordDigest(program.profile.password);
-    const Text body = WithSignatureBlock(GetText(kMessageArea), program.profile.signature);
-    std::vector<Text> targets;
-    for (int i = 0; i < RecipientCount(list); ++i)
-        targets.push_back(MailRequestTarget(
-            program.server.mailHost, {program.profile.userId, digest, RecipientAt(list, i), subject, body}));
+    const std::vector<Text> targets = bench::RequestTargets(program.server.mailHost, program.profile,
+                                                            recipients, subject, GetText(kMessageArea));
     const auto dir = std::filesystem::temp_directory_path();
     const auto all = dir / ("morvane-send-bench-" + std::to_string(getpid()) + "-all.cfg");
     const auto one = dir / ("morvane-send-bench-" + std::to_string(getpid()) + "-one.cfg");
-    WriteCurlConfig(all, targets, targets.size(), server.Port());
-    WriteCurlConfig(one, targets, 1, server.Port());
+    bench::WriteCurlConfig(all, targets, targets.size(), server.Port());
+    bench::WriteCurlConfig(one, targets, 1, server.Port());
 
     BoxCloser closer;
     qApp->installEventFilter(&closer);
@@ -228,13 +187,13 @@ int main(int argc, char** argv) {
 
         before = arrivals.Count();
         auto curlStart = Clock::now();
-        const double allCpu = RunCurl({"curl", "-K", all.string()});
+        const double allCpu = bench::RunCurl({"curl", "-K", all.string()}).value_or(-1);
         const double allWall = Micros(Clock::now() - curlStart);
         ok = ok && allCpu >= 0 && arrivals.Count() - before == kRecipients;
         const double allGap = arrivals.MedianGapMicros(before);
 
         curlStart = Clock::now();
-        const double oneCpu = RunCurl({"curl", "-K", one.string()});
+        const double oneCpu = bench::RunCurl({"curl", "-K", one.string()}).value_or(-1);
         const double oneWall = Micros(Clock::now() - curlStart);
         ok = ok && oneCpu >= 0;
         if (round >= 0) {

@@ -3,6 +3,7 @@
 // over one connection, to show what the client adds per recipient.
 //
 // Usage: mail_bench [rounds]   (default 20; the medians are printed)
+#include "bench/support/curl_tool.h"
 #include "mail/mail_request.h"
 #include "mail/query_encoding.h"
 #include "mail/recipient_list.h"
@@ -11,9 +12,6 @@
 #include "mail/signature_block.h"
 #include "tests/support/scripted_http_server.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,34 +37,6 @@ class SilentObserver : public SendObserver {
     void BetweenRecipients() override {}
     bool Waiting() override { return true; }
 };
-
-// Runs curl with `arguments`, its output thrown away; true when it exited 0.
-bool RunCurl(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "curl", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return failed == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// A curl config that sends one GET per target over one connection to the
-// loopback server, with Host as the only header, like SendMail's requests.
-void WriteCurlConfig(const std::filesystem::path& path, const std::vector<Text>& targets, size_t count,
-                     int port) {
-    std::ofstream config(path);
-    config << "silent\nshow-error\nfail\n"
-           << "connect-to = \"::127.0.0.1:" << port << "\"\n"
-           << "header = \"Accept:\"\nuser-agent = \"\"\n";
-    for (size_t i = 0; i < count; ++i)
-        config << "url = \"" << targets[i] << "\"\n";
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -112,18 +81,13 @@ int main(int argc, char** argv) {
                    "ckziehen & Rohstoffe sichern (100%).\r\n";
 
     // The same 99 request targets SendMail sends, for curl.
-    const Text list = NormaliseRecipientList(recipients);
-    const Text digest = PasswordDigest(profile.password);
-    const Text body = WithSignatureBlock(message, profile.signature);
-    std::vector<Text> targets;
-    for (int i = 0; i < RecipientCount(list); ++i)
-        targets.push_back(MailRequestTarget(mailServer.mailHost,
-                                            {profile.userId, digest, RecipientAt(list, i), subject, body}));
+    const std::vector<Text> targets =
+        bench::RequestTargets(mailServer.mailHost, profile, recipients, subject, message);
     const auto dir = std::filesystem::temp_directory_path();
     const auto all = dir / ("morvane-bench-" + std::to_string(getpid()) + "-all.cfg");
     const auto one = dir / ("morvane-bench-" + std::to_string(getpid()) + "-one.cfg");
-    WriteCurlConfig(all, targets, targets.size(), server.Port());
-    WriteCurlConfig(one, targets, 1, server.Port());
+    bench::WriteCurlConfig(all, targets, targets.size(), server.Port());
+    bench::WriteCurlConfig(one, targets, 1, server.Port());
 
     SilentObserver observer;
     std::vector<double> sendTimes, curlAllTimes, curlOneTimes;
@@ -138,12 +102,12 @@ int main(int argc, char** argv) {
 
         before = answered();
         start = Clock::now();
-        ok = RunCurl({"curl", "-K", all.string()}) && ok;
+        ok = bench::RunCurl({"curl", "-K", all.string()}).has_value() && ok;
         const double curlAllTime = MillisecondsSince(start);
         ok = ok && answered() - before == kRecipients;
 
         start = Clock::now();
-        ok = RunCurl({"curl", "-K", one.string()}) && ok;
+        ok = bench::RunCurl({"curl", "-K", one.string()}).has_value() && ok;
         const double curlOneTime = MillisecondsSince(start);
         if (round >= 0) {
             sendTimes.push_back(sendTime);
