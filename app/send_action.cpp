@@ -124,12 +124,11 @@ Text DeliveryDetails(const SendOutcome& outcome) {
 }
 
 // A send that did not reach everyone offers to put the rest into the
-// recipient field. Not after a refusal before any request (the spam limit,
-// a message too long for one request): that rest would be the whole list
-// again.
+// recipient field, once a request went out. Before that (no connection, the
+// spam limit, a message too long for one request, "Abbrechen" while
+// connecting) the field already holds the whole rest.
 bool OffersRest(const SendOutcome& outcome) {
-    return !outcome.refused && outcome.recipientCount <= kRecipientLimit &&
-           ConfirmedCount(outcome) < outcome.recipientCount;
+    return !outcome.replies.empty() && ConfirmedCount(outcome) < outcome.recipientCount;
 }
 
 } // namespace

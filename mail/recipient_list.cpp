@@ -13,31 +13,37 @@ int RecipientCount(std::string_view list) {
     return CountOf(list, ";");
 }
 
-// Counted here rather than through FieldOf, whose 1-based index would
-// overflow for the last int.
-Text RecipientAt(std::string_view list, int index) {
+namespace {
+
+// Where recipient `index` (from 0) begins, past the first `index` ";"; npos
+// when the list has fewer. Counted here rather than through FieldOf, whose
+// 1-based index would overflow for the last int.
+std::size_t RecipientStart(std::string_view list, int index) {
     std::size_t begin = 0;
     for (int i = 0; i < index; ++i) {
         const std::size_t separator = list.find(';', begin);
         if (separator == std::string_view::npos)
-            return {};
+            return std::string_view::npos;
         begin = separator + 1;
     }
+    return begin;
+}
+
+} // namespace
+
+Text RecipientAt(std::string_view list, int index) {
+    const std::size_t begin = RecipientStart(list, index);
+    if (begin == std::string_view::npos)
+        return {};
     return Text(list.substr(begin, list.find(';', begin) - begin));
 }
 
 Text RecipientsFrom(std::string_view list, int first) {
-    size_t start = 0;
-    for (int i = 0; i < first; ++i) {
-        const size_t separator = list.find(';', start);
-        if (separator == std::string_view::npos)
-            return {};
-        start = separator + 1;
-    }
-    const size_t last = list.rfind(';');
-    if (last == std::string_view::npos || last < start)
+    const std::size_t begin = RecipientStart(list, first);
+    const std::size_t last = list.rfind(';');
+    if (begin == std::string_view::npos || last == std::string_view::npos || last < begin)
         return {};
-    return Text(list.substr(start, last + 1 - start));
+    return Text(list.substr(begin, last + 1 - begin));
 }
 
 } // namespace morvane

@@ -64,7 +64,7 @@ void Refuse(SendOutcome& outcome, std::string_view text) {
 int ConfirmedCount(const SendOutcome& outcome) {
     int confirmed = 0;
     for (const RecipientReply& reply : outcome.replies)
-        confirmed += reply.delivery == Delivery::Answered && IsSuccessLine(reply.replyLine) ? 1 : 0;
+        confirmed += reply.confirmed ? 1 : 0;
     return confirmed;
 }
 
@@ -126,6 +126,9 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
             return outcome;
         case ExchangeEnd::Refused:
             Refuse(outcome, kRequestRefusedText);
+            // Those before it did get the message; the box must not say otherwise.
+            if (!outcome.replies.empty())
+                outcome.message = RequestRefusedMidwayText(ConfirmedCount(outcome), outcome.recipientCount);
             return outcome;
         case ExchangeEnd::Cancelled:
             if (reply.requestSent)
@@ -141,9 +144,10 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
         }
         const Text line = JudgedLine(reply);
         // A blank line of any length is a blank line, not a cut one.
+        const bool confirmed = !IsHttpError(reply) && IsSuccessLine(line);
         outcome.replies.push_back(
-            {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered});
-        if (IsHttpError(reply) || !IsSuccessLine(line)) {
+            {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered, confirmed});
+        if (!confirmed) {
             outcome.message = ServerMessageText(outcome.replies.back().replyLine);
             if (IsHttpError(reply))
                 outcome.advice = Text(HttpStatusAdvice(reply.status));

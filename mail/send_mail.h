@@ -24,6 +24,9 @@ struct RecipientReply {
     Text recipient;
     Text replyLine; // empty unless Answered
     Delivery delivery = Delivery::Answered;
+    // Answered with the success text, judged on the whole line before it was
+    // cut for showing.
+    bool confirmed = false;
 };
 
 struct SendOutcome {

@@ -43,14 +43,27 @@ inline constexpr std::string_view kRequestRefusedText =
     "Die Nachricht konnte nicht gesendet werden.\nDie Netzwerkanfrage lie\xDF"
     " sich nicht vorbereiten.";
 
+// How many of the recipients the server confirmed, as one sentence.
+inline Text SentToText(int confirmed, int count) {
+    return "Die Nachricht wurde an " + std::to_string(confirmed) + " von " + std::to_string(count) +
+           " Empf\xE4"
+           "ngern gesendet.";
+}
+
+// Shown under "Fehler" when the network layer refused the request for a
+// recipient after earlier ones had been served.
+inline Text RequestRefusedMidwayText(int confirmed, int count) {
+    return "Die Netzwerkanfrage f\xFCr den n\xE4"
+           "chsten Empf\xE4"
+           "nger lie\xDF sich nicht vorbereiten.\n" +
+           SentToText(confirmed, count);
+}
+
 // Shown when the user stopped a send: how many recipients the server
 // confirmed, and whether one more may have it (its reply was still awaited
 // when the wait was stopped).
 inline Text CancelledText(int confirmed, int count, bool oneUnknown) {
-    Text text = "Senden abgebrochen.\nDie Nachricht wurde an " + std::to_string(confirmed) + " von " +
-                std::to_string(count) +
-                " Empf\xE4"
-                "ngern gesendet.";
+    Text text = "Senden abgebrochen.\n" + SentToText(confirmed, count);
     if (oneUnknown)
         text += "\nOb der Empf\xE4"
                 "nger, an den gerade gesendet wurde, sie bekommen hat, ist unbekannt.";

@@ -132,8 +132,10 @@ void TableModel::removeRowNumbers(std::vector<int> rows) {
         std::vector<bool> removed(static_cast<std::size_t>(rows_), false);
         for (int row : rows)
             removed[static_cast<std::size_t>(row)] = true;
-        int next = 0;
-        for (int row = 0; row < rows_; ++row) {
+        // Rows before the first removed one stay where they are; moving a
+        // cell onto itself would empty it.
+        int next = rows.front();
+        for (int row = rows.front(); row < rows_; ++row) {
             if (removed[static_cast<std::size_t>(row)])
                 continue;
             for (int c = 0; c < columnCount(); ++c)

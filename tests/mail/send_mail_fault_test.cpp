@@ -166,6 +166,21 @@ TEST(SendMailFaults, ServerThatClosesAfterEveryReply) {
     }
 }
 
+// A success line too long to show whole still counts as confirmed: the
+// verdict is taken on the whole line, not on what the box shows of it.
+TEST(SendMailFaults, ALongSuccessLineIsConfirmedThoughItIsShownCut) {
+    const std::string longSuccess = "OK\r\n" + std::string(400, ' ') + "Nachricht erfolgreich versendet";
+    ScriptedHttpServer server([&](int i) {
+        return ScriptedReply{{ContentLengthReply(i == 0 ? longSuccess : "Empf\xE4nger unbekannt")}};
+    });
+    const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl");
+    ASSERT_EQ(outcome.replies.size(), 2u);
+    EXPECT_LT(outcome.replies[0].replyLine.size(), 400u);
+    EXPECT_TRUE(outcome.replies[0].confirmed);
+    EXPECT_FALSE(outcome.replies[1].confirmed);
+    EXPECT_EQ(ConfirmedCount(outcome), 1);
+}
+
 // Replies that come in several pieces, one of them chunked, are read whole
 // and no byte of one is taken for the next.
 TEST(SendMailFaults, ChunkedAndPiecewiseReplies) {

@@ -239,5 +239,31 @@ TEST_F(ToolkitTest, RemovingRowsKeepsOnlyTheOtherSelectedRowsSelected) {
     EXPECT_EQ(SelectedTableRow(kTable), 0);
 }
 
+// Many scattered rows (a sorted table with a whole tribe selected, then sorted
+// by another column) go in one sweep; every row that stays keeps its cells.
+TEST_F(ToolkitTest, RemovingManyScatteredRowsKeepsEveryOtherRowWhole) {
+    ASSERT_TRUE(CreateTable(kWindow, kTable, {0, 0, 300, 150}, "Nickname", 100,
+                            kFullRowSelect | kManyRowsSelectable));
+    AddTableColumn(kTable, 1, "Stamm", 100);
+    constexpr int kRows = 300;
+    for (int row = 0; row < kRows; ++row)
+        AddTableRow(kTable, "name" + std::to_string(row) + "\ntribe" + std::to_string(row));
+    std::vector<int> gone;
+    for (int row = 5; row < kRows; row += 2) // far more separate runs than one by one would take
+        gone.push_back(row);
+    RemoveTableRows(kTable, gone);
+
+    ASSERT_EQ(TableRowCount(kTable), kRows - static_cast<int>(gone.size()));
+    std::vector<int> expected;
+    for (int row = 0; row < kRows; ++row)
+        if (row < 5 || row % 2 == 0)
+            expected.push_back(row);
+    for (int row = 0; row < TableRowCount(kTable); ++row) {
+        const std::string n = std::to_string(expected[static_cast<size_t>(row)]);
+        EXPECT_EQ(TableCell(kTable, row, 0), "name" + n) << "row " << row;
+        EXPECT_EQ(TableCell(kTable, row, 1), "tribe" + n) << "row " << row;
+    }
+}
+
 } // namespace
 } // namespace morvane
