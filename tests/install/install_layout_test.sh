@@ -82,10 +82,14 @@ appstreamcli validate --no-net --strict --override=cid-maybe-not-rdns=pedantic "
 appstreamcli validate-tree --no-net --strict --override=cid-maybe-not-rdns=pedantic "$stage$prefix" ||
     fail "appstreamcli rejects the installed tree"
 grep -q "<release version=\"$version\"" "$stage$metainfo" || fail "the metadata's release is not $version"
+# Every screenshot of the README is listed, each with an English and a German caption.
+screenshots=$(grep -c "<screenshot[ >]" "$stage$metainfo")
+[[ $screenshots == 7 ]] || fail "the metadata lists $screenshots screenshots, not the README's 7"
 for lang in "" ' xml:lang="de"'; do
     grep -q "<summary$lang>" "$stage$metainfo" || fail "the metadata has no summary$lang"
     grep -q "<p$lang>" "$stage$metainfo" || fail "the metadata's description has no paragraph$lang"
-    [[ $(grep -c "<caption$lang>" "$stage$metainfo") == 4 ]] || fail "the metadata has not four captions$lang"
+    [[ $(grep -c "<caption$lang>" "$stage$metainfo") == "$screenshots" ]] ||
+        fail "not every screenshot has a caption$lang"
 done
 
 # Manual page and changelog compressed the Debian way; the changelog's
