@@ -123,4 +123,14 @@ SaveResult LineFile::CloseFile() {
     return result;
 }
 
+SaveResult SaveFileImage(std::string_view name, const FileImage& image, bool ownerOnly) {
+    if (!image.check.ok)
+        return image.check;
+    LineFile file;
+    if (SaveResult created = file.CreateForWriting(name, ownerOnly); !created.ok)
+        return created;
+    file.WriteText(image.bytes);
+    return file.CloseFile();
+}
+
 } // namespace morvane

@@ -92,4 +92,9 @@ class LineFile {
     SaveResult writeOutcome_; // the first write failure of the current save
 };
 
+// Writes a worked-out file image in place of the file, whole or not at all:
+// a refused image (check.ok false) touches nothing and gives its reason;
+// otherwise as CreateForWriting, WriteText and CloseFile.
+[[nodiscard]] SaveResult SaveFileImage(std::string_view name, const FileImage& image, bool ownerOnly);
+
 } // namespace morvane

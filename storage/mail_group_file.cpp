@@ -67,16 +67,7 @@ MailGroupLoad LoadMailGroups() {
 }
 
 SaveResult SaveMailGroups(const std::vector<MailGroupEntry>& rows) {
-    const FileImage image = MailGroupFileImage(rows);
-    if (!image.check.ok) {
-        return image.check;
-    }
-    LineFile file;
-    if (SaveResult created = file.CreateForWriting(kMailGroupFileName, /*ownerOnly=*/false); !created.ok) {
-        return created;
-    }
-    file.WriteText(image.bytes);
-    return file.CloseFile();
+    return SaveFileImage(kMailGroupFileName, MailGroupFileImage(rows), /*ownerOnly=*/false);
 }
 
 } // namespace morvane

@@ -89,16 +89,7 @@ ProfileLoad LoadProfile() {
 }
 
 SaveResult SaveProfile(const SenderProfile& profile) {
-    const FileImage image = ProfileFileImage(profile);
-    if (!image.check.ok) {
-        return image.check;
-    }
-    LineFile file;
-    if (SaveResult created = file.CreateForWriting(kProfileFileName, /*ownerOnly=*/true); !created.ok) {
-        return created;
-    }
-    file.WriteText(image.bytes);
-    return file.CloseFile();
+    return SaveFileImage(kProfileFileName, ProfileFileImage(profile), /*ownerOnly=*/true);
 }
 
 } // namespace morvane

@@ -139,19 +139,11 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
     program.server = test_support::LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", "Gru\xDF\r\nder Stammesrat"};
-
-    Text recipients;
-    for (int i = 1; i <= kRecipients; ++i) {
-        recipients += i > 1 ? ";Spieler" : "Spieler";
-        recipients += std::to_string(i);
-    }
-    const Text subject = "Treffen am Samstag \xFC"
-                         "ber den Angriff";
-    Text message;
-    for (int i = 0; i < 8; ++i)
-        message += "Bitte alle Truppen bis 20:00 zur\xFC"
-                   "ckziehen & Rohstoffe sichern (100%).\r\n";
+    const bench::TribeNotice notice = bench::MakeTribeNotice(kRecipients);
+    const Text& recipients = notice.recipients;
+    const Text& subject = notice.subject;
+    const Text& message = notice.message;
+    program.profile = notice.profile;
     SetText(kRecipientField, recipients);
     SetText(kSubjectField, subject);
     // The text area shows CR LF as one line break and gives it back so.

@@ -67,18 +67,11 @@ int main(int argc, char** argv) {
     mailServer.mailHost = "www.morvane.example";
     mailServer.port = server.Port();
 
-    SenderProfile profile{"4711", "geheim", "1", "Gru\xDF\r\nder Stammesrat"};
-    Text recipients;
-    for (int i = 1; i <= kRecipients; ++i) {
-        recipients += i > 1 ? ";Spieler" : "Spieler";
-        recipients += std::to_string(i);
-    }
-    const Text subject = "Treffen am Samstag \xFC"
-                         "ber den Angriff";
-    Text message;
-    for (int i = 0; i < 8; ++i)
-        message += "Bitte alle Truppen bis 20:00 zur\xFC"
-                   "ckziehen & Rohstoffe sichern (100%).\r\n";
+    const bench::TribeNotice notice = bench::MakeTribeNotice(kRecipients);
+    const Text& recipients = notice.recipients;
+    const Text& subject = notice.subject;
+    const Text& message = notice.message;
+    SenderProfile profile = notice.profile;
 
     // The same 99 request targets SendMail sends, for curl.
     const std::vector<Text> targets =

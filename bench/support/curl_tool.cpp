@@ -15,6 +15,20 @@
 
 namespace morvane::bench {
 
+TribeNotice MakeTribeNotice(int recipientCount) {
+    TribeNotice notice;
+    for (int i = 1; i <= recipientCount; ++i) {
+        notice.recipients += i > 1 ? ";Spieler" : "Spieler";
+        notice.recipients += std::to_string(i);
+    }
+    notice.subject = "Treffen am Samstag \xFC"
+                     "ber den Angriff";
+    for (int i = 0; i < 8; ++i)
+        notice.message += "Bitte alle Truppen bis 20:00 zur\xFC"
+                          "ckziehen & Rohstoffe sichern (100%).\r\n";
+    return notice;
+}
+
 std::vector<Text> RequestTargets(const Text& mailHost, const SenderProfile& profile, const Text& recipients,
                                  const Text& subject, const Text& message) {
     const Text list = NormaliseRecipientList(recipients);

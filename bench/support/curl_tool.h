@@ -1,5 +1,6 @@
-// The curl command-line tool as the benchmarks' yardstick: it sends the same
-// requests as the program, one GET per recipient over one connection.
+// What the send benchmarks share: the message they deliver, and the curl
+// command-line tool as their yardstick, which sends the same requests as the
+// program, one GET per recipient over one connection.
 #pragma once
 
 #include "platform/text_operations.h"
@@ -12,6 +13,17 @@
 #include <vector>
 
 namespace morvane::bench {
+
+// The message the send benchmarks deliver: a tribe-wide notice to
+// "Spieler1;...;SpielerN" with umlauts and query characters to encode, from
+// a profile with a two-line signature.
+struct TribeNotice {
+    SenderProfile profile{"4711", "geheim", "1", "Gru\xDF\r\nder Stammesrat"};
+    Text recipients;
+    Text subject;
+    Text message;
+};
+TribeNotice MakeTribeNotice(int recipientCount);
 
 // The request targets the program sends for this message, one per recipient,
 // in order: the same bytes as its own requests.
