@@ -17,6 +17,7 @@ inline constexpr int kManageRecipientsCommand = 2; // "Empfänger verwalten"
 inline constexpr int kSenderProfileCommand = 3;    // "Absender Profil"
 inline constexpr int kAboutCommand = 4;            // "Über..."
 inline constexpr int kToolButtonsCommand = 56;     // "Toolbuttons anlegen", always greyed
+inline constexpr int kSentMessagesCommand = 81;    // "Gesendete Nachrichten"
 
 // Controls, in creation order.
 inline constexpr int kRecipientField = 5;

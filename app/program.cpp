@@ -6,7 +6,9 @@
 #include "app/send_action.h"
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
+#include "dialogs/sent_messages_dialog.h"
 #include "mail/network.h"
+#include "platform/single_instance.h"
 #include "storage/profile_file.h"
 
 namespace morvane {
@@ -19,7 +21,10 @@ void HandleCommand(Program& program, int command) {
             LoadRecipientCompletions();
         break;
     case kSenderProfileCommand:
-        RunProfileDialog(program.profile);
+        RunProfileDialog(program.profile, program.profileOnDisk);
+        break;
+    case kSentMessagesCommand:
+        RunSentMessagesDialog();
         break;
     case kAboutCommand:
         ShowInfoBox();
@@ -51,6 +56,7 @@ bool StartProgram(Program& program) {
     SetProgramIcon(ProgramIconData());
     const ProfileLoad loaded = LoadProfile();
     program.profile = loaded.profile;
+    program.profileOnDisk = loaded.stamp;
     StartNetwork(); // loads libcurl only when the first send needs it
     if (!OpenMainWindow())
         return false;
@@ -95,8 +101,12 @@ void ShutdownProgram() {
 int RunProgram() {
     Program program;
     program.server = BuildMailServer();
-    if (StartProgram(program))
+    InitToolkit();
+    SingleInstance instance;
+    const FolderClaim claim = instance.Claim([] { BringToFront(kMainWindow); });
+    if (claim != FolderClaim::RunsAlready && StartProgram(program))
         RunMainLoop(program);
+    instance.StopAnswering();
     ShutdownProgram();
     return 0;
 }

@@ -7,12 +7,14 @@
 #include "app/compose_toolbar.h"
 #include "mail/mail_server.h"
 #include "platform/toolkit.h"
+#include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
 
 namespace morvane {
 
 struct Program {
     SenderProfile profile;
+    FileStamp profileOnDisk; // the profile file as last read or written
     ComposeTagState tags;
     MailServer server; // where "Absenden" delivers
 };
@@ -32,7 +34,9 @@ void RunMainLoop(Program& program);
 // Closes every window, frees the images and releases the toolkit.
 void ShutdownProgram();
 
-// All of the above; the process's exit code, always 0.
+// All of the above, as the folder's one running copy: a start in a folder
+// where a copy runs already brings that copy's window to the front instead
+// and ends. The process's exit code, always 0.
 int RunProgram();
 
 } // namespace morvane

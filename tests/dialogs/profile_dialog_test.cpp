@@ -57,7 +57,7 @@ TEST_F(ProfileDialogTest, ShowsItsControlsAsDescribed) {
         },
         [] { ClickControl(kProfileCancelButton); },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kProfileDialog));
 }
@@ -77,7 +77,7 @@ TEST_F(ProfileDialogTest, OkSavesTheFieldsByteForByte) {
             ClickControl(kProfileOkButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     const SenderProfile expected{"47118", " geheim \xE4 ", "3", "Gru\xDF\r\n  Zeile 2 "};
     ExpectProfile(profile, expected);
@@ -135,7 +135,7 @@ TEST_P(ServerNumberTest, KeepsOneCharacter) {
             ClickControl(kProfileOkButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(profile.serverNumber, c.saved);
     EXPECT_EQ(test::ReadBytes(kFile), FileBytes({"", "", c.saved, ""}));
@@ -186,7 +186,7 @@ TEST_P(LeaveProfileTest, ChangesNothingButTheDefaultServerNumber) {
                 ClickControl(kProfileCancelButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kProfileDialog));
     ExpectProfile(profile, {"7", "alt", "1", "Sig"});
@@ -214,7 +214,7 @@ TEST_F(ProfileDialogTest, FailedSaveIsReportedAndKeepsTheNewValues) {
             ClickControl(kProfileOkButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kProfileDialog));
     ExpectProfile(profile, {"42", "", "1", ""});
