@@ -37,6 +37,7 @@ void BuildControls() {
     SetLabelBuddy(kSentRecipientsLabel, kSentRecipientTable);
     SetLabelBuddy(kSentMessageLabel, kSentMessageArea);
     SetAccessibleName(kSentTable, "Gesendete Nachrichten");
+    SetAccessibleName(kSentRecipientTable, "Empf\xE4nger");
     SetAccessibleName(kSentRestButton, "Rest eintragen");
     SetAccessibleName(kAsNewMessageButton, "Als neue Nachricht");
     SetAccessibleName(kSentCloseButton, "Schlie\xDF"

@@ -98,14 +98,16 @@ TEST_P(ChangedFileTest, FirstOkTellsSecondOkOverwrites) {
             EXPECT_TRUE(boxes.seen()[0].text.contains(dialog.file));
             EXPECT_TRUE(boxes.seen()[0].text.contains(QString::fromUtf8("geändert")));
             // Nothing written, the dialog still open with what it holds.
-            if (c.change == Change::Removed)
+            if (c.change == Change::Removed) {
                 EXPECT_FALSE(test::FileExists(dialog.file));
-            else
+            } else {
                 EXPECT_EQ(test::ReadBytes(dialog.file), changed);
-            if (c.change == Change::Created && mailGroups)
+            }
+            if (c.change == Change::Created && mailGroups) {
                 EXPECT_TRUE(test::TableRows(kGroupTable).empty());
-            else
+            } else {
                 dialog.expectStillShown();
+            }
             ClickControl(dialog.okButton);
         });
     }

@@ -7,6 +7,7 @@
 #include "storage/sent_log.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeView>
@@ -75,7 +76,7 @@ TEST_F(SentMessagesDialogTest, ShowsItsControlsAsDescribed) {
                     {kSentSearchField, {70, 5, 520, 20}, "Suchen:", true},
                     {kSentTable, {0, 30, 600, 170}, "Gesendete Nachrichten", true},
                     {kSentRecipientsLabel, {10, 207, 230, 15}, "Empfänger:", false},
-                    {kSentRecipientTable, {0, 225, 240, 195}, "Empfänger:", true},
+                    {kSentRecipientTable, {0, 225, 240, 195}, "Empfänger", true},
                     {kSentMessageLabel, {250, 207, 340, 15}, "Nachricht:", false},
                     {kSentMessageArea, {245, 225, 355, 195}, "Nachricht:", true},
                     {kSentRestButton, {10, 430, 120, 20}, "Rest eintragen", true},
@@ -204,16 +205,14 @@ TEST_P(AsNewMessageTest, PutsSubjectAndTextIntoTheMainWindow) {
     SetText(kSubjectField, c.subject);
     SetText(kMessageArea, c.message);
     MessageBoxWatcher boxes(QString::fromLatin1(c.answer));
-    Script script({
-        [] {
-            test::ClickRow(kSentTable, 2);
-            ClickControl(kAsNewMessageButton);
-        },
-        [] {
-            if (IsWindowOpen(kSentMessagesDialog))
-                ClickControl(kSentCloseButton);
-        },
-    });
+    std::vector<std::function<void()>> steps = {[] {
+        test::ClickRow(kSentTable, 2);
+        ClickControl(kAsNewMessageButton);
+    }};
+    // Kept: the dialog stays open for another choice.
+    if (!c.replaced)
+        steps.push_back([] { ClickControl(kSentCloseButton); });
+    Script script(std::move(steps));
     RunSentMessagesDialog();
     EXPECT_TRUE(script.Done());
     ASSERT_EQ(boxes.seen().size(), *c.answer ? 1u : 0u);
@@ -253,8 +252,9 @@ TEST_F(SentMessagesDialogTest, AnUnusableLogIsReportedAndLeftAsItIs) {
         EXPECT_TRUE(boxes.seen()[0].text.contains(QString::fromUtf8("unverändert")));
         EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
         EXPECT_EQ(std::filesystem::is_directory(file), folder);
-        if (!folder)
+        if (!folder) {
             EXPECT_EQ(std::filesystem::file_size(file), kMaxSentLogBytes + 1);
+        }
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(SentLogTest, ARecordIsWholeOrAbsentWhereverTheWriteWasCut) {
 
     for (std::size_t cut = first.size(); cut < both.size(); ++cut) {
         WriteBytes(kFile, both.substr(0, cut));
-        EXPECT_EQ(Describe(LoadSentLog().records), Describe({Numbered(1)})) << "cut at " << cut;
+        EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(1)})) << "cut at " << cut;
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(SentLogTest, DamageCostsOnlyTheEntryItHits) {
     std::string flippedFirst = intact;
     flippedFirst[firstSize - 3] ^= 0x20; // in the first payload
     std::string flippedLength = intact;
-    flippedLength[10] = '9'; // the first header's length
+    flippedLength[10] = flippedLength[10] == '9' ? '8' : '9'; // the first header's length
     const Damage damages[] = {
         {"torn second entry", intact.substr(0, intact.size() - 4), {1}},
         {"junk appended", intact + "\x01\x02 garbage #gesendet 5 zz\n", {1, 2}},
@@ -175,7 +175,7 @@ TEST_F(SentLogTest, AnEntryWithAValidChecksumButBrokenFieldsIsSkipped) {
     for (const std::string& payload : payloads) {
         WriteBytes(kFile, good + "#gesendet " + std::to_string(payload.size()) + " " + Md5Hex(payload) +
                               "\n" + payload);
-        EXPECT_EQ(Describe(LoadSentLog().records), Describe({Numbered(1)})) << payload;
+        EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(1)})) << payload;
     }
     // The same frame around a well-formed payload is read: the frame is right.
     WriteBytes(kFile, good + "#gesendet " + std::to_string(head.size()) + " " + Md5Hex(head) + "\n" + head);
@@ -244,24 +244,27 @@ TEST_P(UnusableLogTest, IsReportedLeftAsItIsAndMovedAsideForTheNextSend) {
 
     EXPECT_EQ(LoadSentLog().state, c.state);
     EXPECT_EQ(fs::is_directory(kFile), folder);
-    if (!folder)
+    if (!folder) {
         EXPECT_EQ(ReadBytes(kFile), bytes);
+    }
 
     const SentLogWrite write = AppendToSentLog(Numbered(5));
     ASSERT_TRUE(write.saved.ok) << write.saved.reason;
     EXPECT_EQ(write.setAsideAs, "sent_messages.old.log");
     EXPECT_EQ(write.setAsideBecause, c.state);
     EXPECT_EQ(fs::is_directory("sent_messages.old.log"), folder);
-    if (!folder)
+    if (!folder) {
         EXPECT_EQ(ReadBytes("sent_messages.old.log"), bytes);
-    EXPECT_EQ(Describe(LoadSentLog().records), Describe({Numbered(5)}));
+    }
+    EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(5)}));
 
     // Another one later takes the next free name.
+    fs::remove(kFile);
     c.make();
     const SentLogWrite again = AppendToSentLog(Numbered(6));
     ASSERT_TRUE(again.saved.ok) << again.saved.reason;
     EXPECT_EQ(again.setAsideAs, "sent_messages.old-2.log");
-    EXPECT_EQ(Describe(LoadSentLog().records), Describe({Numbered(6)}));
+    EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(6)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableLogTest,
