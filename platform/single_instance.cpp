@@ -1,40 +1,32 @@
 #include "platform/single_instance.h"
 
+#include "platform/instance_channel.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QEvent>
+#include <QLibrary>
 #include <QLockFile>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace morvane {
 namespace {
 
-// What a later start says, and what the running copy answers.
-constexpr QByteArrayView kToFrontRequest = "nach vorn\n";
-constexpr QByteArrayView kToFrontAnswer = "ok\n";
-// A peer that says nothing useful in this time is dropped.
-constexpr int kPeerPatienceMs = 2000;
-
-// Same user, or nothing: the socket's name is no secret.
-bool PeerIsSameUser(qintptr descriptor) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return descriptor >= 0 &&
-           ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::getuid();
-}
+// Answering starts this long after the first paint, when the window has
+// settled, or this long after the claim at the latest, painted or not.
+constexpr int kAnswerAfterFirstPaintMs = 200;
+constexpr int kAnswerAtTheLatestMs = 1000;
 
 // The user and a digest of the folder's canonical path: short enough for any
 // socket name, the same for every path that leads to the folder.
@@ -42,6 +34,28 @@ QString ServerName(const QString& canonicalFolder) {
     const QByteArray digest =
         QCryptographicHash::hash(canonicalFolder.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     return QStringLiteral("morvane-messenger-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
+}
+
+// --- The socket's module ------------------------------------------------------------
+
+QStringList ModulePlaces(const std::string& given) {
+    if (!given.empty())
+        return {QString::fromStdString(given)};
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    return {programFolder.filePath(QStringLiteral(MORVANE_PROGRAM_TO_MODULES "/" MORVANE_CHANNEL_MODULE)),
+            programFolder.filePath(QStringLiteral(MORVANE_CHANNEL_MODULE))};
+}
+
+// The channel from the first place that has the module; null when none has.
+std::unique_ptr<InstanceChannel> LoadChannel(const std::string& given) {
+    for (const QString& place : ModulePlaces(given)) {
+        // Stays loaded for the rest of the run: the channel's code lives there.
+        QLibrary module(place);
+        using Create = InstanceChannel* (*)();
+        if (const auto create = reinterpret_cast<Create>(module.resolve("morvane_create_instance_channel")))
+            return std::unique_ptr<InstanceChannel>(create());
+    }
+    return nullptr;
 }
 
 // --- Removing the lock when the process is told to end -------------------------
@@ -81,113 +95,103 @@ void RestoreEndingSignals() {
     }
 }
 
-// --- A later start -------------------------------------------------------------------
+// Calls back once, a moment after the first paint of any widget.
+class FirstPaintWatcher : public QObject {
+  public:
+    explicit FirstPaintWatcher(std::function<void()> painted) : painted_(std::move(painted)) {}
 
-// Asks the running copy to come to the front. The running copy may have
-// taken the lock but not yet opened its socket, so connecting is tried again
-// until the deadline.
-bool AskRunningCopyToFront(const QString& name, QDeadlineTimer deadline) {
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        socket.connectToServer(name);
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())) &&
-            PeerIsSameUser(socket.socketDescriptor())) {
-            socket.write(kToFrontRequest.data(), kToFrontRequest.size());
-            QByteArray answer;
-            while (socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-                answer += socket.readAll();
-                if (answer.size() >= kToFrontAnswer.size())
-                    break;
-            }
-            return answer == kToFrontAnswer;
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted_) {
+            QTimer::singleShot(kAnswerAfterFirstPaintMs, QCoreApplication::instance(),
+                               std::exchange(painted_, {}));
         }
-        QThread::msleep(20);
+        return QObject::eventFilter(watched, event);
     }
-    return false;
-}
+
+  private:
+    std::function<void()> painted_;
+};
 
 } // namespace
 
-// --- The running copy ------------------------------------------------------------------
+// --- The claim ---------------------------------------------------------------------------
 
 struct SingleInstance::Parts {
+    std::string channelModule;
     std::unique_ptr<QLockFile> lock;
-    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<InstanceChannel> channel;
+    std::unique_ptr<FirstPaintWatcher> paintWatcher;
+    QTimer latest;
+    QString name;
     std::function<void()> toFront;
+    bool answering = false;
 
-    void Listen(const QString& name) {
-        server = std::make_unique<QLocalServer>();
-        server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-        if (!server->listen(name)) {
-            server.reset();
+    void StartAnswering() {
+        if (answering || !lock)
             return;
-        }
-        QObject::connect(server.get(), &QLocalServer::newConnection, server.get(),
-                         [this] { TakeConnections(); });
-    }
-
-    void TakeConnections() {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            if (!PeerIsSameUser(socket->socketDescriptor())) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Answer(*socket); });
-            QTimer::singleShot(kPeerPatienceMs, socket, [socket] { socket->abort(); });
-        }
-    }
-
-    void Answer(QLocalSocket& socket) {
-        if (socket.bytesAvailable() < kToFrontRequest.size())
-            return;
-        const QByteArray request = socket.readAll();
-        if (request != kToFrontRequest) {
-            socket.abort();
-            return;
-        }
-        if (toFront)
-            toFront();
-        socket.write(kToFrontAnswer.data(), kToFrontAnswer.size());
-        socket.disconnectFromServer();
+        answering = true;
+        latest.stop();
+        if (paintWatcher)
+            QCoreApplication::instance()->removeEventFilter(paintWatcher.get());
+        channel = LoadChannel(channelModule);
+        if (channel && !channel->Listen(name, toFront))
+            channel.reset();
     }
 };
 
-SingleInstance::SingleInstance() : parts_(std::make_unique<Parts>()) {}
+SingleInstance::SingleInstance(std::string channelModule) : parts_(std::make_unique<Parts>()) {
+    parts_->channelModule = std::move(channelModule);
+}
 
 SingleInstance::~SingleInstance() {
+    StopAnswering();
     if (parts_->lock && parts_->lock->isLocked()) {
         RestoreEndingSignals();
         parts_->lock->unlock();
     }
 }
 
+bool SingleInstance::Answering() const {
+    return parts_->channel != nullptr;
+}
+
 void SingleInstance::StopAnswering() {
-    parts_->server.reset();
+    parts_->latest.stop();
+    if (parts_->paintWatcher && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(parts_->paintWatcher.get());
+    parts_->paintWatcher.reset();
+    parts_->channel.reset();
 }
 
 FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
     const QDeadlineTimer deadline(kReachRunningCopyMs);
     const QString folder = QDir::current().canonicalPath();
-    const QString name = ServerName(folder);
-    parts_->lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(
+    parts_->name = ServerName(folder);
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(
         kInstanceLockFileName.data(), static_cast<qsizetype>(kInstanceLockFileName.size()))));
     // Held for the whole run, so never stale by age: only a lock whose
     // process is gone is taken over.
-    parts_->lock->setStaleLockTime(0);
-    if (!parts_->lock->tryLock(0)) {
-        if (parts_->lock->error() != QLockFile::LockFailedError)
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError)
             return FolderClaim::Unguarded;
-        if (!AskRunningCopyToFront(name, deadline))
+        const std::unique_ptr<InstanceChannel> channel = LoadChannel(parts_->channelModule);
+        if (!channel || !channel->AskToFront(parts_->name, deadline))
             std::fputs("Morvane Messenger l\xC3\xA4uft in diesem Ordner schon, antwortet aber nicht.\n",
                        stderr);
         return FolderClaim::RunsAlready;
     }
+    parts_->lock = std::move(lock);
     RemoveLockOnEndingSignals(parts_->lock->fileName());
     parts_->toFront = std::move(toFront);
-    parts_->Listen(name);
+    // Loading the socket's module waits for the first frame.
+    parts_->paintWatcher =
+        std::make_unique<FirstPaintWatcher>([parts = parts_.get()] { parts->StartAnswering(); });
+    QCoreApplication::instance()->installEventFilter(parts_->paintWatcher.get());
+    parts_->latest.setSingleShot(true);
+    QObject::connect(&parts_->latest, &QTimer::timeout, [parts = parts_.get()] { parts->StartAnswering(); });
+    parts_->latest.start(kAnswerAtTheLatestMs);
     return FolderClaim::Claimed;
 }
 

@@ -17,11 +17,16 @@
 // The socket lives in Linux's abstract namespace, so no socket file is left
 // behind and nothing outside the program decides where it goes. Either side
 // talks only to a peer of the same user; anything else it is sent is
-// dropped.
+// dropped. The socket's code sits in a module of its own, loaded when it is
+// needed (instance_channel.h): by a later start at once, by the running copy
+// once its first window has been painted, so that it costs the start-up of
+// the window nothing. A later start in that short moment finds no one to
+// answer and ends all the same.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -36,7 +41,9 @@ enum class FolderClaim {
 
 class SingleInstance {
   public:
-    SingleInstance();
+    // `channelModule` names the socket's module; empty for the program's own
+    // places: its library folder when installed, beside it in the build.
+    explicit SingleInstance(std::string channelModule = {});
     // Lets go of the lock and the socket.
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -44,9 +51,13 @@ class SingleInstance {
 
     // Claims the working folder; needs the toolkit started. While the claim
     // holds, each later start in the folder calls `toFront` from within the
-    // toolkit's event processing. For RunsAlready it returns within
-    // kReachRunningCopy, reached or not.
+    // toolkit's event processing, from a moment after the first painted
+    // window on (or a second after the claim, whichever comes first). For RunsAlready it
+    // returns within kReachRunningCopyMs, reached or not.
     FolderClaim Claim(std::function<void()> toFront);
+
+    // True once later starts are answered.
+    bool Answering() const;
 
     // Closes the socket, before the toolkit ends; the lock stays until the
     // object goes.

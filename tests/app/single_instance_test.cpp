@@ -164,12 +164,14 @@ TEST_F(SingleInstanceTest, ALaterStartBringsTheRunningCopysWindowToTheFront) {
 
     int calls = 0;
     {
-        SingleInstance instance;
+        SingleInstance instance(INSTANCE_CHANNEL_MODULE);
         ASSERT_EQ(instance.Claim([&] {
             ++calls;
             BringToFront(kMainWindow);
         }),
                   FolderClaim::Claimed);
+        ASSERT_TRUE(Within(
+            kStarts, [&] { return instance.Answering(); }, [] { ProcessPendingInput(); }));
         Copy later(OtherPathToFolder());
         ASSERT_TRUE(later.Ends(kEndsSoon, [] { ProcessPendingInput(); }));
         EXPECT_EQ(later.process().exitCode(), 0);
@@ -178,13 +180,13 @@ TEST_F(SingleInstanceTest, ALaterStartBringsTheRunningCopysWindowToTheFront) {
             kEndsSoon, [&] { return !window->isMinimized(); }, [] { ProcessPendingInput(); }));
 
         // A claim in the same folder while this one holds fails the same way.
-        SingleInstance another;
+        SingleInstance another(INSTANCE_CHANNEL_MODULE);
         EXPECT_EQ(another.Claim([] {}), FolderClaim::RunsAlready);
         EXPECT_EQ(calls, 1) << "nobody answered meanwhile: the answer needs this thread";
     }
     // Let go: the folder is free for the next copy, and no lock is left.
     EXPECT_FALSE(QFile::exists(LockFile(Folder())));
-    SingleInstance next;
+    SingleInstance next(INSTANCE_CHANNEL_MODULE);
     EXPECT_EQ(next.Claim([] {}), FolderClaim::Claimed);
     next.StopAnswering();
     CloseWindow(kMainWindow);
@@ -197,10 +199,12 @@ TEST_F(SingleInstanceTest, ALaterStartDoesNotWaitForeverForASilentCopy) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(Folder());
     ASSERT_TRUE(InitToolkit());
-    SingleInstance instance;
+    SingleInstance instance(INSTANCE_CHANNEL_MODULE);
     ASSERT_EQ(instance.Claim([] {}), FolderClaim::Claimed);
-    // No events are processed here: the claim's socket takes the connection
-    // but nothing answers.
+    ASSERT_TRUE(Within(
+        kStarts, [&] { return instance.Answering(); }, [] { ProcessPendingInput(); }));
+    // No events are processed from here on: the claim's socket takes the
+    // connection but nothing answers.
     Copy later(Folder());
     ASSERT_TRUE(later.Ends(kEndsSoon));
     EXPECT_EQ(later.process().exitCode(), 0);

@@ -5,11 +5,11 @@
 # metadata and the changelog naming the project's version.
 #
 # Usage: install_layout_test.sh <build folder> <prefix> <bin dir> <libexec dir>
-#                               <data dir> <man dir> <version> <AppStream id>
+#                               <data dir> <man dir> <version> <AppStream id> <lib dir>
 # The directories are full paths, as GNUInstallDirs' CMAKE_INSTALL_FULL_*.
 # CMAKE names the cmake that installs; the one on PATH otherwise.
 set -euo pipefail
-build=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5 mandir=$6 version=$7 app_id=$8
+build=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5 mandir=$6 version=$7 app_id=$8 libdir=$9
 
 for tool in desktop-file-validate appstreamcli readelf gzip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
@@ -27,6 +27,7 @@ fail() {
 
 program=$bindir/morvane-messenger
 launcher=$libexecdir/morvane-messenger/launcher
+channel=$libdir/morvane-messenger/instance-channel.so
 desktop_entry=$datadir/applications/morvane-messenger.desktop
 metainfo=$datadir/metainfo/$app_id.metainfo.xml
 hicolor=$datadir/icons/hicolor
@@ -34,7 +35,7 @@ doc=$datadir/doc/morvane-messenger
 sizes=(16 32 48 64 128 256)
 
 # Exactly these files: nothing missing, nothing stray.
-expected=("$program" "$launcher" "$desktop_entry" "$metainfo" "$hicolor/scalable/apps/morvane-messenger.svg"
+expected=("$program" "$channel" "$launcher" "$desktop_entry" "$metainfo" "$hicolor/scalable/apps/morvane-messenger.svg"
     "$mandir/man1/morvane-messenger.1.gz" "$doc/copyright" "$doc/changelog.gz")
 for size in "${sizes[@]}"; do
     expected+=("$hicolor/${size}x$size/apps/morvane-messenger.png")
@@ -48,6 +49,12 @@ fi
 [[ -x $stage$program && $(head -c 4 "$stage$program" | od -An -c | tr -d ' ') == '177ELF' ]] ||
     fail "$program is not an executable ELF file"
 ! readelf -d "$stage$program" | grep -qE 'RPATH|RUNPATH' || fail "$program carries a library search path"
+
+# The module the program loads for talking to its other copies: a shared
+# object beside no search path of its own, where the program looks for it.
+[[ $(head -c 4 "$stage$channel" | od -An -c | tr -d ' ') == '177ELF' ]] &&
+    readelf -h "$stage$channel" | grep -q 'DYN' || fail "$channel is not a shared object"
+! readelf -d "$stage$channel" | grep -qE 'RPATH|RUNPATH' || fail "$channel carries a library search path"
 
 # The launcher: an executable shell script that parses.
 [[ -x $stage$launcher ]] && sh -n "$stage$launcher" || fail "$launcher is not an executable shell script"
