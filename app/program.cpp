@@ -10,6 +10,7 @@
 #include "mail/network.h"
 #include "platform/single_instance.h"
 #include "storage/profile_file.h"
+#include "storage/sent_log.h"
 
 namespace morvane {
 namespace {
@@ -108,6 +109,10 @@ int RunProgram() {
         RunMainLoop(program);
     instance.StopAnswering();
     ShutdownProgram();
+    // Housekeeping once the window is gone, so that the next run's sends are
+    // quick appends; a failure here leaves the log as it was.
+    if (claim != FolderClaim::RunsAlready)
+        (void)TidySentLog();
     return 0;
 }
 

@@ -247,7 +247,7 @@ SaveResult AppendBytes(QFile& file, std::string_view entry) {
 // followed by `entry`, as one file image.
 FileImage CompactedImage(std::string_view bytes, const std::vector<Frame>& frames, std::string_view entry) {
     std::size_t keptBytes = entry.size();
-    std::size_t keptEntries = 1;
+    std::size_t keptEntries = entry.empty() ? 0 : 1;
     auto first = frames.end();
     while (first != frames.begin()) {
         const Frame& older = *(first - 1);
@@ -264,6 +264,23 @@ FileImage CompactedImage(std::string_view bytes, const std::vector<Frame>& frame
     image.bytes += entry;
     return image;
 }
+
+// The log mapped into memory for reading; an empty view for an empty file.
+struct MappedLog {
+    QFile file{QString::fromUtf8(kSentLogFileName.data(), static_cast<qsizetype>(kSentLogFileName.size()))};
+    std::string_view bytes;
+    bool ok = false;
+
+    MappedLog() {
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const qint64 size = file.size();
+        const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+        ok = size == 0 || mapped;
+        if (mapped)
+            bytes = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+    }
+};
 
 } // namespace
 
@@ -343,40 +360,51 @@ SentLogWrite AppendToSentLog(const SentRecord& record) {
                 SentLogState::Read};
 
     SentLogWrite write;
-    QFile file(QString::fromUtf8(kSentLogFileName.data(), static_cast<qsizetype>(kSentLogFileName.size())));
     SentLogState state = Inspect();
-    if (state == SentLogState::Read && !file.open(QIODevice::ReadOnly))
-        state = SentLogState::Unreadable;
+    std::optional<MappedLog> log;
+    if (state == SentLogState::Read) {
+        log.emplace();
+        if (!log->ok)
+            state = SentLogState::Unreadable;
+    }
     if (state == SentLogState::TooLarge || state == SentLogState::Unreadable) {
         // Moved aside whole, and a new file begun.
+        log.reset();
         write = SetAside(state);
         if (!write.saved.ok)
             return write;
     }
-    if (!file.isOpen()) {
+    if (!log) {
         write.saved = SaveFileImage(kSentLogFileName, FileImage{{}, entry}, /*ownerOnly=*/true);
         return write;
     }
 
     // Only the entries' headers are looked at here: what a rewrite keeps is
     // checked again on every load anyway.
-    const qint64 size = file.size();
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    if (size > 0 && !mapped) {
-        write.saved = Failure(file);
+    const std::vector<Frame> frames = FindFrames(log->bytes, /*verify=*/false);
+    if (frames.size() + 1 <= kMaxSentLogEntries && log->bytes.size() + entry.size() <= kMaxSentLogBytes) {
+        log->file.close();
+        write.saved = AppendBytes(log->file, entry);
         return write;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
-    const std::vector<Frame> frames = FindFrames(bytes, /*verify=*/false);
-    if (frames.size() + 1 <= kMaxSentLogEntries && bytes.size() + entry.size() <= kMaxSentLogBytes) {
-        file.close();
-        write.saved = AppendBytes(file, entry);
-        return write;
-    }
-    const FileImage image = CompactedImage(bytes, frames, entry);
-    file.close();
+    const FileImage image = CompactedImage(log->bytes, frames, entry);
+    log.reset();
     write.saved = SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
     return write;
+}
+
+SaveResult TidySentLog() {
+    if (Inspect() != SentLogState::Read)
+        return {};
+    std::optional<MappedLog> log(std::in_place);
+    if (!log->ok)
+        return {};
+    const std::vector<Frame> frames = FindFrames(log->bytes, /*verify=*/false);
+    if (frames.size() <= kKeptSentLogEntries && log->bytes.size() <= kKeptSentLogBytes)
+        return {};
+    const FileImage image = CompactedImage(log->bytes, frames, {});
+    log.reset();
+    return SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
 }
 
 } // namespace morvane

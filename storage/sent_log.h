@@ -23,6 +23,9 @@
 // one atomic rewrite, down to kKeptSentLogEntries and kKeptSentLogBytes, so
 // that the rewrite, which costs the whole file, comes once per hundred sends
 // or so and not with every one; any other entry is appended in one write.
+// TidySentLog makes that rewrite ahead of time, when no one waits for it
+// (the program calls it once its window is gone), so that the sends of the
+// next run are appends.
 //
 // A file larger than kMaxSentLogBytes, or one that cannot be read (no access,
 // a folder), is never read, changed or deleted: the load says so, and the
@@ -81,5 +84,10 @@ struct SentLogWrite {
 // written, the disk is full) says why and leaves every earlier entry as it
 // was; an entry larger than kMaxSentLogBytes alone is refused.
 [[nodiscard]] SentLogWrite AppendToSentLog(const SentRecord& record);
+
+// Drops the oldest entries down to kKeptSentLogEntries and kKeptSentLogBytes
+// in one atomic rewrite, when there are more; otherwise, and for a file the
+// log cannot use, touches nothing.
+[[nodiscard]] SaveResult TidySentLog();
 
 } // namespace morvane

@@ -116,7 +116,8 @@ TEST_F(SentLogTest, ARecordIsWholeOrAbsentWhereverTheWriteWasCut) {
 
     for (std::size_t cut = first.size(); cut < both.size(); ++cut) {
         WriteBytes(kFile, both.substr(0, cut));
-        EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(1)})) << "cut at " << cut;
+        EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(1)}))
+            << "cut at " << cut;
     }
 }
 
@@ -194,6 +195,33 @@ TEST_F(SentLogTest, TheThousandAndFirstSendDropsTheOldestInOneRewrite) {
     EXPECT_EQ(records.back().sentAt, 1001);
     EXPECT_EQ(ModeOf(kFile), 0600u);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{kFile});
+}
+
+// Tidying (the program does it when it ends) makes the rewrite ahead of
+// time: the sends after it are appends until the bound is reached again.
+TEST_F(SentLogTest, TidyingKeepsTheNewestAndLeavesASmallerLogAlone) {
+    for (std::int64_t n = 1; n <= static_cast<std::int64_t>(kKeptSentLogEntries); ++n)
+        Append(Numbered(n));
+    const std::string kept = ReadBytes(kFile);
+    ASSERT_TRUE(TidySentLog().ok);
+    EXPECT_EQ(ReadBytes(kFile), kept) << "a log within the kept bounds stays as it is";
+
+    for (std::int64_t n = kKeptSentLogEntries + 1; n <= static_cast<std::int64_t>(kMaxSentLogEntries); ++n)
+        Append(Numbered(n));
+    ASSERT_TRUE(TidySentLog().ok);
+    std::vector<SentRecord> records = LoadSentLog().records;
+    ASSERT_EQ(records.size(), kKeptSentLogEntries);
+    EXPECT_EQ(records.front().sentAt,
+              static_cast<std::int64_t>(kMaxSentLogEntries - kKeptSentLogEntries + 1));
+    EXPECT_EQ(records.back().sentAt, static_cast<std::int64_t>(kMaxSentLogEntries));
+    EXPECT_EQ(ModeOf(kFile), 0600u);
+
+    // A hundred more are appended: every earlier entry stays.
+    const std::string tidied = ReadBytes(kFile);
+    for (std::int64_t n = 1001; n <= 1100; ++n)
+        Append(Numbered(n));
+    EXPECT_EQ(ReadBytes(kFile).substr(0, tidied.size()), tidied);
+    EXPECT_EQ(LoadSentLog().records.size(), kMaxSentLogEntries);
 }
 
 TEST_F(SentLogTest, TheFileNeverPassesSixteenMebibytes) {
