@@ -20,12 +20,12 @@ void BuildControls() {
                 kFullRowSelect | kSelectionAlwaysShown);
     AddTableColumn(kSentTable, kSentSubjectColumn, "Betreff", 400);
     AddTableColumn(kSentTable, kSentDeliveredColumn, "Zugestellt", 80);
-    CreateLabel(kSentMessagesDialog, kSentRecipientsLabel, {10, 207, 230, 15}, "Empf\xE4nger:");
-    CreateTable(kSentMessagesDialog, kSentRecipientTable, {0, 225, 240, 195}, "Empf\xE4nger", 95,
+    CreateLabel(kSentMessagesDialog, kSentRecipientsLabel, {10, 207, 280, 15}, "Empf\xE4nger:");
+    CreateTable(kSentMessagesDialog, kSentRecipientTable, {0, 225, 290, 195}, "Empf\xE4nger", 95,
                 kFullRowSelect);
-    AddTableColumn(kSentRecipientTable, kSentOutcomeColumn, "Ergebnis", 140);
-    CreateLabel(kSentMessagesDialog, kSentMessageLabel, {250, 207, 340, 15}, "Nachricht:");
-    CreateTextArea(kSentMessagesDialog, kSentMessageArea, {245, 225, 355, 195}, "");
+    AddTableColumn(kSentRecipientTable, kSentOutcomeColumn, "Ergebnis", 190);
+    CreateLabel(kSentMessagesDialog, kSentMessageLabel, {300, 207, 290, 15}, "Nachricht:");
+    CreateTextArea(kSentMessagesDialog, kSentMessageArea, {295, 225, 305, 195}, "");
     SetReadOnly(kSentMessageArea, true);
     CreateButton(kSentMessagesDialog, kSentRestButton, {10, 430, 120, 20}, "Rest eintragen");
     CreateButton(kSentMessagesDialog, kAsNewMessageButton, {140, 430, 140, 20}, "Als neue Nachricht");
