@@ -61,9 +61,9 @@ ScriptedReply TricklingReply(std::string_view reply, std::chrono::milliseconds g
     return trickle;
 }
 
-ScriptedHttpServer::ScriptedHttpServer(Script script) : script_(std::move(script)) {
+ScriptedHttpServer::ScriptedHttpServer(Script script, int hostByte) : script_(std::move(script)) {
     int port = 0;
-    listener_ = BindLoopback(port);
+    listener_ = BindLoopback(port, hostByte);
     if (listener_ < 0 || listen(listener_, 16) != 0)
         return;
     port_ = port;
