@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <chrono>
@@ -61,19 +62,24 @@ TEST_P(SendEndingTest, IsLoggedBeforeTheBoxWithEveryRecipientsOutcome) {
     program.profile = {"4711", "geheim", "1", "Chef"};
     Compose("anna;bert;carl", "Betreff", "Hallo\nihr");
 
+    // The log as it is while the box shows, read before the box is answered.
     std::vector<SentRecord> loggedWhenTheBoxShowed;
-    QTimer peek;
-    QObject::connect(&peek, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() && loggedWhenTheBoxShowed.empty())
-            loggedWhenTheBoxShowed = LoadSentLog().records;
+    int boxes = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++boxes;
+        loggedWhenTheBoxShowed = LoadSentLog().records;
+        box->button(QMessageBox::Ok)->click();
     });
-    peek.start(1);
+    answer.start(5);
     const std::int64_t before = Now();
-    MessageBoxWatcher boxes;
     PressSend();
-    peek.stop();
+    answer.stop();
 
-    ASSERT_EQ(boxes.seen().size(), 1u);
+    ASSERT_EQ(boxes, 1);
     ASSERT_EQ(loggedWhenTheBoxShowed.size(), 1u);
     const SentRecord& record = loggedWhenTheBoxShowed[0];
     EXPECT_GE(record.sentAt, before);
