@@ -20,8 +20,13 @@ namespace {
 
 constexpr std::string_view kEntryMark = "#gesendet ";
 constexpr std::size_t kDigestDigits = 32;
+static_assert(kEntryMark.size() == 10);
 // Nine digits hold any length up to kMaxSentLogBytes.
 constexpr std::size_t kMaxLengthDigits = 9;
+// The mark, the length, a space, the digest and LF: a header line is never
+// longer, so no search for its end need look further (a file of marks
+// without line breaks would otherwise cost each mark the rest of the file).
+constexpr std::size_t kLongestHeader = 10 + kMaxLengthDigits + 1 + 32 + 1;
 
 Text Md5Hex(std::string_view bytes) {
     const QByteArray digest =
@@ -65,7 +70,7 @@ std::optional<Frame> FrameAt(std::string_view bytes, std::size_t at) {
     std::string_view rest = bytes.substr(at);
     if (!rest.starts_with(kEntryMark))
         return std::nullopt;
-    const std::size_t lineEnd = rest.find('\n');
+    const std::size_t lineEnd = rest.substr(0, kLongestHeader).find('\n');
     if (lineEnd == std::string_view::npos)
         return std::nullopt;
     const std::string_view line = rest.substr(kEntryMark.size(), lineEnd - kEntryMark.size());

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -155,6 +156,25 @@ TEST_F(SentLogTest, DamageCostsOnlyTheEntryItHits) {
         Append(Numbered(3));
         expected.push_back(Numbered(3));
         EXPECT_EQ(Describe(LoadSentLog().records), Describe(expected)) << d.name << ", then appended";
+    }
+}
+
+// Nothing but marks and headers that lead nowhere, as much as the log may
+// hold: no sends, and no time lost on them (a fraction of a second; the
+// bound is for a loaded machine).
+TEST_F(SentLogTest, AFileOfBrokenHeadersLoadsAsNoSendsAtOnce) {
+    std::string marks;
+    while (marks.size() < kMaxSentLogBytes - 64)
+        marks += "#gesendet #gesendet 99999999 ";
+    for (const std::string& bytes : {marks, std::string(kMaxSentLogBytes, '#')}) {
+        WriteBytes(kFile, bytes);
+        const auto start = std::chrono::steady_clock::now();
+        const SentLogLoad loaded = LoadSentLog();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(loaded.state, SentLogState::Read);
+        EXPECT_TRUE(loaded.records.empty());
+        Append(Numbered(1));
+        EXPECT_EQ(LoadSentLog().records.size(), 1u);
     }
 }
 
