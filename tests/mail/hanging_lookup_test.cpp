@@ -1,0 +1,62 @@
+// A send whose name lookup hangs, as it does when no name server answers.
+// This test program runs with tests/support/hanging_lookup preloaded: every
+// host name ending in ".hangs.invalid" takes 20 s to fail. "Abbrechen" must
+// end the send within a second all the same, and the connect limit must
+// hold during the lookup.
+#include "mail/send_mail.h"
+
+#include "mail/server_messages.h"
+#include "tests/mail/stopping_observer.h"
+#include "tests/support/php_web_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace morvane {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Server number "1" is looked up as "slow1.hangs.invalid".
+MailServer HangingServer() {
+    MailServer server = test_support::LoopbackMailServer(80);
+    server.hostPrefix = "slow";
+    server.hostSuffix = ".hangs.invalid";
+    return server;
+}
+
+SendOutcome Send(const MailServer& server, SendObserver& observer) {
+    SenderProfile profile{"4711", "geheim", "1", ""};
+    return SendMail(profile, "4711", "geheim", "Anna;Bert", "Betreff", "Hallo", server, observer);
+}
+
+TEST(HangingLookup, StopEndsTheSendWithinASecond) {
+    StoppingObserver observer(3);
+    const SendOutcome outcome = Send(HangingServer(), observer);
+    const Clock::time_point returned = Clock::now();
+    ASSERT_TRUE(observer.stoppedAt.has_value()) << outcome.message;
+    EXPECT_LT(returned - *observer.stoppedAt, 1s);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.replies.empty());
+}
+
+// The connect limit counts from the start of the lookup: the send fails as
+// for a server out of reach once it has passed, not when the lookup ends.
+TEST(HangingLookup, TheConnectLimitHoldsDuringTheLookup) {
+    constexpr auto kConnectLimit = 500ms;
+    MailServer server = HangingServer();
+    server.connectTimeout = kConnectLimit;
+    RecordingObserver observer;
+    const Clock::time_point start = Clock::now();
+    const SendOutcome outcome = Send(server, observer);
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(outcome.message, kServerUnreachableText);
+    EXPECT_FALSE(outcome.reason.empty());
+    EXPECT_GE(took, kConnectLimit);
+    EXPECT_LT(took, kConnectLimit + 2s);
+}
+
+} // namespace
+} // namespace morvane
