@@ -113,7 +113,7 @@ TEST_F(SendOverHttps, StopDuringTheHandshakeEndsTheWaitWithinASecond) {
     EXPECT_LT(returned - *observer.stoppedAt, 1s);
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(outcome.replies.empty());
-    EXPECT_EQ(silent.Connections(), 1);
+    EXPECT_TRUE(silent.WaitForConnections(1, 1s));
 }
 
 } // namespace
