@@ -168,7 +168,7 @@ TEST(SendMailWire, AFailedReconnectSaysWhoGotTheMessage) {
 TEST(SendMailWire, ASlowlyReadRequestIsNoSilence) {
     constexpr auto kReplyWait = 500ms;
     const Text longMessage(900'000, 'a');
-    ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; }, ReadPace{8192, 10ms});
+    ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; }, 1, ReadPace{8192, 10ms});
     MailServer mailServer = LoopbackMailServer(server.Port());
     mailServer.replyTimeout = kReplyWait;
     const auto start = std::chrono::steady_clock::now();

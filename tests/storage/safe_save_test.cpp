@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Saves, SavedFileRights,
                                            RightsCase{"ProfileReplacing0644", kProfileSave, 0644, 0600},
                                            RightsCase{"ProfileReplacing0666", kProfileSave, 0666, 0600},
                                            RightsCase{"NewMailGroupsGetDefault", kMailGroupSave, std::nullopt,
-                                                      0644}),
+                                                      0644},
+                                           RightsCase{"MailGroupsKeep0600", kMailGroupSave, 0600, 0600},
+                                           RightsCase{"MailGroupsKeep0666", kMailGroupSave, 0666, 0666}),
                          [](const auto& info) { return info.param.name; });
 
 // --- a folder that refuses the save -------------------------------------------

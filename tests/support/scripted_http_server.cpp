@@ -62,10 +62,10 @@ ScriptedReply TricklingReply(std::string_view reply, std::chrono::milliseconds g
     return trickle;
 }
 
-ScriptedHttpServer::ScriptedHttpServer(Script script, ReadPace pace)
+ScriptedHttpServer::ScriptedHttpServer(Script script, int hostByte, ReadPace pace)
     : script_(std::move(script)), pace_(pace) {
     int port = 0;
-    listener_ = BindLoopback(port);
+    listener_ = BindLoopback(port, hostByte);
     if (listener_ < 0)
         return;
     // Set before listening, so that every accepted connection starts with

@@ -6,8 +6,9 @@
 //     ... send to 127.0.0.1:server.Port() ...
 //     EXPECT_EQ(server.Requests().size(), 1u);
 //
-// It listens on 127.0.0.1 and a free port from construction to destruction,
-// serving on a thread of its own; any number of connections may be open.
+// It listens on 127.0.0.1 (or another loopback address, 127.0.0.<hostByte>)
+// and a free port from construction to destruction, serving on a thread of
+// its own; any number of connections may be open.
 #pragma once
 
 #include <atomic>
@@ -62,7 +63,7 @@ class ScriptedHttpServer {
     // connections). It runs on the server's thread.
     using Script = std::function<ScriptedReply(int requestIndex)>;
 
-    explicit ScriptedHttpServer(Script script, ReadPace pace = {});
+    explicit ScriptedHttpServer(Script script, int hostByte = 1, ReadPace pace = {});
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
