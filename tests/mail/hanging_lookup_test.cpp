@@ -6,7 +6,7 @@
 #include "mail/send_mail.h"
 
 #include "mail/server_messages.h"
-#include "tests/mail/stopping_observer.h"
+#include "tests/mail/recording_observer.h"
 #include "tests/support/php_web_server.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,9 @@ SendOutcome Send(const MailServer& server, SendObserver& observer) {
 }
 
 TEST(HangingLookup, StopEndsTheSendWithinASecond) {
-    StoppingObserver observer(3);
+    RecordingObserver observer;
+    observer.stopWhileWaitingFor = 0;
+    observer.stopAfterWaits = 3;
     const SendOutcome outcome = Send(HangingServer(), observer);
     const Clock::time_point returned = Clock::now();
     ASSERT_TRUE(observer.stoppedAt.has_value()) << outcome.message;

@@ -6,7 +6,7 @@
 #include "mail/send_mail.h"
 
 #include "mail/server_messages.h"
-#include "tests/mail/stopping_observer.h"
+#include "tests/mail/recording_observer.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/test_certificates.h"
@@ -106,7 +106,9 @@ TEST_F(SendOverHttps, ACertificateThatFailsVerificationEndsTheSendBeforeAnyReque
 // holds the send only until "Abbrechen".
 TEST_F(SendOverHttps, StopDuringTheHandshakeEndsTheWaitWithinASecond) {
     ScriptedHttpServer silent([](int) { return ScriptedReply{}; });
-    StoppingObserver observer(4);
+    RecordingObserver observer;
+    observer.stopWhileWaitingFor = 0;
+    observer.stopAfterWaits = 4;
     const SendOutcome outcome = Send(HttpsServer(silent.Port()), "Anna", observer);
     const auto returned = std::chrono::steady_clock::now();
     ASSERT_TRUE(observer.stoppedAt.has_value());
