@@ -56,7 +56,10 @@ TEST(HangingLookup, TheConnectLimitHoldsDuringTheLookup) {
     const auto took = Clock::now() - start;
     EXPECT_EQ(outcome.message, kServerUnreachableText);
     EXPECT_FALSE(outcome.reason.empty());
-    EXPECT_GE(took, kConnectLimit);
+    // Not a lookup that failed at once (libcurl's clock may call the limit
+    // reached a little before this one does) ...
+    EXPECT_GE(took, kConnectLimit - 100ms);
+    // ... and not one that ran its 20 s.
     EXPECT_LT(took, kConnectLimit + 2s);
 }
 
