@@ -98,6 +98,6 @@ class LocalSocketChannel final : public InstanceChannel {
 } // namespace
 } // namespace morvane
 
-extern "C" Q_DECL_EXPORT morvane::InstanceChannel* morvane_create_instance_channel() {
+extern "C" Q_DECL_EXPORT morvane::InstanceChannel* morvane_instance_channel_1() {
     return new morvane::LocalSocketChannel;
 }

@@ -1,5 +1,6 @@
 // The local socket between copies of the program in one folder. It lives in
-// a module of its own (instance_channel.cpp, built as instance-channel.so),
+// a module of its own (instance_channel.cpp, built as
+// morvane-instance-channel.so, beside the transport module),
 // which single_instance.cpp loads only when the socket is needed: the module
 // links Qt Network, and with it the Kerberos and proxy libraries, whose
 // loading would cost every start of the program time and memory before its
@@ -30,5 +31,14 @@ class InstanceChannel {
 
 } // namespace morvane
 
-// The module's one entry point, found by name once it is loaded.
-extern "C" morvane::InstanceChannel* morvane_create_instance_channel();
+namespace morvane {
+
+// The one symbol the module exports: a function without arguments that
+// returns a new channel. Program and module are built together from this
+// header; the name carries its version, so a module built against another
+// version of it is not taken.
+inline constexpr const char* kInstanceChannelEntryName = "morvane_instance_channel_1";
+
+} // namespace morvane
+
+extern "C" morvane::InstanceChannel* morvane_instance_channel_1();

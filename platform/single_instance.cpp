@@ -38,24 +38,20 @@ QString ServerName(const QString& canonicalFolder) {
 
 // --- The socket's module ------------------------------------------------------------
 
-QStringList ModulePlaces(const std::string& given) {
+QString ModulePlace(const std::string& given) {
     if (!given.empty())
-        return {QString::fromStdString(given)};
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    return {programFolder.filePath(QStringLiteral(MORVANE_PROGRAM_TO_MODULES "/" MORVANE_CHANNEL_MODULE)),
-            programFolder.filePath(QStringLiteral(MORVANE_CHANNEL_MODULE))};
+        return QString::fromStdString(given);
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral(MORVANE_CHANNEL_MODULE_FROM_PROGRAM)));
 }
 
-// The channel from the first place that has the module; null when none has.
+// The channel from the module; null when it cannot be loaded.
 std::unique_ptr<InstanceChannel> LoadChannel(const std::string& given) {
-    for (const QString& place : ModulePlaces(given)) {
-        // Stays loaded for the rest of the run: the channel's code lives there.
-        QLibrary module(place);
-        using Create = InstanceChannel* (*)();
-        if (const auto create = reinterpret_cast<Create>(module.resolve("morvane_create_instance_channel")))
-            return std::unique_ptr<InstanceChannel>(create());
-    }
-    return nullptr;
+    // Stays loaded for the rest of the run: the channel's code lives there.
+    QLibrary module(ModulePlace(given));
+    using Create = InstanceChannel* (*)();
+    const auto create = reinterpret_cast<Create>(module.resolve(kInstanceChannelEntryName));
+    return std::unique_ptr<InstanceChannel>(create ? create() : nullptr);
 }
 
 // --- Removing the lock when the process is told to end -------------------------

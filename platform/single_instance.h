@@ -42,7 +42,7 @@ enum class FolderClaim {
 class SingleInstance {
   public:
     // `channelModule` names the socket's module; empty for the program's own
-    // places: its library folder when installed, beside it in the build.
+    // place for it, beside the transport module.
     explicit SingleInstance(std::string channelModule = {});
     // Lets go of the lock and the socket.
     ~SingleInstance();
