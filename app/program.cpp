@@ -102,8 +102,9 @@ void ShutdownProgram() {
 int RunProgram() {
     Program program;
     program.server = BuildMailServer();
-    InitToolkit();
     SingleInstance instance;
+    instance.BeginClaim(); // its write to disk overlaps the toolkit's start
+    InitToolkit();
     const FolderClaim claim = instance.Claim([] { BringToFront(kMainWindow); });
     if (claim != FolderClaim::RunsAlready && StartProgram(program))
         RunMainLoop(program);

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <utility>
 
 #include <unistd.h>
@@ -91,6 +92,32 @@ void RestoreEndingSignals() {
     }
 }
 
+// --- Taking the lock ----------------------------------------------------------------
+
+struct LockAttempt {
+    QString folder; // canonical
+    std::unique_ptr<QLockFile> lock;
+    bool locked = false;
+    QLockFile::LockError error = QLockFile::NoError;
+};
+
+// Plain file work, safe on a thread of its own: QLockFile waits for its
+// lock file to reach the disk, which the toolkit's start can overlap.
+LockAttempt TryToLockFolder() {
+    LockAttempt attempt;
+    attempt.folder = QDir::current().canonicalPath();
+    attempt.lock = std::make_unique<QLockFile>(
+        QDir(attempt.folder)
+            .filePath(QString::fromLatin1(kInstanceLockFileName.data(),
+                                          static_cast<qsizetype>(kInstanceLockFileName.size()))));
+    // Held for the whole run, so never stale by age: only a lock whose
+    // process is gone is taken over.
+    attempt.lock->setStaleLockTime(0);
+    attempt.locked = attempt.lock->tryLock(0);
+    attempt.error = attempt.lock->error();
+    return attempt;
+}
+
 // Calls back once, a moment after the first paint of any widget.
 class FirstPaintWatcher : public QObject {
   public:
@@ -115,6 +142,7 @@ class FirstPaintWatcher : public QObject {
 
 struct SingleInstance::Parts {
     std::string channelModule;
+    std::future<LockAttempt> attempt;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<InstanceChannel> channel;
     std::unique_ptr<FirstPaintWatcher> paintWatcher;
@@ -160,17 +188,18 @@ void SingleInstance::StopAnswering() {
     parts_->channel.reset();
 }
 
+void SingleInstance::BeginClaim() {
+    if (!parts_->attempt.valid())
+        parts_->attempt = std::async(std::launch::async, TryToLockFolder);
+}
+
 FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
+    BeginClaim();
+    LockAttempt attempt = parts_->attempt.get();
     const QDeadlineTimer deadline(kReachRunningCopyMs);
-    const QString folder = QDir::current().canonicalPath();
-    parts_->name = ServerName(folder);
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(
-        kInstanceLockFileName.data(), static_cast<qsizetype>(kInstanceLockFileName.size()))));
-    // Held for the whole run, so never stale by age: only a lock whose
-    // process is gone is taken over.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() != QLockFile::LockFailedError)
+    parts_->name = ServerName(attempt.folder);
+    if (!attempt.locked) {
+        if (attempt.error != QLockFile::LockFailedError)
             return FolderClaim::Unguarded;
         const std::unique_ptr<InstanceChannel> channel = LoadChannel(parts_->channelModule);
         if (!channel || !channel->AskToFront(parts_->name, deadline))
@@ -178,7 +207,7 @@ FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
                        stderr);
         return FolderClaim::RunsAlready;
     }
-    parts_->lock = std::move(lock);
+    parts_->lock = std::move(attempt.lock);
     RemoveLockOnEndingSignals(parts_->lock->fileName());
     parts_->toFront = std::move(toFront);
     // Loading the socket's module waits for the first frame.

@@ -49,6 +49,11 @@ class SingleInstance {
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
+    // Starts taking the folder's lock on a thread of its own and returns:
+    // the lock file's way to the disk then overlaps the toolkit's start.
+    // Claim waits for it. Needs no toolkit.
+    void BeginClaim();
+
     // Claims the working folder; needs the toolkit started. While the claim
     // holds, each later start in the folder calls `toFront` from within the
     // toolkit's event processing, from a moment after the first painted
