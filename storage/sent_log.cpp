@@ -380,7 +380,11 @@ SentLogWrite AppendToSentLog(const SentRecord& record) {
             return write;
     }
     if (!log) {
-        write.saved = SaveFileImage(kSentLogFileName, FileImage{{}, entry}, /*ownerOnly=*/true);
+        // Built field by field: GCC 12 wrongly warns -Wmaybe-uninitialized
+        // on the braced form in optimised builds.
+        FileImage image;
+        image.bytes = entry;
+        write.saved = SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
         return write;
     }
 
