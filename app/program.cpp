@@ -103,7 +103,6 @@ int RunProgram() {
     Program program;
     program.server = BuildMailServer();
     SingleInstance instance;
-    instance.BeginClaim(); // its write to disk overlaps the toolkit's start
     InitToolkit();
     const FolderClaim claim = instance.Claim([] { BringToFront(kMainWindow); });
     if (claim != FolderClaim::RunsAlready && StartProgram(program))

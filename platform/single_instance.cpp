@@ -16,9 +16,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvane {
@@ -94,6 +94,29 @@ void RestoreEndingSignals() {
 
 // --- Taking the lock ----------------------------------------------------------------
 
+// The user's own folder for locks in memory, made if need be; empty when
+// there is none that only this user can enter (no /dev/shm, or a name taken
+// by someone else: a lock there could be planted to keep the program from
+// starting).
+QString PrivateMemoryFolder() {
+    const QByteArray folder = "/dev/shm/morvane-messenger-" + QByteArray::number(::getuid());
+    ::mkdir(folder.constData(), 0700);
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0)
+        return {};
+    return QFile::decodeName(folder);
+}
+
+QString LockFileFor(const QString& canonicalFolder) {
+    const QString memory = PrivateMemoryFolder();
+    if (!memory.isEmpty())
+        return QDir(memory).filePath(ServerName(canonicalFolder) + QStringLiteral(".lock"));
+    return QDir(canonicalFolder)
+        .filePath(QString::fromLatin1(kInstanceLockFileName.data(),
+                                      static_cast<qsizetype>(kInstanceLockFileName.size())));
+}
+
 struct LockAttempt {
     QString folder; // canonical
     std::unique_ptr<QLockFile> lock;
@@ -101,15 +124,10 @@ struct LockAttempt {
     QLockFile::LockError error = QLockFile::NoError;
 };
 
-// Plain file work, safe on a thread of its own: QLockFile waits for its
-// lock file to reach the disk, which the toolkit's start can overlap.
 LockAttempt TryToLockFolder() {
     LockAttempt attempt;
     attempt.folder = QDir::current().canonicalPath();
-    attempt.lock = std::make_unique<QLockFile>(
-        QDir(attempt.folder)
-            .filePath(QString::fromLatin1(kInstanceLockFileName.data(),
-                                          static_cast<qsizetype>(kInstanceLockFileName.size()))));
+    attempt.lock = std::make_unique<QLockFile>(LockFileFor(attempt.folder));
     // Held for the whole run, so never stale by age: only a lock whose
     // process is gone is taken over.
     attempt.lock->setStaleLockTime(0);
@@ -142,7 +160,6 @@ class FirstPaintWatcher : public QObject {
 
 struct SingleInstance::Parts {
     std::string channelModule;
-    std::future<LockAttempt> attempt;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<InstanceChannel> channel;
     std::unique_ptr<FirstPaintWatcher> paintWatcher;
@@ -188,14 +205,13 @@ void SingleInstance::StopAnswering() {
     parts_->channel.reset();
 }
 
-void SingleInstance::BeginClaim() {
-    if (!parts_->attempt.valid())
-        parts_->attempt = std::async(std::launch::async, TryToLockFolder);
+std::string InstanceLockFile(const std::string& folder) {
+    return QFile::encodeName(LockFileFor(QDir(QFile::decodeName(folder.c_str())).canonicalPath()))
+        .toStdString();
 }
 
 FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
-    BeginClaim();
-    LockAttempt attempt = parts_->attempt.get();
+    LockAttempt attempt = TryToLockFolder();
     const QDeadlineTimer deadline(kReachRunningCopyMs);
     parts_->name = ServerName(attempt.folder);
     if (!attempt.locked) {

@@ -2,11 +2,18 @@
 //
 // Two copies in one folder would each save the profile, the mail groups and
 // the log of sent messages over the other's. So the first copy holds a lock
-// file in the folder (QLockFile, kInstanceLockFileName) for as long as it
-// runs, and listens on a local socket (QLocalServer) named after the
-// folder's canonical path. A later start in the same folder finds the lock
-// taken, asks the running copy over that socket to bring its window to the
-// front, and ends.
+// file (QLockFile, InstanceLockFile) for as long as it runs, and listens on
+// a local socket (QLocalServer) named after the folder's canonical path. A
+// later start in the same folder finds the lock taken, asks the running copy
+// over that socket to bring its window to the front, and ends.
+//
+// The lock lies in a folder of the user's own in memory,
+// /dev/shm/morvane-messenger-<uid> (made 0700, used only when it is a real
+// folder of this user that no one else may enter), named after a digest of
+// the data folder's path: QLockFile flushes its file to the disk, which in
+// memory costs nothing, while on a disk it would hold up every start by one
+// flush. Without such a folder, the lock is .morvane-messenger.lock in the
+// data folder itself.
 //
 // The folder is the current working folder, named by its canonical path: the
 // menu launcher and a terminal in the same folder, by any path or symbolic
@@ -31,7 +38,12 @@
 
 namespace morvane {
 
+// The lock's name in the data folder, where it lies when there is no usable
+// folder in memory.
 inline constexpr std::string_view kInstanceLockFileName = ".morvane-messenger.lock";
+
+// The lock file for the data folder `folder` (any path to it).
+std::string InstanceLockFile(const std::string& folder);
 
 enum class FolderClaim {
     Claimed,     // this is the folder's one copy until the object goes
@@ -49,12 +61,8 @@ class SingleInstance {
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Starts taking the folder's lock on a thread of its own and returns:
-    // the lock file's way to the disk then overlaps the toolkit's start.
-    // Claim waits for it. Needs no toolkit.
-    void BeginClaim();
-
-    // Claims the working folder; needs the toolkit started. While the claim
+    // Claims the working folder by taking its lock; needs the toolkit
+    // started. While the claim
     // holds, each later start in the folder calls `toFront` from within the
     // toolkit's event processing, from a moment after the first painted
     // window on (or a second after the claim, whichever comes first). For RunsAlready it

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,7 +19,9 @@
 
 #include <chrono>
 #include <csignal>
+
 #include <functional>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -33,8 +36,7 @@ constexpr auto kEndsSoon = 5s;
 constexpr auto kStarts = 20s;
 
 QString LockFile(const QString& folder) {
-    return QDir(folder).filePath(QString::fromLatin1(kInstanceLockFileName.data(),
-                                                     static_cast<qsizetype>(kInstanceLockFileName.size())));
+    return QString::fromStdString(InstanceLockFile(folder.toStdString()));
 }
 
 // The process id the folder's lock names, 0 when there is none.
@@ -147,6 +149,25 @@ TEST_F(SingleInstanceTest, ASecondCopyInTheSameFolderEndsAndAKilledOneBlocksNoth
     third.process().terminate();
     ASSERT_TRUE(third.Ends(kEndsSoon));
     EXPECT_FALSE(QFile::exists(LockFile(Folder())));
+}
+
+// The lock lies in memory, in a folder only this user can enter, named
+// after the data folder: the same for every path to it, another for another
+// folder; the data folder itself gets nothing.
+TEST_F(SingleInstanceTest, TheLockLiesInAPrivateFolderInMemory) {
+    const QString lock = LockFile(Folder());
+    const QString own = QStringLiteral("/dev/shm/morvane-messenger-%1").arg(::getuid());
+    EXPECT_EQ(QFileInfo(lock).path(), own);
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_EQ(LockFile(OtherPathToFolder()), lock);
+    QTemporaryDir elsewhere;
+    EXPECT_NE(LockFile(elsewhere.path()), lock);
+
+    Copy copy(Folder());
+    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == copy.pid(); }));
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A later start reaches the running copy, which brings its (minimised)
