@@ -9,10 +9,23 @@
 //   line_file.h        LineFile: read a file by lines, replace a file safely
 //   profile_file.h     LoadProfile, SaveProfile      (qev_config.cfg)
 //   mail_group_file.h  LoadMailGroups, SaveMailGroups (mailgroup.cfg)
+//
+// The program's own files in the data folder, on the same layer:
+//
+//   data_folder.h       PathInWorkingFolder, SetFileAside
+//   settings_file.h     LoadSettings, SaveSettings     (settings.cfg)
+//   draft_file.h        LoadDraft, SaveDraft           (draft.txt)
+//   word_list_file.h    LoadWordList, SaveWordList     (personal_words.txt)
+//   background_writer.h BackgroundWriter: saves on a thread of their own
 #pragma once
 
+#include "storage/background_writer.h"
+#include "storage/data_folder.h"
+#include "storage/draft_file.h"
 #include "storage/line_file.h"
 #include "storage/line_reader.h"
 #include "storage/mail_group_file.h"
 #include "storage/profile_file.h"
+#include "storage/settings_file.h"
 #include "storage/whole_file.h"
+#include "storage/word_list_file.h"
