@@ -133,13 +133,13 @@ bool OffersRest(const SendOutcome& outcome) {
 
 } // namespace
 
-void RunSendAction(SenderProfile& profile, const MailServer& server) {
+bool RunSendAction(SenderProfile& profile, const MailServer& server) {
     if (profile.password.empty() || profile.userId.empty()) {
         ShowMessageBox("Fehler", Text(kProfileMissingText));
-        return;
+        return false;
     }
     if (!CheckRecipientCharacters())
-        return;
+        return false;
     const Text recipients = GetText(kRecipientField);
     const Text subject = GetText(kSubjectField);
     const Text message = GetText(kMessageArea);
@@ -154,12 +154,15 @@ void RunSendAction(SenderProfile& profile, const MailServer& server) {
     if (!outcome.advice.empty())
         shown += "\n" + outcome.advice;
     const Text title = outcome.refused ? "Fehler" : "Servermeldung";
+    const bool reachedEveryone =
+        !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
     if (!OffersRest(outcome)) {
         ShowMessageBox(title, shown, DeliveryDetails(outcome));
-        return;
+        return reachedEveryone;
     }
     if (ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
         SetText(kRecipientField, RecipientsFrom(NormaliseRecipientList(recipients), ConfirmedCount(outcome)));
+    return false;
 }
 
 } // namespace morvane

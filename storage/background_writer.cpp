@@ -34,6 +34,11 @@ std::optional<SaveResult> BackgroundWriter::TakeNewFailure() {
     return std::exchange(untold_, std::nullopt);
 }
 
+bool BackgroundWriter::LastFailed() {
+    std::lock_guard lock(mutex_);
+    return failing_;
+}
+
 void BackgroundWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {

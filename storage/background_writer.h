@@ -39,6 +39,9 @@ class BackgroundWriter {
     // The first failure of a run of failures, once; see above.
     std::optional<SaveResult> TakeNewFailure();
 
+    // The last job that ran failed.
+    bool LastFailed();
+
   private:
     void Run();
 
