@@ -85,7 +85,9 @@ void AnchorControl(int control, unsigned anchors) {
     QWidget* parent = entry ? entry->widget->parentWidget() : nullptr;
     if (!parent)
         return;
-    auto* rules = parent->findChild<ControlAnchors*>(kAnchorsName, Qt::FindDirectChildrenOnly);
+    // No meta-object of its own: found by name, then cast.
+    auto* rules =
+        dynamic_cast<ControlAnchors*>(parent->findChild<QObject*>(kAnchorsName, Qt::FindDirectChildrenOnly));
     if (!rules)
         rules = new ControlAnchors(parent);
     rules->add(entry->widget, anchors);

@@ -42,6 +42,15 @@ QTextCharFormat MisspeltFormat() {
     return format;
 }
 
+const QString kAreaSpellerName = QStringLiteral("spellHighlighter");
+const QString kFieldSpellerName = QStringLiteral("spellFieldChecker");
+
+// The classes here carry no meta-object of their own, so they are found by
+// name and C++ cast rather than by qobject_cast.
+template <typename Speller> Speller* FindSpeller(QObject* owner, const QString& name) {
+    return dynamic_cast<Speller*>(owner->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+}
+
 SpellChecking& Spelling() {
     auto& spelling = State().spelling;
     if (!spelling)
@@ -87,7 +96,7 @@ class AreaSpeller : public QSyntaxHighlighter, public SpellClient {
     AreaSpeller(QPlainTextEdit* area, Text addWordText)
         : QSyntaxHighlighter(area->document()), area_(area), addWordText_(std::move(addWordText)),
           misspelt_(MisspeltFormat()) {
-        setObjectName(QStringLiteral("spellHighlighter"));
+        setObjectName(kAreaSpellerName);
         Spelling().addClient(this);
         area->viewport()->installEventFilter(this);
     }
@@ -188,7 +197,7 @@ class FieldSpeller : public QObject, public SpellClient {
   public:
     FieldSpeller(QLineEdit* field, Text addWordText)
         : QObject(field), field_(field), addWordText_(std::move(addWordText)) {
-        setObjectName(QStringLiteral("spellFieldChecker"));
+        setObjectName(kFieldSpellerName);
         Spelling().addClient(this);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this] { recheckSoon(); });
@@ -567,10 +576,10 @@ void CheckSpelling(int control, const Text& addWordText) {
     if (!entry)
         return;
     if (auto* area = qobject_cast<QPlainTextEdit*>(entry->widget.data())) {
-        if (!area->document()->findChild<AreaSpeller*>())
+        if (!FindSpeller<AreaSpeller>(area->document(), kAreaSpellerName))
             new AreaSpeller(area, addWordText);
     } else if (auto* field = qobject_cast<QLineEdit*>(entry->widget.data())) {
-        if (!field->findChild<FieldSpeller*>())
+        if (!FindSpeller<FieldSpeller>(field, kFieldSpellerName))
             new FieldSpeller(field, addWordText);
     }
 }
@@ -627,7 +636,7 @@ std::vector<std::pair<int, int>> MisspeltRanges(int control) {
     if (!entry)
         return ranges;
     if (auto* field = qobject_cast<QLineEdit*>(entry->widget.data())) {
-        if (const auto* speller = field->findChild<FieldSpeller*>())
+        if (const auto* speller = FindSpeller<FieldSpeller>(field, kFieldSpellerName))
             ranges = speller->flagged();
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(entry->widget.data())) {
         // What the highlighter laid over the document's layout.
