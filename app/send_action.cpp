@@ -114,12 +114,16 @@ Text DeliveryNote(const RecipientReply& reply) {
     return TrimSpaces(reply.replyLine).empty() ? Text("(Antwort mit leerer letzter Zeile)") : reply.replyLine;
 }
 
-// One line per recipient that got a request, with what came of it.
+// One line per recipient that got a request, with what came of it, and the
+// network layer's reason when a connection failed or its certificate was
+// refused.
 Text DeliveryDetails(const SendOutcome& outcome) {
     Text details;
     for (const auto& reply : outcome.replies)
         details += (reply.recipient.empty() ? Text("(leer)") : ShownLine(reply.recipient)) + ": " +
                    DeliveryNote(reply) + "\n";
+    if (!outcome.reason.empty())
+        details += "Grund: " + ShownLine(outcome.reason) + "\n";
     return details;
 }
 

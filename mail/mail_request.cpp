@@ -4,8 +4,9 @@
 
 namespace morvane {
 
-Text MailRequestTarget(std::string_view mailHost, const MailRequestFields& fields) {
-    Text target = "http://";
+Text MailRequestTarget(std::string_view mailHost, const MailRequestFields& fields, Scheme scheme) {
+    Text target(SchemeName(scheme));
+    target += "://";
     target += mailHost;
     target += "/send_mail.php?from_id=";
     target += EncodeQueryValue(fields.userId);

@@ -1,6 +1,7 @@
 // The request target of one mail request.
 #pragma once
 
+#include "mail/mail_server.h"
 #include "platform/text_operations.h"
 
 #include <string_view>
@@ -17,9 +18,11 @@ struct MailRequestFields {
 };
 
 // The absolute-form target "http://<mailHost>/send_mail.php?from_id=...&
-// password=...&to=...&subject=...&message=...". Every value except the digest
-// goes through EncodeQueryValue; the user ID too, so that a hand-edited
-// profile cannot add parameters (digits encode to themselves).
-Text MailRequestTarget(std::string_view mailHost, const MailRequestFields& fields);
+// password=...&to=...&subject=...&message=..." ("https://..." over https).
+// Every value except the digest goes through EncodeQueryValue; the user ID
+// too, so that a hand-edited profile cannot add parameters (digits encode to
+// themselves).
+Text MailRequestTarget(std::string_view mailHost, const MailRequestFields& fields,
+                       Scheme scheme = Scheme::Http);
 
 } // namespace morvane

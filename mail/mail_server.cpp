@@ -9,6 +9,7 @@ MailServer BuildMailServer() {
     server.hostPrefix = MORVANE_SERVER_HOST_PREFIX;
     server.hostSuffix = MORVANE_SERVER_HOST_SUFFIX;
     server.mailHost = MORVANE_MAIL_HOST;
+    server.scheme = MORVANE_SERVER_SCHEME_HTTPS ? Scheme::Https : Scheme::Http;
     server.port = MORVANE_SERVER_PORT;
     return server;
 }

@@ -1,4 +1,5 @@
-// Where mail requests go and how long the program waits for them.
+// Where mail requests go, how they get there and how long the program waits
+// for them.
 #pragma once
 
 #include "platform/text_operations.h"
@@ -8,11 +9,27 @@
 
 namespace morvane {
 
+class Transport;
+
+// How requests travel. Over https the server's certificate is checked, and
+// the name it must be issued for is mailHost (see MailServer).
+enum class Scheme { Http, Https };
+
+// "http" or "https", as it begins a URL.
+inline std::string_view SchemeName(Scheme scheme) {
+    return scheme == Scheme::Https ? "https" : "http";
+}
+
 struct MailServer {
     Text hostPrefix; // placed directly before the profile's server number
     Text hostSuffix; // placed directly after it, with its own leading dot
-    Text mailHost;   // named in the request target and the Host header
-    int port = 80;   // TCP port of the connection host
+    // Named in the request target and the Host header; over https also the
+    // name sent in the TLS handshake and the one the server's certificate
+    // must be valid for. The TCP connection goes to the connection host
+    // meanwhile: the request is for mailHost, served by the game world's
+    // machine.
+    Text mailHost;
+    int port = 80; // TCP port of the connection host
     // A connection attempt that takes longer counts as a failed connection.
     std::chrono::milliseconds connectTimeout{10'000};
     // Once a request is out, a reply that brings no byte for this long counts
@@ -21,10 +38,22 @@ struct MailServer {
     // From the request going out to the end of its reply, however steadily
     // bytes arrive: a reply not complete by then brought nothing.
     std::chrono::milliseconds exchangeDeadline{60'000};
+    Scheme scheme = Scheme::Http;
+
+    // Only tests set these two; the program's server leaves them empty.
+    //
+    // A PEM file of the certificate authorities a test server's certificate
+    // is checked against. Empty: the system's trust store, as always in the
+    // program. Verification itself is never off.
+    Text testCertificateAuthorities{};
+    // What carries the requests. Null: the program's transport module,
+    // loaded at the first send (network.h).
+    Transport* transport = nullptr;
 };
 
 // The server this build talks to: the build settings SERVER_HOST_PREFIX,
-// SERVER_HOST_SUFFIX, MAIL_HOST and SERVER_PORT, with the default waits.
+// SERVER_HOST_SUFFIX, MAIL_HOST, SERVER_SCHEME and SERVER_PORT, with the
+// default waits, the system's trust store and the transport module.
 MailServer BuildMailServer();
 
 // The host a send connects to: prefix + serverNumber + suffix, the number as

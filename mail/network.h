@@ -1,31 +1,60 @@
-// The network layer the send transaction uses: libcurl, with the TLS,
-// name-lookup and authentication libraries it brings along.
+// The network layer the send transaction uses: the program's transport
+// module, which links libcurl with the TLS, name-lookup and authentication
+// libraries it brings along.
 //
-// The program starts the layer when it starts and stops it when it ends, but
-// libcurl itself is loaded, and its global initialisation run, only when the
-// first connection needs it. Loaded at start-up, libcurl with OpenSSL,
-// GnuTLS, Kerberos and LDAP behind it adds about 7 MiB and some tens of
-// milliseconds to every start, and most runs of the program send nothing.
-// So the program does not link libcurl: curl_entry_points.cpp defines the
-// libcurl functions the program calls, and the first call of any of them
-// loads the library (curl_library.h).
+// Loaded at start-up, libcurl with OpenSSL, GnuTLS, Kerberos and LDAP behind
+// it adds about 7 MiB and some tens of milliseconds to every start, and most
+// runs of the program send nothing. So the program does not link libcurl:
+// libcurl's side of the send lives in a module of the program's own
+// (transport.h), which the first connection loads from its fixed place
+// beside the program (TransportModuleFile) and starts.
 //
-// A failure to load or initialise libcurl is not reported here: every
-// connection attempt then fails, and the send says so.
+// A module that is missing or cannot be loaded is not reported here: every
+// connection attempt then fails the ordinary way ("Der Server kann zur Zeit
+// nicht angesprochen werden."), with the loader's reason for the details.
 #pragma once
+
+#include "mail/mail_connection.h"
+#include "mail/mail_server.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
 
 namespace morvane {
 
-// Starts the layer: from now on, loading libcurl also runs its global
-// initialisation, and if it is loaded already that runs now. Its outcome
-// shows at the first connection.
+class Transport;
+
+// Starts the layer. Nothing is loaded yet; the first connection loads the
+// module and sets up libcurl.
 void StartNetwork();
 
-// Stops the layer: libcurl's global state is cleaned up when StartNetwork's
-// initialisation ran and succeeded; otherwise there is nothing to stop.
+// Stops the layer: libcurl's global state is released if a connection set
+// it up; otherwise there is nothing to stop. The module stays in memory.
 void StopNetwork();
 
-// True once libcurl is in memory (some connection needed it).
-bool IsNetworkLoaded();
+// A connection object for one send, over server.transport or, when that is
+// null, the program's module (loaded and started here on first use). Null
+// when there is no transport to be had, with the reason in `failure`.
+struct OpenedConnection {
+    std::unique_ptr<MailConnection> connection;
+    Text failure;
+};
+OpenedConnection OpenMailConnection(const MailServer& server, std::string_view connectionHost);
+
+// Where the module lies for the program file `program`: at a path relative
+// to the program's folder that the build fixes, the same in the build tree
+// and in the installed tree.
+std::filesystem::path TransportModuleFile(const std::filesystem::path& program);
+
+// The transport of the module `file`, loading the module if it is not in
+// memory yet (it stays there: a library with TLS behind it is not safely
+// unloaded). Null when the file is missing, is not a module or has no entry
+// of this version, with the loader's reason in `failure`.
+struct LoadedTransport {
+    Transport* transport = nullptr;
+    Text failure;
+};
+LoadedTransport LoadTransportModule(const std::filesystem::path& file);
 
 } // namespace morvane

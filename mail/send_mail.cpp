@@ -2,12 +2,14 @@
 
 #include "mail/mail_connection.h"
 #include "mail/mail_request.h"
+#include "mail/network.h"
 #include "mail/query_encoding.h"
 #include "mail/recipient_list.h"
 #include "mail/reply_line.h"
 #include "mail/server_messages.h"
 #include "mail/signature_block.h"
 
+#include <cctype>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,18 @@ namespace {
 
 bool IsHttpError(const HttpReply& reply) {
     return reply.status != 0 && (reply.status < 200 || reply.status > 299);
+}
+
+bool IsRedirectToHttps(const HttpReply& reply) {
+    const bool redirect =
+        reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
+    constexpr std::string_view kHttps = "https://";
+    if (!redirect || reply.location.size() < kHttps.size())
+        return false;
+    for (size_t i = 0; i < kHttps.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(reply.location[i])) != kHttps[i])
+            return false;
+    return true;
 }
 
 // For an error status the user learns what the server said about the request
@@ -45,7 +59,7 @@ size_t LongestTargetLength(const MailServer& server, std::string_view list, cons
     }
     MailRequestFields withLongest = fields;
     withLongest.recipient = longest;
-    return MailRequestTarget(server.mailHost, withLongest).size();
+    return MailRequestTarget(server.mailHost, withLongest, server.scheme).size();
 }
 
 void Cancel(SendOutcome& outcome) {
@@ -57,6 +71,22 @@ void Cancel(SendOutcome& outcome) {
 void Refuse(SendOutcome& outcome, std::string_view text) {
     outcome.refused = true;
     outcome.message = Text(text);
+}
+
+// No connection (or no new one for a later recipient): those served before
+// did get the message, and the box must say so.
+void Unreachable(SendOutcome& outcome, const Text& reason) {
+    outcome.message = outcome.replies.empty()
+                          ? Text(kServerUnreachableText)
+                          : ServerUnreachableMidwayText(ConfirmedCount(outcome), outcome.recipientCount);
+    outcome.reason = reason;
+}
+
+void CertificateRejected(SendOutcome& outcome, const Text& reason) {
+    outcome.message = outcome.replies.empty()
+                          ? Text(kCertificateRejectedText)
+                          : CertificateRejectedMidwayText(ConfirmedCount(outcome), outcome.recipientCount);
+    outcome.reason = reason;
 }
 
 } // namespace
@@ -77,7 +107,12 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
     DefaultServerNumber(profile);
     outcome.recipientCount = RecipientCount(list);
 
-    MailConnection connection(server, ConnectionHost(server, profile.serverNumber));
+    const OpenedConnection opened = OpenMailConnection(server, ConnectionHost(server, profile.serverNumber));
+    if (opened.connection == nullptr) {
+        Unreachable(outcome, opened.failure);
+        return outcome;
+    }
+    MailConnection& connection = *opened.connection;
     if (!connection.Ready()) {
         Refuse(outcome, kRequestRefusedText);
         return outcome;
@@ -85,7 +120,8 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
     const auto waiting = [&observer] { return observer.Waiting(); };
     if (outcome.recipientCount > kRecipientLimit) {
         // An unreachable server is reported as such even for an oversized list.
-        switch (connection.Probe(waiting)) {
+        const HttpReply probe = connection.Probe(waiting);
+        switch (probe.end) {
         case ExchangeEnd::Complete:
             outcome.message = Text(kSpamLimitText);
             break;
@@ -95,8 +131,11 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
         case ExchangeEnd::Refused:
             Refuse(outcome, kRequestRefusedText);
             break;
+        case ExchangeEnd::CertificateRejected:
+            CertificateRejected(outcome, probe.failure);
+            break;
         default:
-            outcome.message = Text(kServerUnreachableText);
+            Unreachable(outcome, probe.failure);
             break;
         }
         return outcome;
@@ -119,10 +158,13 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
         MailRequestFields forRecipient = fields;
         forRecipient.recipient = recipient;
         const HttpReply reply =
-            connection.Exchange(MailRequestTarget(server.mailHost, forRecipient), waiting);
+            connection.Exchange(MailRequestTarget(server.mailHost, forRecipient, server.scheme), waiting);
         switch (reply.end) {
         case ExchangeEnd::NoConnection:
-            outcome.message = Text(kServerUnreachableText);
+            Unreachable(outcome, reply.failure);
+            return outcome;
+        case ExchangeEnd::CertificateRejected:
+            CertificateRejected(outcome, reply.failure);
             return outcome;
         case ExchangeEnd::Refused:
             Refuse(outcome, kRequestRefusedText);
@@ -149,7 +191,9 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
             {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered, confirmed});
         if (!confirmed) {
             outcome.message = ServerMessageText(outcome.replies.back().replyLine);
-            if (IsHttpError(reply))
+            if (server.scheme == Scheme::Http && IsRedirectToHttps(reply))
+                outcome.advice = Text(kHttpsRequiredText);
+            else if (IsHttpError(reply))
                 outcome.advice = Text(HttpStatusAdvice(reply.status));
             return outcome;
         }

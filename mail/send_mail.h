@@ -35,8 +35,12 @@ struct SendOutcome {
     // nothing), or one of the fixed texts of server_messages.h.
     Text message;
     // For an HTTP status outside 2xx that the user can act on, one sentence
-    // (HttpStatusAdvice) that the box shows below the message; else empty.
+    // (HttpStatusAdvice, or kHttpsRequiredText for a redirect to https) that
+    // the box shows below the message; else empty.
     Text advice;
+    // Why no connection could be made or its certificate was refused, in the
+    // network layer's own (English) words, for the box's details; else empty.
+    Text reason;
     // True when the send was refused before the request it stopped at went
     // out (kMessageTooLongText, kRequestRefusedText): the box is a "Fehler",
     // not a "Servermeldung".
@@ -72,8 +76,9 @@ class SendObserver {
 // Sends the message to every recipient of `recipients` ("Anna;Bert", see
 // NormaliseRecipientList) in order, one GET of /send_mail.php each, over one
 // connection to ConnectionHost(server, profile.serverNumber) while the server
-// keeps it open, and stops at the first reply line that is not the success
-// text. userId and password must be filled (the caller refuses the send
+// keeps it open (over TLS for an https server, whose certificate is checked
+// before any request), and stops at the first reply line that is not the
+// success text. userId and password must be filled (the caller refuses the send
 // otherwise).
 //
 // Sets profile.serverNumber to "1" when it is empty or only spaces, even when

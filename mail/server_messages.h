@@ -21,6 +21,19 @@ inline constexpr std::string_view kProfileMissingText =
 inline constexpr std::string_view kServerUnreachableText =
     "Der Server kann zur Zeit nicht angesprochen werden.";
 
+// The server's certificate failed verification when the send connected;
+// nothing went out.
+inline constexpr std::string_view kCertificateRejectedText =
+    "Das Zertifikat des Servers konnte nicht \xFC"
+    "berpr\xFC"
+    "ft werden.\nDie Nachricht wurde an niemanden gesendet.";
+
+// Over http, the server sent the request on to an https address: one
+// sentence below the status line. The program follows no redirect.
+inline constexpr std::string_view kHttpsRequiredText =
+    "Der Server verlangt eine verschl\xFC"
+    "sselte Verbindung (HTTPS); dazu muss das Programm mit SERVER_SCHEME=https gebaut werden.";
+
 // More than the allowed number of ";" in the recipient list.
 inline constexpr std::string_view kSpamLimitText = "Spamlimit \xFC"
                                                    "berschritten.\nMaximal 99 Empf\xE4"
@@ -56,6 +69,21 @@ inline Text RequestRefusedMidwayText(int confirmed, int count) {
     return "Die Netzwerkanfrage f\xFCr den n\xE4"
            "chsten Empf\xE4"
            "nger lie\xDF sich nicht vorbereiten.\n" +
+           SentToText(confirmed, count);
+}
+
+// Shown when a new connection for a later recipient could not be made (the
+// server had closed the one before): who got the message all the same.
+inline Text ServerUnreachableMidwayText(int confirmed, int count) {
+    return Text(kServerUnreachableText) + "\n" + SentToText(confirmed, count);
+}
+
+// Shown when the certificate of a new connection for a later recipient
+// failed verification.
+inline Text CertificateRejectedMidwayText(int confirmed, int count) {
+    return "Das Zertifikat des Servers konnte beim erneuten Verbinden nicht \xFC"
+           "berpr\xFC"
+           "ft werden.\n" +
            SentToText(confirmed, count);
 }
 

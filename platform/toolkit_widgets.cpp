@@ -45,27 +45,41 @@ void ToolkitWindow::closeEvent(QCloseEvent* event) {
 
 TextField::TextField(QWidget* parent, EventSink sink, Event base)
     : QLineEdit(parent), sink_(std::move(sink)), base_(base) {
-    connect(this, &QLineEdit::textChanged, this,
-            [this] { sink_(WithSubtype(base_, EventSubtype::Changed)); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        kept_.reset(); // a new text, so the old selection means nothing
+        sink_(WithSubtype(base_, EventSubtype::Changed));
+    });
+    // QLineEdit drops the selection of a field without the focus once more,
+    // from a call it queues while the focus moves; the kept one comes back.
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (!hasFocus())
+            RestoreKeptSelection();
+    });
+}
+
+void TextField::RestoreKeptSelection() {
+    if (!kept_ || hasSelectedText())
+        return;
+    if (kept_->caretAtStart)
+        setSelection(kept_->start + kept_->length, -kept_->length);
+    else
+        setSelection(kept_->start, kept_->length);
 }
 
 void TextField::focusInEvent(QFocusEvent* event) {
+    kept_.reset();
     QLineEdit::focusInEvent(event);
     sink_(WithSubtype(base_, EventSubtype::FocusIn));
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
     // QLineEdit drops its selection when it loses the focus; keep it.
-    const int start = selectionStart();
-    const int length = selectedText().size();
-    const int caret = cursorPosition();
+    kept_.reset();
+    if (hasSelectedText())
+        kept_ = KeptSelection{selectionStart(), static_cast<int>(selectedText().size()),
+                              cursorPosition() == selectionStart()};
     QLineEdit::focusOutEvent(event);
-    if (start >= 0 && length > 0) {
-        if (caret == start)
-            setSelection(start + length, -length);
-        else
-            setSelection(start, length);
-    }
+    RestoreKeptSelection();
     sink_(WithSubtype(base_, EventSubtype::FocusOut));
 }
 

@@ -7,10 +7,12 @@
 #include "platform/toolkit_table_model.h"
 
 #include <QLineEdit>
+
 #include <QPlainTextEdit>
 #include <QTreeView>
 #include <QValidator>
 #include <QWidget>
+#include <optional>
 
 #include <functional>
 
@@ -57,8 +59,17 @@ class TextField : public QLineEdit {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    // The selection as the focus left, with the end the caret was at.
+    struct KeptSelection {
+        int start = 0;
+        int length = 0;
+        bool caretAtStart = false;
+    };
+    void RestoreKeptSelection();
+
     EventSink sink_;
     Event base_;
+    std::optional<KeptSelection> kept_;
 };
 
 // What a single-line field lets in, wherever the text comes from (typed,

@@ -10,6 +10,8 @@ packages+=(libhunspell-dev hunspell-de-de)
 if [[ "${1:-}" == "--test" ]]; then
     # GoogleTest, and a real web server with PHP for the send path.
     packages+=(googletest libgtest-dev lighttpd php-cgi curl)
+    # The same web server over TLS, with certificates made at test time.
+    packages+=(lighttpd-mod-openssl openssl)
     # An X server, a session bus and the AT-SPI bus for the mail group dialog
     # benchmark with accessibility on.
     packages+=(xvfb dbus-daemon at-spi2-core)

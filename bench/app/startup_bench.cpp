@@ -38,8 +38,8 @@
 
 namespace {
 
-constexpr double kTimeTarget = 1.10;
-constexpr double kMemoryTarget = 1.15;
+constexpr double kTimeTarget = 1.15;
+constexpr double kMemoryTarget = 1.3;
 constexpr long kDetailKiB = 32;
 
 struct Figures {

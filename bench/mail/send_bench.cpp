@@ -10,6 +10,7 @@
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
 #include "mail/signature_block.h"
+#include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
 #include <unistd.h>
@@ -62,10 +63,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1\n");
         return 1;
     }
-    MailServer mailServer;
-    mailServer.hostPrefix = "127.0.0.";
-    mailServer.mailHost = "www.morvane.example";
-    mailServer.port = server.Port();
+    MailServer mailServer = test_support::LoopbackMailServer(server.Port());
 
     const bench::TribeNotice notice = bench::MakeTribeNotice(kRecipients);
     const Text& recipients = notice.recipients;

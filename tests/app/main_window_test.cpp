@@ -167,13 +167,17 @@ TEST_F(AppTest, InfoBoxShowsAndTheLoopGoesOn) {
 }
 
 TEST_F(AppTest, CloseRequestEndsTheLoopEvenWithUnsentText) {
+    test::MessageBoxWatcher boxes;
     test::TypeInto(kMessageArea, "unsent");
     ASSERT_TRUE(Pump());
     test::RequestClose(kMainWindow);
     EXPECT_FALSE(Pump());
     test::RunLater([] { test::RequestClose(kMainWindow); });
-    RunMainLoop(program); // returns only through the close request
-    SUCCEED();
+    {
+        test::HangGuard guard(10'000, "the main loop did not end on a close request");
+        RunMainLoop(program);
+    }
+    EXPECT_TRUE(boxes.seen().empty()) << "closing asked for a confirmation";
 }
 
 TEST_F(AppTest, ProfileIsReadFromTheWorkingFolderAtStart) {

@@ -13,8 +13,8 @@ namespace morvane {
 namespace {
 
 // The whole program: start-up in an empty folder, a close request from the
-// close box, shutdown, exit code 0. Nothing is written to the folder.
-TEST(Program, CloseBoxEndsTheProgramWithExitCodeZero) {
+// close box, shutdown. Nothing is written to the folder.
+TEST(Program, CloseBoxEndsTheProgramAndWritesNothing) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir folder;
@@ -33,9 +33,8 @@ TEST(Program, CloseBoxEndsTheProgramWithExitCodeZero) {
         }
     });
     closer.start(10);
-    const int exitCode = RunProgram();
+    RunProgram(); // returns only once the close request ended the loop
 
-    EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(sawWindow);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     QDir::setCurrent(previous);

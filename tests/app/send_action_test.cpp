@@ -6,7 +6,10 @@
 #include "tests/support/scripted_http_server.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +67,33 @@ TEST_F(SendActionTest, DeliversThroughTheRealMailScriptAndListsWhoGotIt) {
     EXPECT_EQ(GetText(kMessageArea), "Hallo");
 }
 
+// The send falls back to server "1" in memory only: the profile file is
+// never written by a send.
+TEST_F(SendActionTest, NeverWritesTheProfileFile) {
+    ScriptedHttpServer server(
+        [](int) { return ScriptedReply{{ContentLengthReply("Nachricht erfolgreich versendet")}}; });
+    program.server = LoopbackMailServer(server.Port());
+    const std::string stored = "4711\r\ngeheim\r\n\r\n";
+    {
+        QFile file("qev_config.cfg");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stored.data(), static_cast<qint64>(stored.size()));
+    }
+    const QDateTime writtenAt = QFileInfo("qev_config.cfg").lastModified();
+    program.profile = {"4711", "geheim", "", ""};
+    Compose("Anna", "Betreff", "Text");
+
+    MessageBoxWatcher boxes;
+    PressSend();
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(program.profile.serverNumber, "1");
+    QFile file("qev_config.cfg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), stored);
+    EXPECT_EQ(QFileInfo("qev_config.cfg").lastModified(), writtenAt);
+}
+
 TEST_F(SendActionTest, ShowsTheFirstReplyThatIsNotSuccessAndStopsThere) {
     PhpWebServer web;
     ASSERT_TRUE(web.Running()) << web.Error();
@@ -104,12 +134,16 @@ TEST_F(SendActionTest, CancelEndsAWaitWithinASecond) {
     Compose("Anna;Bert;Carl", "Betreff", "Text");
 
     // Pressed once Bert's request has arrived, however long the send took
-    // to get going (the first send of a run loads the network library).
+    // to get going (the first send of a run loads the network library); the
+    // wait has ended when the progress window is gone.
     QTimer clicker;
     QElapsedTimer sinceClick;
+    qint64 clickToEnd = -1;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
         auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
         if (cancel != nullptr && !sinceClick.isValid() && server.Requests().size() == 2) {
+            QObject::connect(WindowWidget(kProgressWindow), &QObject::destroyed,
+                             [&] { clickToEnd = sinceClick.elapsed(); });
             sinceClick.start();
             QTest::mouseClick(cancel, Qt::LeftButton);
         }
@@ -120,7 +154,8 @@ TEST_F(SendActionTest, CancelEndsAWaitWithinASecond) {
     clicker.stop();
 
     ASSERT_TRUE(sinceClick.isValid()) << "the progress window was never there to click";
-    EXPECT_LT(sinceClick.elapsed(), 1000);
+    ASSERT_GE(clickToEnd, 0) << "the progress window was not closed";
+    EXPECT_LT(clickToEnd, 1000);
     ASSERT_EQ(boxes.seen().size(), 1u);
     const test::SeenMessageBox& box = boxes.seen()[0];
     EXPECT_EQ(box.title, "Servermeldung");
@@ -177,11 +212,11 @@ TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
 }
 
 // A message too long to go out in one request is refused under "Fehler"
-// before any connection is made.
+// before any connection is made: nothing listens on the port, so a
+// connection tried first would show as an unreachable server.
 TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
-    ScriptedHttpServer server(
-        [](int) { return ScriptedReply{{ContentLengthReply("Nachricht erfolgreich versendet")}}; });
-    program.server = LoopbackMailServer(server.Port());
+    RefusingPort nobody;
+    program.server = LoopbackMailServer(nobody.Port());
     program.profile = {"4711", "geheim", "1", ""};
     Compose("Anna;Bert", "Betreff", "Text");
     SetText(kMessageArea, Text(1'000'000, 'a'));
@@ -192,7 +227,6 @@ TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
     EXPECT_EQ(boxes.seen()[0].title, "Fehler");
     EXPECT_TRUE(boxes.seen()[0].text.startsWith("Die Nachricht konnte nicht gesendet werden.\n"));
     EXPECT_TRUE(boxes.seen()[0].text.contains("zu lange")) << boxes.seen()[0].text.toStdString();
-    EXPECT_FALSE(server.WaitForConnections(1, std::chrono::milliseconds(200)));
 }
 
 // Counts the paints of one control while it exists.

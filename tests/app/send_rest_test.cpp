@@ -59,6 +59,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenOffCase{"ConnectionLost", {{}, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "OK" on a box that offers the rest leaves the recipients as typed.
+TEST_F(SendRestTest, OkLeavesTheRecipientsAsTyped) {
+    ScriptedHttpServer server([](int i) {
+        return ScriptedReply{{i == 0 ? Success() : ContentLengthReply("Empf\xE4nger unbekannt")}};
+    });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("anna;bert;carl", "Betreff", "Text");
+
+    MessageBoxWatcher boxes; // presses OK
+    PressSend();
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_TRUE(boxes.seen()[0].buttons.contains(kRest));
+    EXPECT_EQ(GetText(kRecipientField), "anna;bert;carl");
+}
+
 TEST_F(SendRestTest, RestAfterCancelHoldsTheRecipientInFlightAndTheOnesAfter) {
     ScriptedHttpServer server([](int i) {
         if (i == 0)

@@ -58,6 +58,7 @@ TEST(StartUp, DrawsTheMainWindowWithoutLibcurlOrImagePlugins) {
         REQUIRE(!window->grab().isNull());
         REQUIRE(!Mapped("/imageformats/"));
         REQUIRE(!Mapped("libcurl"));
+        REQUIRE(!Mapped("morvane-transport"));
         return true;
     });
 }

@@ -11,6 +11,7 @@
 #include "storage/profile_file.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -176,8 +177,17 @@ TEST_P(OversizedMailGroups, AreRefusedQuicklyAndLeftUnchanged) {
     const auto sizeBefore = std::filesystem::file_size(kGroups);
     const auto timeBefore = std::filesystem::last_write_time(kGroups);
     test::MessageBoxWatcher boxes;
+    // Should the dialog open after all, it is noted and closed again, so that
+    // the test fails instead of waiting for input that never comes.
     bool dialogOpened = false;
-    test::RunLater([&] { dialogOpened = dialogOpened || IsWindowOpen(kMailGroupDialog); });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (IsWindowOpen(kMailGroupDialog)) {
+            dialogOpened = true;
+            test::RequestClose(kMailGroupDialog);
+        }
+    });
+    closer.start(5);
 
     const auto start = std::chrono::steady_clock::now();
     RunMailGroupDialog();

@@ -16,11 +16,6 @@ constexpr const char* kFile = "qev_config.cfg";
 
 class ProfileDialogTest : public test::DialogTest {};
 
-// The bytes the profile file should hold for these four values.
-std::string FileBytes(const SenderProfile& p) {
-    return p.userId + "\r\n" + p.password + "\r\n" + p.serverNumber + "\r\n" + p.signature;
-}
-
 void ExpectProfile(const SenderProfile& actual, const SenderProfile& expected) {
     EXPECT_EQ(actual.userId, expected.userId);
     EXPECT_EQ(actual.password, expected.password);
@@ -81,7 +76,7 @@ TEST_F(ProfileDialogTest, OkSavesTheFieldsByteForByte) {
     EXPECT_TRUE(script.Done());
     const SenderProfile expected{"47118", " geheim \xE4 ", "3", "Gru\xDF\r\n  Zeile 2 "};
     ExpectProfile(profile, expected);
-    EXPECT_EQ(test::ReadBytes(kFile), FileBytes(expected));
+    EXPECT_EQ(test::ReadBytes(kFile), "47118\r\n geheim \xE4 \r\n3\r\nGru\xDF\r\n  Zeile 2 ");
     EXPECT_FALSE(IsWindowOpen(kProfileDialog));
 }
 
@@ -95,6 +90,7 @@ struct ServerCase {
     const char* shown;  // the field's text at opening
     ServerEdit edit;
     const char* saved; // what "OK." saves
+    const char* file;  // the bytes of the profile file after "OK."
 };
 
 void PrintTo(const ServerCase& c, std::ostream* out) {
@@ -138,18 +134,20 @@ TEST_P(ServerNumberTest, KeepsOneCharacter) {
     RunProfileDialog(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(profile.serverNumber, c.saved);
-    EXPECT_EQ(test::ReadBytes(kFile), FileBytes({"", "", c.saved, ""}));
+    EXPECT_EQ(test::ReadBytes(kFile), c.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ServerNumberTest,
-    ::testing::Values(ServerCase{"EmptyOpensAsOne", "", "1", ServerEdit::None, "1"},
-                      ServerCase{"SpacesOpenAsOne", "   ", "1", ServerEdit::None, "1"},
-                      ServerCase{"DigitAfterIsDropped", "1", "1", ServerEdit::TypeAtEnd, "1"},
-                      ServerCase{"DigitInFrontWins", "1", "1", ServerEdit::TypeInFront, "2"},
-                      ServerCase{"EmptiedFieldSavesEmpty", "1", "1", ServerEdit::Clear, ""},
-                      ServerCase{"LongNumberUntouchedIsKept", "12", "12", ServerEdit::None, "12"},
-                      ServerCase{"FirstFocusCutsToFirstNonBlank", " 34", " 34", ServerEdit::FocusByTab, "3"}),
+    ::testing::Values(
+        ServerCase{"EmptyOpensAsOne", "", "1", ServerEdit::None, "1", "\r\n\r\n1\r\n"},
+        ServerCase{"SpacesOpenAsOne", "   ", "1", ServerEdit::None, "1", "\r\n\r\n1\r\n"},
+        ServerCase{"DigitAfterIsDropped", "1", "1", ServerEdit::TypeAtEnd, "1", "\r\n\r\n1\r\n"},
+        ServerCase{"DigitInFrontWins", "1", "1", ServerEdit::TypeInFront, "2", "\r\n\r\n2\r\n"},
+        ServerCase{"EmptiedFieldSavesEmpty", "1", "1", ServerEdit::Clear, "", "\r\n\r\n\r\n"},
+        ServerCase{"LongNumberUntouchedIsKept", "12", "12", ServerEdit::None, "12", "\r\n\r\n12\r\n"},
+        ServerCase{"FirstFocusCutsToFirstNonBlank", " 34", " 34", ServerEdit::FocusByTab, "3",
+                   "\r\n\r\n3\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Leaving without "OK." ---------------------------------------------------------

@@ -9,6 +9,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace morvane::test {
 
 void GuiTest::SetUp() {
@@ -61,6 +64,18 @@ MessageBoxWatcher::MessageBoxWatcher(const QString& press) : impl_(new Impl(seen
 MessageBoxWatcher::~MessageBoxWatcher() {
     delete impl_;
 }
+
+HangGuard::HangGuard(int limitMs, const char* what) : timer_(std::make_unique<QTimer>()) {
+    timer_->setSingleShot(true);
+    QObject::connect(timer_.get(), &QTimer::timeout, [what] {
+        ADD_FAILURE() << "still running after the time limit: " << what;
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
+    timer_->start(limitMs);
+}
+
+HangGuard::~HangGuard() = default;
 
 std::vector<Event> DrainEvents() {
     std::vector<Event> events;

@@ -16,7 +16,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QTimer;
 
 namespace morvane::test {
 
@@ -54,6 +57,21 @@ class MessageBoxWatcher {
     class Impl;
     Impl* impl_;
     std::vector<SeenMessageBox> seen_;
+};
+
+// For a call that returns only through the behaviour under test (a loop
+// that ends on a close request): should it still run after `limitMs` milliseconds, the test
+// fails with `what` and the test program ends, instead of hanging until the
+// suite's time limit. Disarmed when the object goes.
+class HangGuard {
+  public:
+    HangGuard(int limitMs, const char* what);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+  private:
+    std::unique_ptr<QTimer> timer_;
 };
 
 // Lets the toolkit deliver what is pending, then takes every queued event.

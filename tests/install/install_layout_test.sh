@@ -6,10 +6,14 @@
 #
 # Usage: install_layout_test.sh <build folder> <prefix> <bin dir> <libexec dir>
 #                               <data dir> <man dir> <version> <AppStream id>
-# The directories are full paths, as GNUInstallDirs' CMAKE_INSTALL_FULL_*.
+#                               <transport module> <module from program>
+# The directories and the module are full paths, as GNUInstallDirs'
+# CMAKE_INSTALL_FULL_*; the last is the path relative to the program's folder
+# where the program looks for its transport module.
 # CMAKE names the cmake that installs; the one on PATH otherwise.
 set -euo pipefail
 build=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5 mandir=$6 version=$7 app_id=$8
+module=$9 module_from_program=${10}
 
 for tool in desktop-file-validate appstreamcli readelf gzip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
@@ -34,7 +38,7 @@ doc=$datadir/doc/morvane-messenger
 sizes=(16 32 48 64 128 256)
 
 # Exactly these files: nothing missing, nothing stray.
-expected=("$program" "$launcher" "$desktop_entry" "$metainfo" "$hicolor/scalable/apps/morvane-messenger.svg"
+expected=("$program" "$module" "$launcher" "$desktop_entry" "$metainfo" "$hicolor/scalable/apps/morvane-messenger.svg"
     "$mandir/man1/morvane-messenger.1.gz" "$doc/copyright" "$doc/changelog.gz")
 for size in "${sizes[@]}"; do
     expected+=("$hicolor/${size}x$size/apps/morvane-messenger.png")
@@ -48,6 +52,16 @@ fi
 [[ -x $stage$program && $(head -c 4 "$stage$program" | od -An -c | tr -d ' ') == '177ELF' ]] ||
     fail "$program is not an executable ELF file"
 ! readelf -d "$stage$program" | grep -qE 'RPATH|RUNPATH' || fail "$program carries a library search path"
+
+# The transport module: where the program looks for it, a shared object that
+# links libcurl (for the package's dependency scan), read-only, without a
+# library search path of its own.
+[[ $(realpath -m "$bindir/$module_from_program") == "$module" ]] ||
+    fail "the program looks for its transport module at $bindir/$module_from_program, not at $module"
+readelf -h "$stage$module" 2>/dev/null | grep -q 'DYN (Shared object file)' || fail "$module is not a shared object"
+readelf -d "$stage$module" | grep -qE 'NEEDED.*\[libcurl\.so\.4\]' || fail "$module does not link libcurl"
+! readelf -d "$stage$module" | grep -qE 'RPATH|RUNPATH' || fail "$module carries a library search path"
+[[ $(stat -c %a "$stage$module") == 644 ]] || fail "$module is not mode 644"
 
 # The launcher: an executable shell script that parses.
 [[ -x $stage$launcher ]] && sh -n "$stage$launcher" || fail "$launcher is not an executable shell script"

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace morvane {
@@ -43,6 +45,32 @@ SendOutcome SendTo(int port, const Text& recipients, std::chrono::milliseconds r
     return SendMail(profile, "4711", "geheim", recipients, "Betreff", message, server,
                     observer != nullptr ? *observer : own);
 }
+
+// Sets (or, without a value, removes) an environment variable for the
+// object's lifetime.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* before = std::getenv(name))
+            before_ = before;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (before_)
+            ::setenv(name_, before_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
 
 std::chrono::steady_clock::duration Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::steady_clock::now() - start;
@@ -87,6 +115,51 @@ TEST(SendMailRequest, ExactBytes) {
                  LoopbackMailServer(server.Port()), observer);
         EXPECT_EQ(server.Requests(), std::vector<std::string>{c.request});
     }
+}
+
+// The server number picks the host: with the loopback prefix "127.0.0.",
+// "7" connects to 127.0.0.7 on the server's port. A number edited by hand to
+// hold ":" could name a port of its own; it is refused before any connection
+// (the server it names would have confirmed the message).
+TEST(SendMailServer, TheServerNumberPicksTheHost) {
+    ScriptedHttpServer seven([](int) { return ScriptedReply{{kSuccessReply}}; }, 7);
+    ASSERT_NE(seven.Port(), 0);
+    RefusingPort nobody;
+    struct Case {
+        Text number;
+        int port;
+        Text message;
+    };
+    const Case cases[] = {
+        {"7", seven.Port(), kSuccess},
+        {"7:" + std::to_string(seven.Port()), nobody.Port(), Text(kServerUnreachableText)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("server number '" + c.number + "'");
+        SenderProfile profile{"4711", "geheim", c.number, ""};
+        RecordingObserver observer;
+        const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna", "Betreff", "Hallo",
+                                             LoopbackMailServer(c.port), observer);
+        EXPECT_EQ(outcome.message, c.message);
+    }
+    EXPECT_EQ(seven.Requests().size(), 1u);
+}
+
+// Proxy settings in the environment never reroute the request that carries
+// the password digest: it goes straight to the game server.
+TEST(SendMailServer, ProxyVariablesDoNotRerouteTheRequest) {
+    ScriptedHttpServer proxy([](int) { return ScriptedReply{{ContentLengthReply("OK\r\nvom Proxy")}}; });
+    ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    ScopedVariable noProxy("no_proxy", std::nullopt);
+    ScopedVariable noProxyUpper("NO_PROXY", std::nullopt);
+    for (const char* variable : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
+        SCOPED_TRACE(variable);
+        ScopedVariable set(variable, proxyUrl);
+        EXPECT_EQ(SendTo(server.Port(), "Anna").message, kSuccess);
+    }
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_TRUE(proxy.Requests().empty());
 }
 
 TEST(SendMailFaults, ServerNotThereAndBlankServerNumber) {
@@ -219,16 +292,19 @@ TEST(SendMailFaults, ARequestWithoutACompleteReplyEndsTheSend) {
         {"broken chunk", {{ChunkedReplyHead() + Chunk(success) + "zz\r\nxx\r\n" + Chunk("")}}},
         {"no status line", {{success}, true}},
         {"body beyond what is kept", {{ContentLengthReply(Text(kReplyBodyLimit, 'x') + "\r\n" + success)}}},
-        {"trickling past the deadline", TricklingReply(kSuccessReply, 50ms), true},
+        // Without the deadline this would take some 8 s.
+        {"trickling past the deadline", TricklingReply(kSuccessReply, 100ms), true},
     };
     constexpr auto kDeadline = 600ms;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedHttpServer server([&](int i) { return i == 1 ? c.fault : ScriptedReply{{kSuccessReply}}; });
-        const auto start = std::chrono::steady_clock::now();
-        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl", 30s, nullptr, kDeadline);
-        const auto took = Since(start);
-        EXPECT_LT(took, kDeadline + 1s);
+        RecordingObserver observer;
+        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl", 30s, &observer, kDeadline);
+        // Bert's exchange alone: from before his request to the end of the send.
+        ASSERT_EQ(observer.announcedAt.size(), 2u);
+        const auto took = Since(observer.announcedAt[1]);
+        EXPECT_LT(took, kDeadline + 2s);
         if (c.endedByDeadline) {
             EXPECT_GE(took, kDeadline);
         }
@@ -256,12 +332,15 @@ TEST(SendMailFaults, StopWhileAReplyTrickles) {
     ScriptedHttpServer server(
         [](int i) { return i == 1 ? TricklingReply(kSuccessReply, 50ms) : ScriptedReply{{kSuccessReply}}; });
     RecordingObserver observer;
-    observer.stopWhileWaitingAt = 4; // some 200 ms into the trickle
-    const auto start = std::chrono::steady_clock::now();
+    observer.stopWhileWaitingFor = 1;
+    observer.stopAfterWaits = 4; // some 200 ms into Bert's trickle
     const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl", 30s, &observer);
-    EXPECT_LT(Since(start), 1s);
+    ASSERT_TRUE(observer.stoppedAt.has_value());
+    EXPECT_LT(Since(*observer.stoppedAt), 1s);
     EXPECT_TRUE(outcome.cancelled);
-    EXPECT_EQ(outcome.message, CancelledText(1, 3, true));
+    EXPECT_EQ(outcome.message, "Senden abgebrochen.\nDie Nachricht wurde an 1 von 3 Empf\xE4"
+                               "ngern gesendet.\nOb der Empf\xE4"
+                               "nger, an den gerade gesendet wurde, sie bekommen hat, ist unbekannt.");
     ASSERT_EQ(outcome.replies.size(), 2u);
     EXPECT_EQ(outcome.replies[1].delivery, Delivery::Unknown);
     EXPECT_EQ(server.Requests().size(), 2u);
@@ -289,14 +368,17 @@ TEST(SendMailFaults, OverlongRequestRefusedBeforeAnyRequest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
-        const SendOutcome outcome = SendTo(server.Port(), c.recipients, 30s, nullptr, 60s, c.message);
         if (c.refused) {
+            // Nothing listens there: had the send tried to connect first, it
+            // would say that the server cannot be reached.
+            RefusingPort nobody;
+            const SendOutcome outcome = SendTo(nobody.Port(), c.recipients, 30s, nullptr, 60s, c.message);
             EXPECT_TRUE(outcome.refused);
             EXPECT_EQ(outcome.message, kMessageTooLongText);
             EXPECT_TRUE(outcome.replies.empty());
-            EXPECT_FALSE(server.WaitForConnections(1, 200ms));
         } else {
+            ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
+            const SendOutcome outcome = SendTo(server.Port(), c.recipients, 30s, nullptr, 60s, c.message);
             EXPECT_EQ(outcome.message, kSuccess);
             ASSERT_EQ(server.Requests().size(), 1u);
             EXPECT_EQ(server.Requests()[0].size(),

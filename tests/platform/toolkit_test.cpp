@@ -142,22 +142,28 @@ TEST_F(ToolkitTest, InsertAtCaretReplacesSelectionOfAFieldWithoutFocus) {
     ASSERT_TRUE(CreateTextArea(kWindow, kArea, {0, 20, 200, 100}, "abc"));
     auto* field = qobject_cast<QLineEdit*>(ControlWidget(kField));
     auto* area = qobject_cast<QPlainTextEdit*>(ControlWidget(kArea));
+    // The focus can only be seen to stay in an active window.
+    ActivateWindow(kWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WindowWidget(kWindow)));
     field->setFocus();
     field->setSelection(6, 5);
     area->setFocus();
     QApplication::processEvents();
+    ASSERT_TRUE(area->hasFocus());
     InsertAtCaret(kField, "there");
     EXPECT_EQ(GetText(kField), "hello there");
     EXPECT_EQ(field->cursorPosition(), 11);
-    EXPECT_TRUE(area->hasFocus() || !QApplication::focusWidget() || QApplication::focusWidget() == area);
+    EXPECT_TRUE(area->hasFocus());
 
     QTextCursor cursor = area->textCursor();
     cursor.setPosition(1);
     area->setTextCursor(cursor);
     field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
     InsertAtCaret(kArea, "XY");
     EXPECT_EQ(GetText(kArea), "aXYbc");
     EXPECT_EQ(area->textCursor().position(), 3);
+    EXPECT_TRUE(field->hasFocus());
     EXPECT_FALSE(area->document()->isUndoAvailable());
 }
 

@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Saves, SavedFileRights,
                                            RightsCase{"ProfileReplacing0666", kProfileSave, 0666, 0600},
                                            RightsCase{"NewMailGroupsGetDefault", kMailGroupSave, std::nullopt,
                                                       0644},
+                                           RightsCase{"MailGroupsKeep0600", kMailGroupSave, 0600, 0600},
+                                           RightsCase{"MailGroupsKeep0666", kMailGroupSave, 0666, 0666},
                                            RightsCase{"NewDraft", kDraftSave, std::nullopt, 0600},
                                            RightsCase{"DraftReplacing0644", kDraftSave, 0644, 0600}),
                          [](const auto& info) { return info.param.name; });

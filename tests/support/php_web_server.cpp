@@ -112,7 +112,7 @@ std::vector<std::string> SplitAtSpaces(const std::string& line) {
     return pieces;
 }
 
-std::string LighttpdConfig(const fs::path& dir, int port) {
+std::string LighttpdConfig(const fs::path& dir, int port, const ServerCertificate& certificate) {
     std::ostringstream config;
     config << "server.document-root = \"" << (dir / "htdocs").string() << "\"\n"
            << "server.bind = \"127.0.0.1\"\n"
@@ -124,22 +124,26 @@ std::string LighttpdConfig(const fs::path& dir, int port) {
            << "server.http-parseopts = (\"url-ctrls-reject\" => \"disable\", "
               "\"url-invalid-utf8-reject\" => \"disable\")\n"
            << "fastcgi.server = (\".php\" => ((\"socket\" => \"" << (dir / "php.sock").string() << "\")))\n";
+    if (!certificate.certificate.empty()) {
+        config << "server.modules += (\"mod_openssl\")\n"
+               << "ssl.engine = \"enable\"\n"
+               << "ssl.pemfile = \"" << certificate.certificate.string() << "\"\n"
+               << "ssl.privkey = \"" << certificate.key.string() << "\"\n";
+    }
     return config.str();
 }
 
 } // namespace
 
-MailServer LoopbackMailServer(int port) {
-    MailServer server;
-    server.hostPrefix = "127.0.0.";
-    server.hostSuffix = "";
-    server.mailHost = kLoopbackMailHost;
-    server.port = port;
-    return server;
-}
-
 PhpWebServer::PhpWebServer() {
     if (!Start())
+        Stop();
+}
+
+PhpWebServer::PhpWebServer(const ServerCertificate& certificate) : certificate_(certificate) {
+    if (certificate_.certificate.empty())
+        error_ = "no server certificate";
+    else if (!Start())
         Stop();
 }
 
@@ -181,7 +185,7 @@ bool PhpWebServer::Start() {
             break;
         close(probe);
         const fs::path config = dir_ / "lighttpd.conf";
-        std::ofstream(config) << LighttpdConfig(dir_, port);
+        std::ofstream(config) << LighttpdConfig(dir_, port, certificate_);
         lighttpd_ = Spawn({MORVANE_LIGHTTPD, "-D", "-f", config.string()}, {}, dir_ / "lighttpd.out");
         if (lighttpd_ > 0 && WaitUntil(lighttpd_, [&] { return CanConnect(port); })) {
             port_ = port;

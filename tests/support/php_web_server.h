@@ -21,11 +21,13 @@
 //   anything else  "OK\r\nNachricht erfolgreich versendet"
 //
 // lighttpd keeps connections open (HTTP/1.1 keep-alive) and sends each reply
-// with a Content-Length. Both processes end with the object, and with the
-// test process should it die first.
+// with a Content-Length. Given a certificate, it speaks only TLS (lighttpd's
+// mod_openssl). Both processes end with the object, and with the test
+// process should it die first.
 #pragma once
 
 #include "mail/mail_server.h"
+#include "tests/support/test_certificates.h"
 
 #include <filesystem>
 #include <string>
@@ -50,7 +52,9 @@ struct LoggedMailRequest {
 inline constexpr const char* kLoopbackMailHost = "www.morvane.example";
 
 // A MailServer whose connection host is 127.0.0.1 for server number "1"
-// (prefix "127.0.0.", no suffix), on `port`, with the default waits.
+// (prefix "127.0.0.", no suffix), on `port`, with the default waits, over
+// libcurl's transport linked into the test (loopback_mail_server.cpp; link
+// morvane_test_web for it).
 MailServer LoopbackMailServer(int port);
 
 class PhpWebServer {
@@ -58,6 +62,8 @@ class PhpWebServer {
     // Starts php-cgi and lighttpd and waits (at most a few seconds) until
     // lighttpd answers. Check Running() before use.
     PhpWebServer();
+    // The same, serving https with `certificate`.
+    explicit PhpWebServer(const ServerCertificate& certificate);
     ~PhpWebServer();
     PhpWebServer(const PhpWebServer&) = delete;
     PhpWebServer& operator=(const PhpWebServer&) = delete;
@@ -75,6 +81,7 @@ class PhpWebServer {
     bool Start();
     void Stop();
 
+    ServerCertificate certificate_; // empty: plain http
     std::filesystem::path dir_;
     pid_t php_ = -1;
     pid_t lighttpd_ = -1;

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <list>
 
 namespace morvane::test_support {
@@ -61,10 +62,19 @@ ScriptedReply TricklingReply(std::string_view reply, std::chrono::milliseconds g
     return trickle;
 }
 
-ScriptedHttpServer::ScriptedHttpServer(Script script) : script_(std::move(script)) {
+ScriptedHttpServer::ScriptedHttpServer(Script script, int hostByte, ReadPace pace)
+    : script_(std::move(script)), pace_(pace) {
     int port = 0;
-    listener_ = BindLoopback(port);
-    if (listener_ < 0 || listen(listener_, 16) != 0)
+    listener_ = BindLoopback(port, hostByte);
+    if (listener_ < 0)
+        return;
+    // Set before listening, so that every accepted connection starts with
+    // this small a window.
+    if (pace_.bytes > 0) {
+        const int size = static_cast<int>(pace_.bytes);
+        setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+    if (listen(listener_, 16) != 0)
         return;
     port_ = port;
     thread_ = std::thread([this] { Serve(); });
@@ -101,6 +111,7 @@ bool ScriptedHttpServer::WaitForConnections(int count, std::chrono::milliseconds
 void ScriptedHttpServer::Serve() {
     std::list<OpenConnection> open;
     while (!stop_) {
+        // A negative descriptor (no longer listening) is skipped by poll.
         std::vector<pollfd> watched{{listener_, POLLIN, 0}};
         for (const OpenConnection& c : open)
             watched.push_back({c.fd, POLLIN, 0});
@@ -123,7 +134,10 @@ void ScriptedHttpServer::Serve() {
                 continue;
             }
             char buffer[65536];
-            const ssize_t got = recv(c->fd, buffer, sizeof buffer, 0);
+            const size_t room = pace_.bytes > 0 ? std::min(pace_.bytes, sizeof buffer) : sizeof buffer;
+            const ssize_t got = recv(c->fd, buffer, room, 0);
+            if (pace_.bytes > 0)
+                std::this_thread::sleep_for(pace_.gap);
             bool keep = got > 0;
             if (keep && !c->silent)
                 c->pending.append(buffer, static_cast<size_t>(got));
@@ -146,6 +160,10 @@ void ScriptedHttpServer::Serve() {
                         break;
                 }
                 keep = !reply.closeAfter;
+                if (reply.stopListening && listener_ >= 0) {
+                    close(listener_);
+                    listener_ = -1;
+                }
             }
             if (keep) {
                 ++c;

@@ -6,8 +6,9 @@
 //     ... send to 127.0.0.1:server.Port() ...
 //     EXPECT_EQ(server.Requests().size(), 1u);
 //
-// It listens on 127.0.0.1 and a free port from construction to destruction,
-// serving on a thread of its own; any number of connections may be open.
+// It listens on 127.0.0.1 (or another loopback address, 127.0.0.<hostByte>)
+// and a free port from construction to destruction, serving on a thread of
+// its own; any number of connections may be open.
 #pragma once
 
 #include <atomic>
@@ -31,6 +32,8 @@ struct ScriptedReply {
     // (with no pieces: right after reading the request).
     bool closeAfter = false;
     std::chrono::milliseconds gap{30};
+    // Stop listening after the reply: every later connection is refused.
+    bool stopListening = false;
 };
 
 // "HTTP/1.1 <status>", a Content-Length header, `extraHeaders` (each ending
@@ -46,13 +49,21 @@ std::string Chunk(std::string_view data);
 // A reply that trickles: `reply` cut into single bytes, one every `gap`.
 ScriptedReply TricklingReply(std::string_view reply, std::chrono::milliseconds gap);
 
+// How fast the server takes in requests: at most `bytes` per read with a
+// pause of `gap` after each, through a receive buffer that small, so that a
+// long request takes its time to go out. No bytes: as fast as they come.
+struct ReadPace {
+    size_t bytes = 0;
+    std::chrono::milliseconds gap{0};
+};
+
 class ScriptedHttpServer {
   public:
     // `script` is asked for the reply to request i (from 0, counted over all
     // connections). It runs on the server's thread.
     using Script = std::function<ScriptedReply(int requestIndex)>;
 
-    explicit ScriptedHttpServer(Script script);
+    explicit ScriptedHttpServer(Script script, int hostByte = 1, ReadPace pace = {});
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
@@ -75,6 +86,7 @@ class ScriptedHttpServer {
     void Serve();
 
     Script script_;
+    ReadPace pace_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -1,0 +1,162 @@
+// The program's transport module as the program loads it: the build puts it
+// where the program looks, starting the network layer leaves it and libcurl
+// out of memory, the module brings libcurl along and carries a request, and
+// a module that is missing or is no transport makes every connection fail
+// the ordinary way, before anything goes out.
+//
+// This test program links no libcurl of its own. The checks about loading
+// run in a fresh process of it (a death test in the "threadsafe" style runs
+// the program again for it): once loaded, a module stays in memory.
+#include "mail/network.h"
+#include "mail/send_mail.h"
+#include "mail/server_messages.h"
+#include "mail/transport.h"
+#include "tests/mail/recording_observer.h"
+#include "tests/support/scripted_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::ContentLengthReply;
+using test_support::ScriptedHttpServer;
+using test_support::ScriptedReply;
+
+// Asks the dynamic loader whether a library is in this process's memory.
+bool InMemory(const char* file) {
+    void* handle = dlopen(file, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// In a check run in a fresh process: says which condition failed, on the
+// standard error that the test shows, and ends the check.
+#define REQUIRE(condition)                                                                                   \
+    if (!(condition)) {                                                                                      \
+        std::fprintf(stderr, "failed: %s\n", #condition);                                                    \
+        return false;                                                                                        \
+    }
+
+void ExpectInFreshProcess(const std::function<bool()>& check) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(check() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+ScriptedReply Delivered(int) {
+    return {{ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
+}
+
+MailServer LoopbackServer(int port, Transport* transport) {
+    MailServer server;
+    server.hostPrefix = "127.0.0.";
+    server.mailHost = "www.morvane.example";
+    server.port = port;
+    server.transport = transport;
+    return server;
+}
+
+#ifdef MORVANE_PROGRAM_FILE
+// Built and installed alike, the module lies where the program looks for it.
+TEST(TransportModule, LiesWhereTheProgramLooksForIt) {
+    const fs::path expected = TransportModuleFile(MORVANE_PROGRAM_FILE);
+    ASSERT_TRUE(fs::exists(expected)) << expected;
+    EXPECT_TRUE(fs::equivalent(expected, MORVANE_TRANSPORT_MODULE_FILE)) << expected;
+}
+#endif
+
+TEST(TransportModule, StartingTheNetworkLoadsNothing) {
+    ExpectInFreshProcess([] {
+        StartNetwork();
+        REQUIRE(!InMemory(MORVANE_TRANSPORT_MODULE_FILE));
+        REQUIRE(!InMemory("libcurl.so.4"));
+        StopNetwork();
+        REQUIRE(!InMemory("libcurl.so.4"));
+        return true;
+    });
+}
+
+TEST(TransportModule, BringsLibcurlAlongAndCarriesARequest) {
+    ExpectInFreshProcess([] {
+        ScriptedHttpServer server(Delivered);
+        REQUIRE(server.Port() != 0);
+        StartNetwork();
+        REQUIRE(!InMemory("libcurl.so.4"));
+        const LoadedTransport loaded = LoadTransportModule(MORVANE_TRANSPORT_MODULE_FILE);
+        REQUIRE(loaded.transport != nullptr);
+        REQUIRE(loaded.failure.empty());
+        REQUIRE(InMemory("libcurl.so.4"));
+
+        SenderProfile profile{"4711", "geheim", "1", ""};
+        RecordingObserver observer;
+        const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna;Bert", "Betreff", "Hallo",
+                                             LoopbackServer(server.Port(), loaded.transport), observer);
+        REQUIRE(outcome.message == kSuccessText);
+        REQUIRE(ConfirmedCount(outcome) == 2);
+        REQUIRE(server.Requests().size() == 2u);
+        REQUIRE(server.Connections() == 1);
+        loaded.transport->Stop();
+        return true;
+    });
+}
+
+// A test program has no module beside it, just as a program whose module is
+// missing: the send fails as for a server out of reach, saying why in the
+// details, and no connection is attempted.
+TEST(TransportModule, MissingModuleMakesTheServerUnreachable) {
+    ExpectInFreshProcess([] {
+        ScriptedHttpServer server(Delivered);
+        REQUIRE(server.Port() != 0);
+        StartNetwork();
+        SenderProfile profile{"4711", "geheim", "1", ""};
+        RecordingObserver observer;
+        const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna", "Betreff", "Hallo",
+                                             LoopbackServer(server.Port(), nullptr), observer);
+        REQUIRE(outcome.message == kServerUnreachableText);
+        REQUIRE(outcome.reason.find("morvane-transport") != std::string::npos);
+        REQUIRE(outcome.replies.empty());
+        REQUIRE(!server.WaitForConnections(1, 200ms));
+        REQUIRE(!InMemory("libcurl.so.4"));
+        StopNetwork();
+        return true;
+    });
+}
+
+TEST(TransportModule, AFileThatIsNoTransportIsRefused) {
+    const fs::path notAModule =
+        fs::temp_directory_path() / ("morvane-not-a-module-" + std::to_string(getpid()));
+    std::ofstream(notAModule) << "not a shared object\n";
+    struct Case {
+        const char* name;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"missing", "/nonexistent/morvane-transport.so"},
+        {"not a shared object", notAModule},
+        {"a module without the entry", MORVANE_MODULE_WITHOUT_ENTRY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadedTransport loaded = LoadTransportModule(c.file);
+        EXPECT_EQ(loaded.transport, nullptr);
+        EXPECT_FALSE(loaded.failure.empty());
+    }
+    fs::remove(notAModule);
+}
+
+} // namespace
+} // namespace morvane
