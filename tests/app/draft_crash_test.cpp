@@ -59,6 +59,12 @@ class CrashTest : public ::testing::Test {
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("DISPLAY"), display_.name());
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Only the sanitized build reads it: what the X11 side of Qt keeps
+        // to the end is not the program's leak.
+        const QString leaks = environment_.value(QStringLiteral("LSAN_OPTIONS"));
+        environment_.insert(QStringLiteral("LSAN_OPTIONS"),
+                            (leaks.isEmpty() ? QString() : leaks + QLatin1Char(':')) +
+                                QStringLiteral("suppressions=" X11_LEAKS));
     }
 
     // Runs xdotool and gives what it printed; none when it failed.
