@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     std::printf(
         "draft of %lld bytes: longest hold-up of the event loop %.2f ms while saving, %.2f ms with no "
-        "save (target <= 16 ms); on disk %lld ms after the edit (%d ms delay)\n",
+        "save (target <= 16 ms); on disk within %lld ms of the edit (%d ms delay)\n",
         static_cast<long long>(QFileInfo(draft).size()), saving, quiet,
         static_cast<long long>(sinceEdit.elapsed()), kDraftDelayMs);
     CloseWindow(kMainWindow);
