@@ -13,6 +13,8 @@ void CreateMenus() {
         return;
     AddMenuTitle(kMainMenu, "Mailgruppen");
     AddMenuItem(kMainMenu, kManageRecipientsCommand, "Empf\xE4nger verwalten");
+    AddMenuTitle(kMainMenu, "Nachrichten");
+    AddMenuItem(kMainMenu, kSentMessagesCommand, "Gesendete Nachrichten");
     AddMenuTitle(kMainMenu, "Einstellungen");
     AddMenuItem(kMainMenu, kSenderProfileCommand, "Absender Profil");
     AddMenuItem(kMainMenu, kToolButtonsCommand, "Toolbuttons anlegen");

@@ -21,6 +21,7 @@ inline constexpr int kSenderProfileCommand = 3;    // "Absender Profil"
 inline constexpr int kAboutCommand = 4;            // "Über..."
 inline constexpr int kToolButtonsCommand = 56;     // "Toolbuttons anlegen", always greyed
 inline constexpr int kSpellCheckCommand = 61;      // "Rechtschreibprüfung", checked while on
+inline constexpr int kSentMessagesCommand = 81;    // "Gesendete Nachrichten"
 
 // Controls, in creation order.
 inline constexpr int kRecipientField = 5;

@@ -7,8 +7,11 @@
 #include "app/send_action.h"
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
+#include "dialogs/sent_messages_dialog.h"
 #include "mail/network.h"
+#include "platform/single_instance.h"
 #include "storage/profile_file.h"
+#include "storage/sent_log.h"
 
 namespace morvane {
 namespace {
@@ -20,7 +23,10 @@ void HandleCommand(Program& program, int command) {
             LoadRecipientCompletions();
         break;
     case kSenderProfileCommand:
-        RunProfileDialog(program.profile);
+        RunProfileDialog(program.profile, program.profileOnDisk);
+        break;
+    case kSentMessagesCommand:
+        RunSentMessagesDialog();
         break;
     case kAboutCommand:
         ShowInfoBox();
@@ -94,6 +100,7 @@ bool StartProgram(Program& program) {
     SetProgramIcon(ProgramIconData());
     const ProfileLoad loaded = LoadProfile();
     program.profile = loaded.profile;
+    program.profileOnDisk = loaded.stamp;
     StartNetwork(); // loads libcurl only when the first send needs it
     if (!OpenMainWindow())
         return false;
@@ -141,9 +148,18 @@ void ShutdownProgram() {
 int RunProgram() {
     Program program;
     program.server = BuildMailServer();
-    if (StartProgram(program))
+    SingleInstance instance;
+    instance.BeginClaim(); // its write to disk overlaps the toolkit's start
+    InitToolkit();
+    const FolderClaim claim = instance.Claim([] { BringToFront(kMainWindow); });
+    if (claim != FolderClaim::RunsAlready && StartProgram(program))
         RunMainLoop(program);
+    instance.StopAnswering();
     ShutdownProgram();
+    // Housekeeping once the window is gone, so that the next run's sends are
+    // quick appends; a failure here leaves the log as it was.
+    if (claim != FolderClaim::RunsAlready)
+        (void)TidySentLog();
     return 0;
 }
 

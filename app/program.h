@@ -9,6 +9,7 @@
 #include "app/spell_checking.h"
 #include "mail/mail_server.h"
 #include "platform/toolkit.h"
+#include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
 #include "storage/settings_file.h"
 
@@ -20,6 +21,7 @@ namespace morvane {
 
 struct Program {
     SenderProfile profile;
+    FileStamp profileOnDisk; // the profile file as last read or written
     ComposeTagState tags;
     MailServer server; // where "Absenden" delivers
 
@@ -48,7 +50,9 @@ void RunMainLoop(Program& program);
 // Closes every window, frees the images and releases the toolkit.
 void ShutdownProgram();
 
-// All of the above; the process's exit code, always 0.
+// All of the above, as the folder's one running copy: a start in a folder
+// where a copy runs already brings that copy's window to the front instead
+// and ends. The process's exit code, always 0.
 int RunProgram();
 
 } // namespace morvane

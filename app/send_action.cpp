@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/recipient_check.h"
+#include "app/send_log.h"
 #include "mail/recipient_list.h"
 #include "mail/reply_line.h"
 #include "mail/send_mail.h"
@@ -135,6 +136,21 @@ bool OffersRest(const SendOutcome& outcome) {
     return !outcome.replies.empty() && ConfirmedCount(outcome) < outcome.recipientCount;
 }
 
+// The box that ends every send: what the server answered, who got the
+// message, and the offer to enter the rest.
+void ShowServerAnswer(const SendOutcome& outcome, const Text& recipients) {
+    Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
+    if (!outcome.advice.empty())
+        shown += "\n" + outcome.advice;
+    const Text title = outcome.refused ? "Fehler" : "Servermeldung";
+    if (!OffersRest(outcome)) {
+        ShowMessageBox(title, shown, DeliveryDetails(outcome));
+        return;
+    }
+    if (ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
+        SetText(kRecipientField, RecipientsFrom(NormaliseRecipientList(recipients), ConfirmedCount(outcome)));
+}
+
 } // namespace
 
 bool RunSendAction(SenderProfile& profile, const MailServer& server) {
@@ -148,25 +164,22 @@ bool RunSendAction(SenderProfile& profile, const MailServer& server) {
     const Text subject = GetText(kSubjectField);
     const Text message = GetText(kMessageArea);
 
+    const auto startedAt = std::chrono::system_clock::now();
     SendOutcome outcome;
     {
         ProgressWindow progress;
         outcome = SendMail(profile, profile.userId, profile.password, recipients, subject, message, server,
                            progress);
     }
-    Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
-    if (!outcome.advice.empty())
-        shown += "\n" + outcome.advice;
-    const Text title = outcome.refused ? "Fehler" : "Servermeldung";
-    const bool reachedEveryone =
-        !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
-    if (!OffersRest(outcome)) {
-        ShowMessageBox(title, shown, DeliveryDetails(outcome));
-        return reachedEveryone;
-    }
-    if (ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
-        SetText(kRecipientField, RecipientsFrom(NormaliseRecipientList(recipients), ConfirmedCount(outcome)));
-    return false;
+    // Recorded before any box, so that it is kept whatever happens next.
+    const Text logProblem = LogSend(
+        RecordOfSend(outcome, recipients, subject, message, profile.signature,
+                     std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count()),
+        outcome);
+    ShowServerAnswer(outcome, recipients);
+    if (!logProblem.empty())
+        ShowMessageBox("Fehler", logProblem);
+    return !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
 }
 
 } // namespace morvane

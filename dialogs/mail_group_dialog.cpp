@@ -1,6 +1,7 @@
 #include "dialogs/mail_group_dialog.h"
 
 #include "app/main_window.h"
+#include "dialogs/changed_file_check.h"
 #include "dialogs/dialog_event.h"
 #include "dialogs/entry_editor_dialog.h"
 #include "platform/toolkit.h"
@@ -150,6 +151,11 @@ bool RunMailGroupDialog() {
             open = false;
             break;
         case kMailGroupOkButton:
+            if (ChangedMeanwhile(kMailGroupFileName, kMaxMailGroupFileBytes, loaded.stamp,
+                                 "Mit \"OK.\" \xFC"
+                                 "berschreibst du sie trotzdem mit den Eintr\xE4gen hier, mit \"Abbruch\" "
+                                 "bleibt sie, wie sie jetzt ist."))
+                break;
             saved = SaveTable();
             open = !saved;
             break;

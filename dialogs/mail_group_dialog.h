@@ -24,7 +24,10 @@ inline constexpr int kNoteColumn = 2;
 //
 // The rows live only in the table until "OK." writes them all back, in the
 // order shown; when that save fails, a "Fehler" box names the file and the
-// reason and the dialog stays open with the rows as they are. "Abbruch" or a
+// reason and the dialog stays open with the rows as they are. When the file
+// was changed on disk since the dialog read it, the first "OK." does not
+// save: a "Fehler" box says so and the dialog stays open; another "OK."
+// overwrites it. "Abbruch" or a
 // close request drops every change.
 //
 // Several rows may be selected at once (Ctrl+click, Shift+click, Shift+arrow

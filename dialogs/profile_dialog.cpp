@@ -1,6 +1,7 @@
 #include "dialogs/profile_dialog.h"
 
 #include "app/main_window.h"
+#include "dialogs/changed_file_check.h"
 #include "dialogs/dialog_event.h"
 #include "platform/toolkit.h"
 #include "storage/profile_file.h"
@@ -65,7 +66,8 @@ bool RefuseForeignCharacters() {
     return false;
 }
 
-void TakeFieldsAndSave(SenderProfile& profile) {
+// True when the profile is on disk.
+bool TakeFieldsAndSave(SenderProfile& profile) {
     profile.userId = GetText(kUserIdField);
     profile.password = GetText(kPasswordField);
     profile.serverNumber = GetText(kServerNumberField);
@@ -76,11 +78,12 @@ void TakeFieldsAndSave(SenderProfile& profile) {
                                      " gespeichert werden.\n" + saved.reason +
                                      "\n\nDie neuen Angaben gelten bis zum Ende des Programms.");
     }
+    return saved.ok;
 }
 
 } // namespace
 
-void RunProfileDialog(SenderProfile& profile) {
+void RunProfileDialog(SenderProfile& profile, FileStamp& onDisk) {
     if (!OpenWindow(kProfileDialog, {0, 0, 500, 245}, "Konfiguration des Benutzerprofils",
                     kTitleBar | kCentred, kMainWindow))
         return;
@@ -104,7 +107,13 @@ void RunProfileDialog(SenderProfile& profile) {
         case kProfileOkButton:
             if (RefuseForeignCharacters())
                 break;
-            TakeFieldsAndSave(profile);
+            if (ChangedMeanwhile(kProfileFileName, kMaxProfileFileBytes, onDisk,
+                                 "Mit \"OK.\" \xFC"
+                                 "berschreibst du sie trotzdem mit den Angaben hier, mit \"Abbruch\" bleibt "
+                                 "sie, wie sie jetzt ist."))
+                break;
+            if (TakeFieldsAndSave(profile))
+                onDisk = StampOfFile(kProfileFileName, kMaxProfileFileBytes);
             open = false;
             break;
         case kProfileCancelButton:

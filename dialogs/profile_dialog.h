@@ -1,6 +1,7 @@
 // The sender profile dialog: user ID, password, server number and signature.
 #pragma once
 
+#include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
 
 namespace morvane {
@@ -27,6 +28,12 @@ inline constexpr int kProfileCancelButton = 38;
 // and the reason, and the profile keeps the new values for this run.
 // "Abbruch" or a close request changes nothing more. The server number field
 // holds at most one character after each of its events.
-void RunProfileDialog(SenderProfile& profile);
+//
+// `onDisk` is the profile file as the program last read or wrote it. When
+// the file on disk differs from it, the first "OK." saves nothing: a
+// "Fehler" box says the file was changed meanwhile, and the dialog stays
+// open with its fields; another "OK." overwrites it. After a save, `onDisk`
+// is the new file.
+void RunProfileDialog(SenderProfile& profile, FileStamp& onDisk);
 
 } // namespace morvane

@@ -168,6 +168,21 @@ void ActivateWindow(int window) {
     }
 }
 
+void BringToFront(int window) {
+    ToolkitWindow* widget = FindWindow(window);
+    if (!widget)
+        return;
+    widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    // A dialog or box running above the window stays above it and keeps the input.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 void KeepOnTop(int window) {
     ToolkitWindow* widget = FindWindow(window);
     if (!widget || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))

@@ -75,6 +75,10 @@ bool OpenWindow(int window, Rect client, const Text& title, unsigned options, in
 void CloseWindow(int window);
 
 void ActivateWindow(int window);
+// Shows the window again if it was minimised, raises it and asks the window
+// manager to activate it, with the dialog or message box it may be running
+// above it; for a second start of the program in the same folder.
+void BringToFront(int window);
 void KeepOnTop(int window);
 bool IsWindowOpen(int window);
 bool IsWindowActive(int window);
@@ -147,6 +151,9 @@ Text GetTextSubstituting(int control, char substitute);
 bool IsTextEmpty(int control);
 
 void EnableControl(int control, bool enabled);
+// A read-only text field or text area still lets the user select and copy
+// its text, but takes no typing, pasting or dropping.
+void SetReadOnly(int control, bool readOnly);
 bool IsControlEnabled(int control);
 void SetFocus(int control);
 
@@ -198,6 +205,9 @@ void SetTableCell(int table, int row, int column, const Text& text);
 int SelectedTableRow(int table);
 // Every selected row, in table order; empty when none.
 std::vector<int> SelectedTableRows(int table);
+// Selects exactly this row, makes it the current one and scrolls it into
+// view; -1 selects none.
+void SelectTableRow(int table, int row);
 // While held, a click on a column title of a sortable table does not sort
 // it, so that row numbers the program keeps (a row being edited) stay right.
 void HoldTableOrder(int table, bool held);
@@ -226,6 +236,11 @@ void ShowMessageBox(const Text& title, const Text& text, const Text& details = {
 // second button; OK, Escape and the close box all answer false.
 bool ShowMessageBoxWithChoice(const Text& title, const Text& text, const Text& details,
                               const Text& secondButton);
+
+// A question with two answers, `yes` and `no`, as buttons of a box like the
+// one above; `no` is the default and answers Escape and the close box too.
+// True when the user chose `yes`.
+bool AskQuestion(const Text& title, const Text& text, const Text& yes, const Text& no);
 
 // --- Events ------------------------------------------------------------------
 

@@ -231,6 +231,13 @@ void EnableControl(int control, bool enabled) {
         entry->widget->setEnabled(enabled);
 }
 
+void SetReadOnly(int control, bool readOnly) {
+    if (auto* field = ControlAs<QLineEdit>(control))
+        field->setReadOnly(readOnly);
+    else if (auto* area = ControlAs<QPlainTextEdit>(control))
+        area->setReadOnly(readOnly);
+}
+
 bool IsControlEnabled(int control) {
     const Control* entry = FindControl(control);
     return entry && entry->widget->isEnabled();

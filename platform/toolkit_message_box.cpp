@@ -45,4 +45,17 @@ bool ShowMessageBoxWithChoice(const Text& title, const Text& text, const Text& d
     return box.clickedButton() == second;
 }
 
+bool AskQuestion(const Text& title, const Text& text, const Text& yes, const Text& no) {
+    QMessageBox box(QApplication::activeWindow());
+    PrepareBox(box, title, text, {});
+    QPushButton* yesButton = box.addButton(FromCp1252(yes), QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(FromCp1252(no), QMessageBox::RejectRole);
+    yesButton->setAccessibleName(FromCp1252(yes));
+    noButton->setAccessibleName(FromCp1252(no));
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
 } // namespace morvane

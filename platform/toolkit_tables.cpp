@@ -137,6 +137,20 @@ std::vector<int> SelectedTableRows(int table) {
     return widget ? SelectedRows(*widget) : std::vector<int>();
 }
 
+void SelectTableRow(int table, int row) {
+    Table* widget = FindTable(table);
+    if (!widget)
+        return;
+    if (row < 0 || row >= widget->rows()->rowCount()) {
+        widget->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = widget->rows()->index(row, 0);
+    widget->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    widget->scrollTo(index);
+}
+
 void HoldTableOrder(int table, bool held) {
     Table* widget = FindTable(table);
     if (widget && widget->isSortingEnabled())

@@ -3,7 +3,7 @@
 # each in turn for a while (default 120 seconds each), one at a time.
 #
 #   scripts/fuzz.sh [seconds] [target...]     targets: line_reader profile_file
-#                                             mail_group_file reply_line
+#                                             mail_group_file sent_log reply_line
 #                                             recipient_list cp1252
 #
 # Each run starts from the checked-in corpus and grows a working copy in
@@ -19,7 +19,7 @@ seconds="${1:-120}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(line_reader profile_file mail_group_file reply_line recipient_list cp1252)
+    targets=(line_reader profile_file mail_group_file sent_log reply_line recipient_list cp1252)
 fi
 
 CXX=clang++ CC=clang cmake -S . -B build-fuzz -DFUZZ=ON -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \

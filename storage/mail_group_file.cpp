@@ -57,13 +57,13 @@ FileImage MailGroupFileImage(const std::vector<MailGroupEntry>& rows) {
 MailGroupLoad LoadMailGroups() {
     FileContent file = ReadWholeFile(kMailGroupFileName, kMaxMailGroupFileBytes);
     if (file.status == FileReadStatus::TooLarge)
-        return {{}, true};
+        return {{}, true, StampOfFile(kMailGroupFileName, kMaxMailGroupFileBytes)};
     if (file.status != FileReadStatus::Read)
         return {};
     std::optional<std::vector<MailGroupEntry>> rows = ParseMailGroups(file.bytes);
     if (!rows)
-        return {{}, true};
-    return {std::move(*rows), false};
+        return {{}, true, StampOfBytes(file.bytes)};
+    return {std::move(*rows), false, StampOfBytes(file.bytes)};
 }
 
 SaveResult SaveMailGroups(const std::vector<MailGroupEntry>& rows) {

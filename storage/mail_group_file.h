@@ -6,6 +6,7 @@
 // rights for new files; a replaced file keeps its rights.
 #pragma once
 
+#include "storage/file_stamp.h"
 #include "storage/mail_group_entry.h"
 #include "storage/save_result.h"
 
@@ -27,6 +28,7 @@ inline constexpr std::size_t kMaxMailGroupEntries = 100'000;
 struct MailGroupLoad {
     std::vector<MailGroupEntry> rows;
     bool tooLarge = false; // the file was refused whole: rows is empty, file untouched
+    FileStamp stamp;       // the file as it was read
 };
 
 // The records the bytes of a mail group file hold, in file order; none when

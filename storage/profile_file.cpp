@@ -79,13 +79,13 @@ FileImage ProfileFileImage(const SenderProfile& profile) {
 ProfileLoad LoadProfile() {
     FileContent file = ReadWholeFile(kProfileFileName, kMaxProfileFileBytes);
     if (file.status == FileReadStatus::TooLarge)
-        return {{}, true};
+        return {{}, true, StampOfFile(kProfileFileName, kMaxProfileFileBytes)};
     if (file.status != FileReadStatus::Read)
         return {};
     std::optional<SenderProfile> profile = ParseProfile(file.bytes);
     if (!profile)
-        return {{}, true};
-    return {std::move(*profile), false};
+        return {{}, true, StampOfBytes(file.bytes)};
+    return {std::move(*profile), false, StampOfBytes(file.bytes)};
 }
 
 SaveResult SaveProfile(const SenderProfile& profile) {

@@ -15,6 +15,7 @@
 // only (0600), also when it replaces a file with wider rights.
 #pragma once
 
+#include "storage/file_stamp.h"
 #include "storage/save_result.h"
 #include "storage/sender_profile.h"
 
@@ -37,6 +38,7 @@ inline constexpr std::size_t kMaxProfileFileBytes = 4 * kMaxProfileValueBytes + 
 struct ProfileLoad {
     SenderProfile profile;
     bool tooLarge = false; // the file was refused whole: profile is empty, file untouched
+    FileStamp stamp;       // the file as it was read
 };
 
 // The profile the bytes of a profile file hold; none when a value is longer

@@ -1,5 +1,6 @@
-// Local storage: the program's two small files in the current working
-// directory and the line-file layer they are built on. Nothing here talks to
+// Local storage: the program's files in the current working directory (the
+// profile, the mail groups, the log of sent messages) and the line-file layer
+// they are built on. Nothing here talks to
 // the user; loads never fail (a missing or damaged file reads as empty, one too
 // large is refused whole and says so), saves report failure as a SaveResult
 // and never destroy the old file.
@@ -9,6 +10,9 @@
 //   line_file.h        LineFile: read a file by lines, replace a file safely
 //   profile_file.h     LoadProfile, SaveProfile      (qev_config.cfg)
 //   mail_group_file.h  LoadMailGroups, SaveMailGroups (mailgroup.cfg)
+//   file_stamp.h       FileStamp: was a file changed since it was read?
+//   sent_record.h      SentRecord: one send, its recipients and their outcome
+//   sent_log.h         LoadSentLog, AppendToSentLog  (sent_messages.log)
 //
 // The program's own files in the data folder, on the same layer:
 //
@@ -22,10 +26,13 @@
 #include "storage/background_writer.h"
 #include "storage/data_folder.h"
 #include "storage/draft_file.h"
+#include "storage/file_stamp.h"
 #include "storage/line_file.h"
 #include "storage/line_reader.h"
 #include "storage/mail_group_file.h"
 #include "storage/profile_file.h"
+#include "storage/sent_log.h"
+#include "storage/sent_record.h"
 #include "storage/settings_file.h"
 #include "storage/whole_file.h"
 #include "storage/word_list_file.h"

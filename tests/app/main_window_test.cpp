@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -63,13 +64,16 @@ TEST_F(AppTest, MenuHasItsItemsAndToolButtonsIsGreyed) {
     QStringList titles;
     for (QAction* action : bar->actions())
         titles << action->text();
-    EXPECT_EQ(titles, QStringList({"Mailgruppen", "Einstellungen", "Info"}));
+    EXPECT_EQ(titles, QStringList({"Mailgruppen", "Nachrichten", "Einstellungen", "Info"}));
 
     EXPECT_EQ(MenuAction(kManageRecipientsCommand)->text(), Unicode("Empfänger verwalten"));
+    EXPECT_EQ(MenuAction(kSentMessagesCommand)->text(), "Gesendete Nachrichten");
+    EXPECT_EQ(bar->actions()[1]->menu()->actions(), QList<QAction*>{MenuAction(kSentMessagesCommand)});
     EXPECT_EQ(MenuAction(kSenderProfileCommand)->text(), "Absender Profil");
     EXPECT_EQ(MenuAction(kToolButtonsCommand)->text(), "Toolbuttons anlegen");
     EXPECT_EQ(MenuAction(kAboutCommand)->text(), Unicode("Über..."));
     EXPECT_TRUE(IsMenuItemEnabled(kManageRecipientsCommand));
+    EXPECT_TRUE(IsMenuItemEnabled(kSentMessagesCommand));
     EXPECT_FALSE(IsMenuItemEnabled(kToolButtonsCommand));
     // A greyed item cannot be chosen.
     MenuAction(kToolButtonsCommand)->trigger();

@@ -73,7 +73,7 @@ TEST_P(BlockedMainWindowTest, DropsTheMainWindowsActions) {
 
     Script script(std::move(steps));
     if (GetParam() == Dialog::Profile)
-        RunProfileDialog(profile);
+        test::RunProfileDialogOverFile(profile);
     else
         RunMailGroupDialog();
     EXPECT_TRUE(script.Done());

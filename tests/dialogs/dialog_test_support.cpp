@@ -4,7 +4,9 @@
 #include "dialogs/entry_editor_dialog.h"
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
+#include "dialogs/sent_messages_dialog.h"
 #include "platform/cp1252.h"
+#include "storage/profile_file.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -56,7 +58,7 @@ struct Script::State {
 namespace {
 
 void AskOpenDialogsToClose() {
-    for (int window : {kEntryEditorDialog, kMailGroupDialog, kProfileDialog}) {
+    for (int window : {kEntryEditorDialog, kMailGroupDialog, kProfileDialog, kSentMessagesDialog}) {
         if (IsWindowOpen(window)) {
             RequestClose(window);
             return;
@@ -100,6 +102,11 @@ Script::~Script() {
 
 bool Script::Done() const {
     return !state_->steps.empty() && state_->next == state_->steps.size();
+}
+
+void RunProfileDialogOverFile(SenderProfile& profile) {
+    FileStamp onDisk = StampOfFile(kProfileFileName, kMaxProfileFileBytes);
+    RunProfileDialog(profile, onDisk);
 }
 
 // --- Files ---------------------------------------------------------------------
@@ -225,14 +232,14 @@ std::vector<int> TabOrder(int window, const std::vector<ExpectedControl>& contro
 } // namespace
 
 void ExpectDialogLayout(int window, const char* title, QSize clientSize,
-                        const std::vector<ExpectedControl>& controls) {
+                        const std::vector<ExpectedControl>& controls, bool closeBox) {
     QWidget* widget = WindowWidget(window);
     ASSERT_NE(widget, nullptr) << "window " << window;
     EXPECT_EQ(widget->windowTitle(), QString::fromUtf8(title));
     EXPECT_EQ(widget->size(), clientSize);
     const Qt::WindowFlags flags = widget->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), closeBox);
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(widget->parentWidget(), WindowWidget(kMainWindow)) << "owner";

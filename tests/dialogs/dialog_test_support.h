@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui_test.h"
+#include "storage/sender_profile.h"
 
 #include <QRect>
 #include <QString>
@@ -54,6 +55,10 @@ class Script {
     std::shared_ptr<State> state_;
 };
 
+// Runs the profile dialog with the profile file as it is now for the file the
+// program last read or wrote.
+void RunProfileDialogOverFile(SenderProfile& profile);
+
 // The rows of a table, each as its three cells joined by "|".
 using Rows = std::vector<std::string>;
 
@@ -97,10 +102,11 @@ struct ExpectedControl {
     bool focusable;   // takes the focus with Tab
 };
 
-// Checks title, client size, frame, keep-on-top, owner, and every control's
-// geometry, accessible name and place in the Tab order (the list's order).
+// Checks title, client size, frame (a close box only with closeBox),
+// keep-on-top, owner, and every control's geometry, accessible name and
+// place in the Tab order (the list's order).
 void ExpectDialogLayout(int window, const char* title, QSize clientSize,
-                        const std::vector<ExpectedControl>& controls);
+                        const std::vector<ExpectedControl>& controls, bool closeBox = false);
 
 // Events of the main window that are still queued (except focus changes of
 // its fields).

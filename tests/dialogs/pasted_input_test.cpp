@@ -44,7 +44,7 @@ TEST_F(PastedInputTest, ProfilePastedWithLineBreaksSavesAndLoadsAsTheDialogHeldI
             ClickControl(kProfileOkButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     ASSERT_TRUE(script.Done());
     EXPECT_EQ(test::ReadBytes(kProfile), "4711\r\n geh eim \r\n1\r\nGru\xDF\r\n");
     const ProfileLoad reloaded = LoadProfile();
@@ -138,7 +138,7 @@ TEST_P(ForeignCharacter, IsRefusedWhenPastedAndStopsTheSaveWhenItGetsIn) {
     if (c.inEntryEditor)
         RunMailGroupDialog();
     else
-        RunProfileDialog(profile);
+        test::RunProfileDialogOverFile(profile);
     ASSERT_TRUE(script.Done());
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Fehler");

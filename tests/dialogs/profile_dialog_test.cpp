@@ -52,7 +52,7 @@ TEST_F(ProfileDialogTest, ShowsItsControlsAsDescribed) {
         },
         [] { ClickControl(kProfileCancelButton); },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kProfileDialog));
 }
@@ -72,7 +72,7 @@ TEST_F(ProfileDialogTest, OkSavesTheFieldsByteForByte) {
             ClickControl(kProfileOkButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     const SenderProfile expected{"47118", " geheim \xE4 ", "3", "Gru\xDF\r\n  Zeile 2 "};
     ExpectProfile(profile, expected);
@@ -131,7 +131,7 @@ TEST_P(ServerNumberTest, KeepsOneCharacter) {
             ClickControl(kProfileOkButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(profile.serverNumber, c.saved);
     EXPECT_EQ(test::ReadBytes(kFile), c.file);
@@ -184,7 +184,7 @@ TEST_P(LeaveProfileTest, ChangesNothingButTheDefaultServerNumber) {
                 ClickControl(kProfileCancelButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kProfileDialog));
     ExpectProfile(profile, {"7", "alt", "1", "Sig"});
@@ -212,7 +212,7 @@ TEST_F(ProfileDialogTest, FailedSaveIsReportedAndKeepsTheNewValues) {
             ClickControl(kProfileOkButton);
         },
     });
-    RunProfileDialog(profile);
+    test::RunProfileDialogOverFile(profile);
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kProfileDialog));
     ExpectProfile(profile, {"42", "", "1", ""});

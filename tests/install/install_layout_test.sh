@@ -6,14 +6,14 @@
 #
 # Usage: install_layout_test.sh <build folder> <prefix> <bin dir> <libexec dir>
 #                               <data dir> <man dir> <version> <AppStream id>
-#                               <transport module> <module from program>
-# The directories and the module are full paths, as GNUInstallDirs'
+#                               <transport module> <module from program> <channel module>
+# The directories and the modules are full paths, as GNUInstallDirs'
 # CMAKE_INSTALL_FULL_*; the last is the path relative to the program's folder
 # where the program looks for its transport module.
 # CMAKE names the cmake that installs; the one on PATH otherwise.
 set -euo pipefail
 build=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5 mandir=$6 version=$7 app_id=$8
-module=$9 module_from_program=${10}
+module=$9 module_from_program=${10} channel=${11}
 
 for tool in desktop-file-validate appstreamcli readelf gzip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh --test)"; exit 1; }
@@ -38,7 +38,7 @@ doc=$datadir/doc/morvane-messenger
 sizes=(16 32 48 64 128 256)
 
 # Exactly these files: nothing missing, nothing stray.
-expected=("$program" "$module" "$launcher" "$desktop_entry" "$metainfo" "$hicolor/scalable/apps/morvane-messenger.svg"
+expected=("$program" "$module" "$channel" "$launcher" "$desktop_entry" "$metainfo" "$hicolor/scalable/apps/morvane-messenger.svg"
     "$mandir/man1/morvane-messenger.1.gz" "$doc/copyright" "$doc/changelog.gz")
 for size in "${sizes[@]}"; do
     expected+=("$hicolor/${size}x$size/apps/morvane-messenger.png")
@@ -62,6 +62,15 @@ readelf -h "$stage$module" 2>/dev/null | grep -q 'DYN (Shared object file)' || f
 readelf -d "$stage$module" | grep -qE 'NEEDED.*\[libcurl\.so\.4\]' || fail "$module does not link libcurl"
 ! readelf -d "$stage$module" | grep -qE 'RPATH|RUNPATH' || fail "$module carries a library search path"
 [[ $(stat -c %a "$stage$module") == 644 ]] || fail "$module is not mode 644"
+
+# The module the program loads for talking to its other copies: beside the
+# transport module, where the program looks for it, a shared object that
+# links Qt Network, without a library search path of its own.
+readelf -h "$stage$channel" 2>/dev/null | grep -q 'DYN (Shared object file)' || fail "$channel is not a shared object"
+readelf -d "$stage$channel" | grep -qE 'NEEDED.*\[libQt6Network\.so\.6\]' || fail "$channel does not link Qt Network"
+! readelf -d "$stage$channel" | grep -qE 'RPATH|RUNPATH' || fail "$channel carries a library search path"
+[[ $(dirname "$channel") == $(dirname "$module") ]] || fail "$channel is not beside the transport module"
+[[ $(stat -c %a "$stage$channel") == 644 ]] || fail "$channel is not mode 644"
 
 # The launcher: an executable shell script that parses.
 [[ -x $stage$launcher ]] && sh -n "$stage$launcher" || fail "$launcher is not an executable shell script"
@@ -98,7 +107,7 @@ appstreamcli validate-tree --no-net --strict --override=cid-maybe-not-rdns=pedan
 grep -q "<release version=\"$version\"" "$stage$metainfo" || fail "the metadata's release is not $version"
 # Every screenshot of the README is listed, each with an English and a German caption.
 screenshots=$(grep -c "<screenshot[ >]" "$stage$metainfo")
-[[ $screenshots == 8 ]] || fail "the metadata lists $screenshots screenshots, not the README's 8"
+[[ $screenshots == 9 ]] || fail "the metadata lists $screenshots screenshots, not the README's 9"
 for lang in "" ' xml:lang="de"'; do
     grep -q "<summary$lang>" "$stage$metainfo" || fail "the metadata has no summary$lang"
     grep -q "<p$lang>" "$stage$metainfo" || fail "the metadata's description has no paragraph$lang"

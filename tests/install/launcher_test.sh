@@ -68,6 +68,17 @@ for case in "${cases[@]}"; do
     else
         [[ $(readlink "/proc/$pid/cwd") == "$want" ]] ||
             fail "case $n ($xdg): the program runs in $(readlink "/proc/$pid/cwd"), not in $want"
+        # Started from a terminal in the same folder, it is the same copy:
+        # the second start ends at once, successfully, and the first runs on.
+        # (Waiting for the first copy's lock first, which it takes at start.)
+        for _ in $(seq 300); do
+            [[ -e $want/.morvane-messenger.lock ]] && break
+            sleep 0.1
+        done
+        second=0
+        (cd "$want" && exec timeout 20 env -i "${environment[@]}" "$program") 2>/dev/null || second=$?
+        [[ $second == 0 ]] || fail "case $n ($xdg): a second start in the data folder ended with $second"
+        kill -0 "$pid" 2>/dev/null || fail "case $n ($xdg): the first copy ended when a second one started"
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

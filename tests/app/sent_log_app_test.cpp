@@ -1,0 +1,196 @@
+// "Absenden" keeps what it sent: every send that made a request is in the log
+// of sent messages when its box shows, with each recipient's outcome, and
+// "Gesendete Nachrichten" brings it back.
+#include "app_test.h"
+
+#include "app/send_action.h"
+#include "dialogs/sent_messages_dialog.h"
+#include "storage/sent_log.h"
+#include "tests/support/php_web_server.h"
+#include "tests/support/scripted_http_server.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+
+namespace morvane {
+namespace {
+
+using test::MessageBoxWatcher;
+using namespace test_support;
+
+using SentLogAppTest = test::SendTest;
+
+std::string Success() {
+    return ContentLengthReply("Nachricht erfolgreich versendet");
+}
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Each recipient with its outcome word and the server's line.
+std::vector<std::string> Outcomes(const SentRecord& record) {
+    std::vector<std::string> outcomes;
+    for (const SentRecipient& r : record.recipients)
+        outcomes.push_back(r.name + "=" + std::string(OutcomeWord(r.outcome)) +
+                           (r.serverLine.empty() ? "" : ":" + r.serverLine));
+    return outcomes;
+}
+
+// The first recipient is served; what happens to the second one varies.
+struct EndingCase {
+    const char* name;
+    ScriptedReply secondReply;
+    const char* secondOutcome;
+    friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SendEndingTest : public SentLogAppTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(SendEndingTest, IsLoggedBeforeTheBoxWithEveryRecipientsOutcome) {
+    const EndingCase& c = GetParam();
+    ScriptedHttpServer server([&](int i) { return i == 0 ? ScriptedReply{{Success()}} : c.secondReply; });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", "Chef"};
+    Compose("anna;bert;carl", "Betreff", "Hallo\nihr");
+
+    // The log as it is while the box shows, read before the box is answered.
+    std::vector<SentRecord> loggedWhenTheBoxShowed;
+    int boxes = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++boxes;
+        loggedWhenTheBoxShowed = LoadSentLog().records;
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(5);
+    const std::int64_t before = Now();
+    PressSend();
+    answer.stop();
+
+    ASSERT_EQ(boxes, 1);
+    ASSERT_EQ(loggedWhenTheBoxShowed.size(), 1u);
+    const SentRecord& record = loggedWhenTheBoxShowed[0];
+    EXPECT_GE(record.sentAt, before);
+    EXPECT_LE(record.sentAt, Now());
+    EXPECT_EQ(record.subject, "Betreff");
+    EXPECT_EQ(record.message, "Hallo\r\nihr");
+    EXPECT_EQ(record.signature, "Chef");
+    EXPECT_EQ(Outcomes(record),
+              (std::vector<std::string>{"anna=zugestellt", std::string("bert=") + c.secondOutcome,
+                                        "carl=nicht gesendet"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SendEndingTest,
+                         ::testing::Values(EndingCase{"Refused",
+                                                      {{ContentLengthReply("Empf\xE4nger unbekannt")}},
+                                                      "abgelehnt:Empf\xE4nger unbekannt"},
+                                           EndingCase{"HttpError",
+                                                      {{ContentLengthReply("", "404 Not Found")}},
+                                                      "abgelehnt:404 Not Found"},
+                                           EndingCase{"ConnectionLost", {{}, true}, "unbekannt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SentLogAppTest, ARecipientInFlightWhenCancelledIsUnknown) {
+    ScriptedHttpServer server([](int i) {
+        return i == 0 ? ScriptedReply{{Success()}} : TricklingReply(Success(), std::chrono::milliseconds(50));
+    });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("anna;bert;carl", "Betreff", "Text");
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&server] {
+        auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
+        if (cancel && server.Requests().size() >= 2)
+            cancel->click();
+    });
+    clicker.start(20);
+    MessageBoxWatcher boxes;
+    PressSend();
+    clicker.stop();
+
+    const std::vector<SentRecord> records = LoadSentLog().records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(Outcomes(records[0]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"}));
+}
+
+// No request, no record: nothing left the program.
+TEST_F(SentLogAppTest, ASendThatMadeNoRequestIsNotLogged) {
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    program.server = LoopbackMailServer(server.Port());
+    Compose("anna;bert", "Betreff", "Text");
+    const struct {
+        const char* name;
+        SenderProfile profile;
+        QString recipients;
+    } cases[] = {
+        {"no profile", {}, "anna;bert"},
+        {"spam limit", {"4711", "geheim", "1", ""}, QString("x;").repeated(100)},
+    };
+    for (const auto& c : cases) {
+        program.profile = c.profile;
+        SetText(kRecipientField, c.recipients.toStdString());
+        MessageBoxWatcher boxes;
+        PressSend();
+        EXPECT_EQ(boxes.seen().size(), 1u) << c.name;
+        EXPECT_EQ(LoadSentLog().state, SentLogState::Missing) << c.name;
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+// "Rest eintragen" in "Gesendete Nachrichten" gives what the send's own box
+// gave.
+TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
+    ScriptedHttpServer server([](int i) {
+        return ScriptedReply{{ContentLengthReply(i == 0 ? "Nachricht erfolgreich versendet" : "Nein")}};
+    });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose(" anna ;bert;;carl", "Betreff", "Text");
+    {
+        MessageBoxWatcher boxes("Rest eintragen");
+        PressSend();
+    }
+    const Text fromTheBox = GetText(kRecipientField);
+    EXPECT_EQ(fromTheBox, "bert;;carl;");
+
+    SetText(kRecipientField, "jemand");
+    test::RunLater([] { test::ClickControl(kSentRestButton); });
+    Command(kSentMessagesCommand);
+    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    EXPECT_EQ(GetText(kRecipientField), fromTheBox);
+}
+
+// A log the program cannot use is moved aside, the send is recorded in a new
+// one, and a "Fehler" box after the server's says so.
+TEST_F(SentLogAppTest, AnUnusableLogIsMovedAsideAndTheSendKept) {
+    std::filesystem::create_directory(std::string(kSentLogFileName));
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("anna", "Betreff", "Text");
+    MessageBoxWatcher boxes;
+    PressSend();
+
+    ASSERT_EQ(boxes.seen().size(), 2u);
+    EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
+    EXPECT_EQ(boxes.seen()[1].title, "Fehler");
+    EXPECT_TRUE(boxes.seen()[1].text.contains("sent_messages.old.log")) << boxes.seen()[1].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory("sent_messages.old.log"));
+    EXPECT_EQ(LoadSentLog().records.size(), 1u);
+}
+
+} // namespace
+} // namespace morvane

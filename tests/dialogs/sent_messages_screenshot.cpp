@@ -1,0 +1,110 @@
+// Takes the README's picture of "Gesendete Nachrichten" with a send that
+// stopped at a refused recipient selected, through the real program.
+//
+//   QT_QPA_PLATFORM=offscreen build/tests/dialogs/sent_messages_screenshot docs/sent-messages.png
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "dialogs/sent_messages_dialog.h"
+#include "platform/toolkit.h"
+#include "platform/toolkit_qt.h"
+#include "storage/sent_log.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace morvane;
+using O = RecipientOutcome;
+
+std::vector<SentRecipient> Recipients(std::initializer_list<const char*> names, int delivered,
+                                      O stoppedAt = O::NotSent, const char* line = "") {
+    std::vector<SentRecipient> recipients;
+    int i = 0;
+    for (const char* name : names) {
+        if (i < delivered)
+            recipients.push_back({name, O::Delivered, ""});
+        else if (i == delivered)
+            recipients.push_back({name, stoppedAt, stoppedAt == O::Refused ? line : ""});
+        else
+            recipients.push_back({name, O::NotSent, ""});
+        ++i;
+    }
+    return recipients;
+}
+
+const char* const kSignature = "Bj\xF6rn, Stammesf\xFChrer der Nordmark";
+
+bool WriteLog() {
+    const SentRecord sends[] = {
+        {1767612600, "Treffen am Freitag",
+         "Hallo zusammen,\r\nam Freitag um 20 Uhr treffen wir uns im Forum.", kSignature,
+         Recipients({"anna", "bo", "cy", "dora", "Ida"}, 5)},
+        {1767699000, "Handel mit Holz", "Wer hat Holz gegen Lehm? Ich biete 2:1.", kSignature,
+         Recipients({"Zoltan", "bert"}, 1, O::Unknown)},
+        {1767785400, "Angriff auf Burg Eichenfels",
+         "Alle Truppen bis 21 Uhr losschicken,\r\nAnkunft 23:30 Uhr. Nicht fr\xFCher!\r\n\r\nViel Gl\xFC"
+         "ck!",
+         kSignature,
+         Recipients({"anna", "bo", "cy", "Kr\xE4he", "dora", "Ida", "Zoltan", "bert"}, 3, O::Refused,
+                    "Der Empf\xE4nger Kr\xE4he existiert nicht.")},
+        {1767871800, "Rundbrief: neue Stammesregeln", "Bitte die neuen Regeln im Forum lesen.", kSignature,
+         Recipients({"anna", "bo", "cy", "dora", "Ida", "Zoltan", "bert", "\xC4nne"}, 8)},
+    };
+    for (const SentRecord& send : sends)
+        if (!AppendToSentLog(send).saved.ok)
+            return false;
+    return true;
+}
+
+void WhenIdle(std::function<void()> step) {
+    QTimer::singleShot(0, qApp, [step = std::move(step)]() mutable {
+        if (QueuedEventCount() > 0 || !IsWindowOpen(kSentMessagesDialog)) {
+            WhenIdle(std::move(step));
+            return;
+        }
+        step();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sent_messages_screenshot picture.png\n");
+        return 2;
+    }
+    const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()) || !WriteLog())
+        return 1;
+
+    Program program;
+    if (!StartProgram(program))
+        return 1;
+    bool saved = false;
+    WhenIdle([&] {
+        auto* table = static_cast<QTreeView*>(ControlWidget(kSentTable));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(1, 0)).center());
+        table->setFocus();
+        WhenIdle([&] {
+            saved = WindowWidget(kSentMessagesDialog)->grab().save(picture);
+            static_cast<QAbstractButton*>(ControlWidget(kSentCloseButton))->click();
+        });
+    });
+    HandleMainEvent(program, {EventKind::Command, kMainWindow, kSentMessagesCommand, EventSubtype::None});
+    ShutdownProgram();
+    QDir::setCurrent(QDir::tempPath());
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
+    return saved ? 0 : 1;
+}
