@@ -81,4 +81,17 @@ void RunComposeCommand(int command, ComposeTagState& tags) {
     counter = counter + 1 > 1 ? 0 : counter + 1;
 }
 
+std::vector<Text> ComposeInsertions() {
+    std::vector<Text> insertions;
+    for (const auto& row : kButtons) {
+        if (!row.emoticon.empty()) {
+            insertions.emplace_back(row.emoticon);
+        } else {
+            insertions.emplace_back(row.tag.opening);
+            insertions.emplace_back(row.tag.closing);
+        }
+    }
+    return insertions;
+}
+
 } // namespace morvane

@@ -7,6 +7,10 @@
 // compares them with the message text.
 #pragma once
 
+#include "platform/text_operations.h"
+
+#include <vector>
+
 namespace morvane {
 
 inline constexpr int kComposeToolbar = 14;
@@ -42,5 +46,9 @@ bool IsComposeCommand(int command);
 // Inserts the button's emoticon or tag into the message at its caret,
 // replacing its selection; the focus stays where it is.
 void RunComposeCommand(int command, ComposeTagState& tags);
+
+// Every text a button inserts (emoticons with their spaces, both tags of each
+// pair), for the spell checker to leave alone.
+std::vector<Text> ComposeInsertions();
 
 } // namespace morvane

@@ -1,14 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/compose_toolbar.h"
+#include "app/spell_checking.h"
 #include "app/version.h"
 #include "platform/toolkit.h"
 
 namespace morvane {
 namespace {
-
-constexpr int kClientWidth = 550;
-constexpr int kClientHeight = 500;
 
 void CreateMenus() {
     if (!CreateMenuBar(kMainWindow, kMainMenu))
@@ -20,6 +18,7 @@ void CreateMenus() {
     AddMenuTitle(kMainMenu, "Einstellungen");
     AddMenuItem(kMainMenu, kSenderProfileCommand, "Absender Profil");
     AddMenuItem(kMainMenu, kToolButtonsCommand, "Toolbuttons anlegen");
+    AddMenuItem(kMainMenu, kSpellCheckCommand, Text(kSpellCheckText));
     AddMenuTitle(kMainMenu, "Info");
     AddMenuItem(kMainMenu, kAboutCommand,
                 "\xDC"
@@ -51,14 +50,27 @@ void CreateControls() {
     SetLabelBuddy(kMessageLabel, kMessageArea);
 }
 
+// How the controls follow a window that grows; the labels stay.
+void AnchorControls() {
+    AnchorControl(kRecipientField, kGrowsRight);
+    AnchorControl(kSubjectField, kGrowsRight);
+    AnchorControl(kMessageArea, kGrowsRight | kGrowsDown);
+    AnchorControl(kSendButton, kSticksBottom);
+    AnchorControl(kResetButton, kSticksBottom);
+    AnchorControl(kToolbarPanel, kSticksRight);
+    WrapLinesAtWidth(kMessageArea);
+}
+
 } // namespace
 
 bool OpenMainWindow() {
-    if (!OpenWindow(kMainWindow, {0, 0, kClientWidth, kClientHeight}, "Morvane Messenger (BETA-Version 1)",
-                    kTitleBar | kCloseBox | kMinimizeBox | kCentred))
+    if (!OpenWindow(kMainWindow, {0, 0, kMainWindowWidth, kMainWindowHeight},
+                    "Morvane Messenger (BETA-Version 1)",
+                    kTitleBar | kCloseBox | kMinimizeBox | kCentred | kResizable))
         return false;
     CreateMenus();
     CreateControls();
+    AnchorControls();
     BuildComposeToolbar();
     return true;
 }

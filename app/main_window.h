@@ -11,12 +11,16 @@ namespace morvane {
 
 inline constexpr int kMainWindow = 0;
 inline constexpr int kMainMenu = 1;
+// The window's first size, and its smallest.
+inline constexpr int kMainWindowWidth = 550;
+inline constexpr int kMainWindowHeight = 500;
 
 // Menu commands.
 inline constexpr int kManageRecipientsCommand = 2; // "Empfänger verwalten"
 inline constexpr int kSenderProfileCommand = 3;    // "Absender Profil"
 inline constexpr int kAboutCommand = 4;            // "Über..."
 inline constexpr int kToolButtonsCommand = 56;     // "Toolbuttons anlegen", always greyed
+inline constexpr int kSpellCheckCommand = 61;      // "Rechtschreibprüfung", checked while on
 inline constexpr int kSentMessagesCommand = 81;    // "Gesendete Nachrichten"
 
 // Controls, in creation order.
@@ -30,8 +34,11 @@ inline constexpr int kSendButton = 11;
 inline constexpr int kResetButton = 12;
 inline constexpr int kToolbarPanel = 13;
 
-// Opens the window with its menu bar, controls and compose toolbar. False
-// when the window itself cannot be opened.
+// Opens the window with its menu bar, controls and compose toolbar. The
+// window grows: the fields take the extra width, the message the extra width
+// and height, the toolbar panel keeps to the right edge and the buttons to
+// the bottom; the message wraps its lines. False when the window itself
+// cannot be opened.
 bool OpenMainWindow();
 
 // Enables "Absenden" exactly when message, recipients and subject are all

@@ -2,6 +2,7 @@
 
 #include "app/icons/icon_data.h"
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "app/recipient_completion.h"
 #include "app/send_action.h"
 #include "dialogs/mail_group_dialog.h"
@@ -30,6 +31,9 @@ void HandleCommand(Program& program, int command) {
     case kAboutCommand:
         ShowInfoBox();
         break;
+    case kSpellCheckCommand:
+        ToggleSpellChecking(program);
+        break;
     default:
         if (IsComposeCommand(command))
             RunComposeCommand(command, program.tags);
@@ -41,13 +45,52 @@ void HandleControl(Program& program, int control) {
     switch (control) {
     case kResetButton:
         ResetCompose();
+        if (program.draft)
+            program.draft->Discard();
         break;
     case kSendButton:
-        RunSendAction(program.profile, program.server);
+        if (RunSendAction(program.profile, program.server) && program.draft)
+            program.draft->Discard();
         break;
     default:
         break;
     }
+}
+
+// The draft, the settings and the personal word list: the program's own
+// files beside the profile and the mail groups.
+void StartSession(Program& program) {
+    LoadProgramSettings(program);
+    RestoreMainWindowSize(program.settings);
+    StartSpellChecking(program);
+    program.draft = std::make_shared<DraftKeeper>();
+    if (const DraftStatus status = program.draft->Restore();
+        status == DraftStatus::TooLarge || status == DraftStatus::Undecodable)
+        ShowMessageBox("Fehler", UnreadableDraftText(status));
+    program.draft->WatchEdits();
+}
+
+// What the window keeps for the next start when it closes.
+void EndSession(Program& program) {
+    if (!program.draft)
+        return;
+    program.draft->SaveNow();
+    if (const std::optional<SaveResult> failed = program.draft->TakeNewFailure())
+        ShowMessageBox("Fehler", "Der Entwurf konnte nicht gespeichert werden.\n" + failed->reason);
+    KeepMainWindowSize(program);
+}
+
+// Work that follows any event: words added from a context menu, and a draft
+// save that failed meanwhile.
+void AfterEvent(Program& program) {
+    KeepAddedWords(program);
+    if (!program.draft)
+        return;
+    if (const std::optional<SaveResult> failed = program.draft->TakeNewFailure())
+        ShowMessageBox("Fehler",
+                       "Der Entwurf konnte nicht gespeichert werden; ein Absturz k\xF6nnte den Text "
+                       "verlieren.\n" +
+                           failed->reason);
 }
 
 } // namespace
@@ -68,12 +111,14 @@ bool StartProgram(Program& program) {
                                      "neu speicherst.");
     }
     LoadRecipientCompletions();
+    StartSession(program);
     return true;
 }
 
 bool HandleMainEvent(Program& program, const Event& event) {
     switch (event.kind) {
     case EventKind::CloseRequest:
+        EndSession(program);
         return false;
     case EventKind::Control:
         HandleControl(program, event.number);
@@ -85,6 +130,7 @@ bool HandleMainEvent(Program& program, const Event& event) {
         break;
     }
     ApplySendButtonRule();
+    AfterEvent(program);
     return true;
 }
 

@@ -5,10 +5,17 @@
 #pragma once
 
 #include "app/compose_toolbar.h"
+#include "app/draft_keeper.h"
+#include "app/spell_checking.h"
 #include "mail/mail_server.h"
 #include "platform/toolkit.h"
 #include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
+#include "storage/settings_file.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -17,15 +24,24 @@ struct Program {
     FileStamp profileOnDisk; // the profile file as last read or written
     ComposeTagState tags;
     MailServer server; // where "Absenden" delivers
+
+    // Where the German spelling dictionary is looked for, in order.
+    std::vector<std::string> dictionaryFolders = StandardDictionaryFolders();
+    ProgramSettings settings; // as the settings file holds them
+    SpellingState spelling;
+    std::shared_ptr<DraftKeeper> draft; // made by StartProgram
 };
 
 // Starts the toolkit, loads the profile from the working folder, opens the
 // main window and offers the mail group file's nicknames in its recipient
-// field. False when the main window cannot be opened.
+// field; then gives the window its last size, starts spell checking and
+// puts the draft back into the compose fields. False when the main window
+// cannot be opened.
 bool StartProgram(Program& program);
 
 // Handles one event of the main loop. False when the loop ends (a close
-// request); otherwise the send-button rule has been applied.
+// request, which first keeps the draft and the window's size); otherwise the
+// send-button rule has been applied.
 bool HandleMainEvent(Program& program, const Event& event);
 
 // Waits for events and handles them until a close request.

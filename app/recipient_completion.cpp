@@ -25,8 +25,10 @@ std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries
 // A file too large to load offers nothing; the mail group dialog says why
 // when it is opened.
 void LoadRecipientCompletions() {
-    SetCompletionList(kRecipientField, CompletionNicknames(LoadMailGroups().rows),
-                      "Vorschl\xE4ge f\xFCr Empf\xE4nger");
+    const std::vector<Text> nicknames = CompletionNicknames(LoadMailGroups().rows);
+    SetCompletionList(kRecipientField, nicknames, "Vorschl\xE4ge f\xFCr Empf\xE4nger");
+    // A nickname is no misspelling in the subject or the message.
+    SetSpellAcceptedNames(nicknames);
 }
 
 } // namespace morvane

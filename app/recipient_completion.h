@@ -23,8 +23,9 @@ inline constexpr std::size_t kLongestOfferedNickname = 255;
 // kLongestOfferedNickname and repeats left out.
 std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries);
 
-// Reads the mail group file and offers its nicknames in the recipient field;
-// a missing or unreadable file offers none.
+// Reads the mail group file and offers its nicknames in the recipient field,
+// and lets the spell checker take their words as correct; a missing or
+// unreadable file offers none.
 void LoadRecipientCompletions();
 
 } // namespace morvane

@@ -153,13 +153,13 @@ void ShowServerAnswer(const SendOutcome& outcome, const Text& recipients) {
 
 } // namespace
 
-void RunSendAction(SenderProfile& profile, const MailServer& server) {
+bool RunSendAction(SenderProfile& profile, const MailServer& server) {
     if (profile.password.empty() || profile.userId.empty()) {
         ShowMessageBox("Fehler", Text(kProfileMissingText));
-        return;
+        return false;
     }
     if (!CheckRecipientCharacters())
-        return;
+        return false;
     const Text recipients = GetText(kRecipientField);
     const Text subject = GetText(kSubjectField);
     const Text message = GetText(kMessageArea);
@@ -179,6 +179,7 @@ void RunSendAction(SenderProfile& profile, const MailServer& server) {
     ShowServerAnswer(outcome, recipients);
     if (!logProblem.empty())
         ShowMessageBox("Fehler", logProblem);
+    return !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
 }
 
 } // namespace morvane

@@ -25,7 +25,7 @@ inline constexpr std::string_view kEnterRestButton = "Rest eintragen";
 
 // Reads recipients, subject and message from the main window; may set the
 // profile's server number to "1" (in memory only). The compose fields keep
-// their contents.
-void RunSendAction(SenderProfile& profile, const MailServer& server);
+// their contents. True when every recipient confirmed the message.
+bool RunSendAction(SenderProfile& profile, const MailServer& server);
 
 } // namespace morvane

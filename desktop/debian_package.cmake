@@ -23,11 +23,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own texts in the windows (buttons, system errors) in German; libcurl
-# comes from the library scan, which sees it linked by the transport module.
-# Wayland desktops show the program natively with Qt's Wayland plugin, others
-# through X11.
+# comes from the library scan, which sees it linked by the transport module,
+# and so does Hunspell. The German dictionary is only read: without it the
+# program runs on with spell checking greyed. Wayland desktops show the
+# program natively with Qt's Wayland plugin, others through X11.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, hunspell-de-de")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -66,6 +66,7 @@ void ShutdownToolkit() {
     while (!s.windows.empty())
         CloseWindow(s.windows.rbegin()->first);
     FreeImages();
+    s.spelling.reset();
     s.queue.clear();
     if (s.app) {
         s.app->removeEventFilter(s.reporter.get());
@@ -99,11 +100,18 @@ bool OpenWindow(int window, Rect client, const Text& title, unsigned options, in
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (options & kMinimizeBox)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+    if (options & kResizable)
+        flags |= Qt::WindowMaximizeButtonHint;
     widget->setWindowFlags(flags);
     if (options & kAppModal)
         widget->setWindowModality(Qt::ApplicationModal);
     widget->setWindowTitle(FromCp1252(title));
-    widget->setFixedSize(client.width, client.height);
+    if (options & kResizable) {
+        widget->setMinimumSize(client.width, client.height);
+        widget->resize(client.width, client.height);
+    } else {
+        widget->setFixedSize(client.width, client.height);
+    }
     widget->clientArea()->setGeometry(0, 0, client.width, client.height);
 
     QPoint position(client.x, client.y);

@@ -11,18 +11,23 @@
 // plain dispatch on numbers, and a nested loop (a dialog) sees the events of
 // every window and simply drops the ones that are not its own.
 //
-// Texts cross this layer as cp1252 bytes; the layer converts them to and from
-// the toolkit's Unicode. A character typed by the user that cp1252 cannot hold
-// becomes the numeric reference "&#N;" instead of being lost, except in a
-// text field that refuses such characters (kCp1252Only).
+// Texts cross this layer as cp1252 bytes (only the calls named Utf8 speak
+// UTF-8); the layer converts them to and from the toolkit's Unicode. A
+// character typed by the user that cp1252 cannot hold becomes the numeric
+// reference "&#N;" instead of being lost, except in a text field that
+// refuses such characters (kCp1252Only).
 //
-// Everything here runs on the program's one thread.
+// Everything here is called on the program's one thread (only the spelling
+// dictionary is read on a thread of its own).
 #pragma once
 
 #include "platform/text_operations.h"
 
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -46,6 +51,9 @@ enum WindowOption : unsigned {
     kMinimizeBox = 1u << 2,
     kCentred = 1u << 3,  // centred on the primary screen; x and y are then ignored
     kAppModal = 1u << 4, // the other windows take no input while this one is open
+    // A sizing border and a maximize button; the size given at opening is the
+    // window's smallest. Its controls follow the size as AnchorControl says.
+    kResizable = 1u << 5,
 };
 
 struct Rect {
@@ -270,5 +278,111 @@ std::optional<Event> PollEvent();
 // Lets the toolkit repaint and take input without taking any event from the
 // queue; for long waits outside the event loop.
 void ProcessPendingInput();
+
+// --- Growing windows -----------------------------------------------------------
+
+// How a control follows when its window (kResizable) grows: it takes the
+// extra width (kGrowsRight) or height (kGrowsDown), or keeps its distance to
+// the right (kSticksRight) or bottom edge (kSticksBottom). Anchor once the
+// window has its menu bar and the control stands where it belongs; a control
+// not anchored stays where it was created.
+enum ControlAnchor : unsigned {
+    kGrowsRight = 1u << 0,
+    kGrowsDown = 1u << 1,
+    kSticksRight = 1u << 2,
+    kSticksBottom = 1u << 3,
+};
+void AnchorControl(int control, unsigned anchors);
+
+// A window's size as OpenWindow takes it (the menu bar included), and
+// whether it is maximized. A maximized window gives the size it returns to.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+};
+WindowSize GetWindowSize(int window);
+
+// Gives the window that size, no smaller than its smallest and no larger
+// than the screen, centred on the screen as kCentred does; then maximizes it
+// when asked.
+void SetWindowSize(int window, WindowSize size);
+
+// A text area wraps long lines at its width, between words; a word longer
+// than the width runs on, with a horizontal scroll bar while one does.
+// Display only: the text itself, as GetText gives it, gets no line break.
+void WrapLinesAtWidth(int control);
+
+// --- Checked menu items --------------------------------------------------------
+
+// Shows a check mark beside the item, or none. Choosing such an item changes
+// nothing by itself: it reports its command, and the program sets the mark.
+void SetMenuItemChecked(int command, bool checked);
+bool IsMenuItemChecked(int command);
+void SetMenuItemText(int command, const Text& text);
+
+// --- Texts as typed ------------------------------------------------------------
+
+// The text of a text field or text area in UTF-8, every character as shown,
+// also those cp1252 cannot hold (no "&#N;"), line breaks as CR LF: for
+// keeping a text exactly as the user typed it.
+std::string GetTextUtf8(int control);
+// Sets a text given in UTF-8 (line breaks CR LF, LF or CR), with the same
+// rules as SetText; bytes that are not UTF-8 become U+FFFD.
+void SetTextUtf8(int control, std::string_view utf8);
+
+// Calls `quiet` once `milliseconds` after the last change of any of the
+// controls' texts (typed, pasted, inserted or set by the program), whatever
+// loop the program is in then, a dialog's or a message box's included: for
+// work that follows editing without costing anything per key press. Each
+// change starts the wait anew. The watch ends with the controls' window.
+void WatchTextChanges(std::span<const int> controls, int milliseconds, std::function<void()> quiet);
+
+// --- Spell checking --------------------------------------------------------------
+//
+// German spelling in chosen text fields and text areas, over a Hunspell
+// dictionary that is loaded in the background once the first checked control
+// is drawn. A misspelt word gets a red wavy underline. A right click on one
+// puts up to five suggestions first in the context menu (choosing one
+// replaces the word, as one undo step), then an entry that adds the word to
+// the user's own words, then the usual edit entries.
+//
+// Never flagged: a word holding a digit, a web or mail address, a single
+// letter, the pieces the program inserts itself (SetSpellIgnoredPieces), the
+// words of the names given (SetSpellAcceptedNames), and the user's own words.
+// Umlauts and ß are checked and suggested right whatever encoding the
+// dictionary's files use.
+//
+// A key press costs little however long the text: each word is looked up
+// once and remembered; the words being edited or shown are checked at once
+// (within a few milliseconds), the rest of a long text in short slices while
+// the program waits for input.
+
+// Looks for a German dictionary (de_DE, de_AT or de_CH: .aff and .dic side
+// by side) in the folders, in that order. False when there is none: then
+// nothing is checked and the context menus stay as they are.
+bool FindSpellDictionary(const std::vector<std::string>& folders);
+
+// Checks the control's text from now on. addWordText is the context menu
+// entry that adds a word to the user's own.
+void CheckSpelling(int control, const Text& addWordText);
+
+// Turns checking on or off in every checked control; off takes the
+// underlines and the suggestions away. On until turned off.
+void SetSpellChecking(bool on);
+
+// The user's own words (UTF-8), never flagged; replaces those given before.
+void SetOwnWords(const std::vector<std::string>& words);
+// Names (the address book's nicknames) whose words are never flagged;
+// replaces the names given before.
+void SetSpellAcceptedNames(const std::vector<Text>& names);
+// Texts the program inserts (emoticons, forum tags), never flagged where they
+// stand on their own: one that begins or ends with a letter does not count
+// where a letter touches it on that side.
+void SetSpellIgnoredPieces(const std::vector<Text>& pieces);
+
+// The words the user added from a context menu since the last call, in
+// UTF-8, for the program to keep.
+std::vector<std::string> TakeAddedWords();
 
 } // namespace morvane

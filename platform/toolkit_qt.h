@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QAbstractItemView;
@@ -20,5 +22,14 @@ QAbstractButton* ToolbarButton(int command);
 QAbstractItemView* CompletionPopup(int control);
 // Events reported but not yet taken by WaitEvent or PollEvent.
 std::size_t QueuedEventCount();
+
+// Reads the spelling dictionary found last, unless that was done already,
+// and waits for it; false when there is none.
+bool WaitForSpellDictionary();
+// Runs the lookups and rechecks left for idle time to their end.
+void FinishIdleSpellChecking();
+// The parts (start, length) of a checked control's text underlined now: in a
+// text area as its highlighter laid them over the document's layout.
+std::vector<std::pair<int, int>> MisspeltRanges(int control);
 
 } // namespace morvane

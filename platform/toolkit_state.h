@@ -23,6 +23,11 @@
 
 namespace morvane {
 
+class SpellChecking; // toolkit_spelling.h
+struct SpellCheckingDeleter {
+    void operator()(SpellChecking* spelling) const;
+};
+
 enum class ControlKind { TextField, TextArea, Label, Button, Panel, Table };
 
 struct Control {
@@ -86,6 +91,8 @@ struct Toolkit {
     std::map<int, QPointer<QToolButton>> toolbarButtons;
     std::map<int, QIcon> images;
     std::deque<Event> queue;
+    // The spell checker, made when first asked for.
+    std::unique_ptr<SpellChecking, SpellCheckingDeleter> spelling;
 };
 
 Toolkit& State();

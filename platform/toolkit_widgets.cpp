@@ -23,9 +23,19 @@ ToolkitWindow::ToolkitWindow(int number, QWidget* owner, EventSink sink)
 
 void ToolkitWindow::attachMenuBar(QMenuBar* bar) {
     menuBar_ = bar;
-    const int height = bar->sizeHint().height();
-    bar->setGeometry(0, 0, width(), height);
+    placeClientArea();
+}
+
+void ToolkitWindow::placeClientArea() {
+    const int height = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width(), height);
     client_->setGeometry(0, height, width(), this->height() - height);
+}
+
+void ToolkitWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeClientArea();
 }
 
 void ToolkitWindow::closeEvent(QCloseEvent* event) {

@@ -35,8 +35,13 @@ class ToolkitWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A window that grows keeps its menu bar across the top and its client
+    // area below it.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void placeClientArea();
+
     int number_;
     EventSink sink_;
     QWidget* client_;

@@ -5,6 +5,8 @@
 set -euo pipefail
 # qt6-translations-l10n gives the toolkit's own texts (buttons, system errors) in German.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libgl-dev)
+# Hunspell and its German dictionary for the spell checking of the message.
+packages+=(libhunspell-dev hunspell-de-de)
 if [[ "${1:-}" == "--test" ]]; then
     # GoogleTest, and a real web server with PHP for the send path.
     packages+=(googletest libgtest-dev lighttpd php-cgi curl)
@@ -15,6 +17,8 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb dbus-daemon at-spi2-core)
     # Validators of the installed menu entry and AppStream metadata.
     packages+=(desktop-file-utils appstream)
+    # Types into the real program on the X server for the crash test of the draft.
+    packages+=(xdotool)
 elif [[ "${1:-}" == "--fuzz" ]]; then
     # clang with its libFuzzer runtime.
     packages+=(clang libclang-rt-14-dev)

@@ -32,6 +32,9 @@ class LineReader {
     // when it ran to the end of the bytes (or nothing was read yet).
     bool LastLineEnded() const { return lastLineEnded_; }
 
+    // The bytes not read yet, as they stand.
+    std::string_view Rest() const { return rest_; }
+
   private:
     std::string_view rest_;
     bool lastLineEnded_ = false;

@@ -13,8 +13,19 @@
 //   file_stamp.h       FileStamp: was a file changed since it was read?
 //   sent_record.h      SentRecord: one send, its recipients and their outcome
 //   sent_log.h         LoadSentLog, AppendToSentLog  (sent_messages.log)
+//
+// The program's own files in the data folder, on the same layer:
+//
+//   data_folder.h       PathInWorkingFolder, SetFileAside
+//   settings_file.h     LoadSettings, SaveSettings     (settings.cfg)
+//   draft_file.h        LoadDraft, SaveDraft           (draft.txt)
+//   word_list_file.h    LoadWordList, SaveWordList     (personal_words.txt)
+//   background_writer.h BackgroundWriter: saves on a thread of their own
 #pragma once
 
+#include "storage/background_writer.h"
+#include "storage/data_folder.h"
+#include "storage/draft_file.h"
 #include "storage/file_stamp.h"
 #include "storage/line_file.h"
 #include "storage/line_reader.h"
@@ -22,4 +33,6 @@
 #include "storage/profile_file.h"
 #include "storage/sent_log.h"
 #include "storage/sent_record.h"
+#include "storage/settings_file.h"
 #include "storage/whole_file.h"
+#include "storage/word_list_file.h"

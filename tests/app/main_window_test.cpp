@@ -21,13 +21,15 @@ QString Unicode(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-TEST_F(AppTest, WindowHasItsTitleFixedSizeAndControlsWhereTheyBelong) {
+// The first size is also the smallest; the window grows from there.
+TEST_F(AppTest, WindowHasItsTitleFirstSizeAndControlsWhereTheyBelong) {
     QWidget* window = WindowWidget(kMainWindow);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Morvane Messenger (BETA-Version 1)");
     EXPECT_EQ(window->size(), QSize(550, 500));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->minimumSize(), QSize(550, 500));
+    EXPECT_GT(window->maximumWidth(), 550);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window->windowIcon().availableSizes().value(0), QSize(32, 32)); // the program's icon
 
     const int m = MenuBarHeight(kMainWindow);

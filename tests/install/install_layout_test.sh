@@ -107,7 +107,7 @@ appstreamcli validate-tree --no-net --strict --override=cid-maybe-not-rdns=pedan
 grep -q "<release version=\"$version\"" "$stage$metainfo" || fail "the metadata's release is not $version"
 # Every screenshot of the README is listed, each with an English and a German caption.
 screenshots=$(grep -c "<screenshot[ >]" "$stage$metainfo")
-[[ $screenshots == 8 ]] || fail "the metadata lists $screenshots screenshots, not the README's 8"
+[[ $screenshots == 9 ]] || fail "the metadata lists $screenshots screenshots, not the README's 9"
 for lang in "" ' xml:lang="de"'; do
     grep -q "<summary$lang>" "$stage$metainfo" || fail "the metadata has no summary$lang"
     grep -q "<p$lang>" "$stage$metainfo" || fail "the metadata's description has no paragraph$lang"

@@ -1,5 +1,7 @@
 // Saves that must not lose what was on disk: file rights, a folder that
 // refuses the save, and a save cut off half-way.
+#include "storage/data_folder.h"
+#include "storage/draft_file.h"
 #include "storage/mail_group_file.h"
 #include "storage/profile_file.h"
 
@@ -56,6 +58,11 @@ const NamedSave kProfileSave{"Profile", std::string(kProfileFileName), [] {
                              }};
 const NamedSave kMailGroupSave{"MailGroups", std::string(kMailGroupFileName),
                                [] { return SaveMailGroups(ManyRows(3, "neu")); }};
+// A draft may be private: it is the owner's alone, like the profile.
+const NamedSave kDraftSave{
+    "Draft", std::string(kDraftFileName), [] {
+        return SaveDraft(PathInWorkingFolder(kDraftFileName), {"Anna", "Plan", "geheim"});
+    }};
 
 // --- rights -----------------------------------------------------------------
 
@@ -104,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Saves, SavedFileRights,
                                            RightsCase{"NewMailGroupsGetDefault", kMailGroupSave, std::nullopt,
                                                       0644},
                                            RightsCase{"MailGroupsKeep0600", kMailGroupSave, 0600, 0600},
-                                           RightsCase{"MailGroupsKeep0666", kMailGroupSave, 0666, 0666}),
+                                           RightsCase{"MailGroupsKeep0666", kMailGroupSave, 0666, 0666},
+                                           RightsCase{"NewDraft", kDraftSave, std::nullopt, 0600},
+                                           RightsCase{"DraftReplacing0644", kDraftSave, 0644, 0600}),
                          [](const auto& info) { return info.param.name; });
 
 // --- a folder that refuses the save -------------------------------------------
@@ -159,7 +168,8 @@ TEST_P(SaveIntoReadOnlyFolder, FailsWithAReasonAndKeepsTheOldFile) {
     EXPECT_EQ(FolderEntries(), std::set<std::string>{s.file});
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveIntoReadOnlyFolder, ::testing::Values(kProfileSave, kMailGroupSave),
+INSTANTIATE_TEST_SUITE_P(Saves, SaveIntoReadOnlyFolder,
+                         ::testing::Values(kProfileSave, kMailGroupSave, kDraftSave),
                          [](const auto& info) { return info.param.name; });
 
 // --- a save cut off half-way --------------------------------------------------

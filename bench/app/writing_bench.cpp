@@ -1,0 +1,202 @@
+// Writing a long message with spell checking on, on the real main window
+// (offscreen) and the real German dictionary of the system:
+//
+//   - opening a 1 MB message (SetText, then the first painted frame), with
+//     checking off and on, for a message of paragraphs and for one that is a
+//     single paragraph;
+//   - one key press in the middle of it, with its repaint (median and worst
+//     of the presses);
+//   - the draft save of such a message: the longest time the event loop is
+//     held up while the save after an edit runs, beside the same wait with
+//     no save, and how long the file takes to reach the disk on the
+//     writer's thread.
+//
+//   writing_bench [key presses]   (default 60)
+//
+// The message is made of words of the dictionary itself, drawn with a fixed
+// seed, with every fiftieth word misspelt.
+#include "app/draft_keeper.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "platform/toolkit.h"
+#include "platform/toolkit_qt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace morvane;
+
+constexpr qsizetype kMessageChars = 1024 * 1024;
+
+// Words of the dictionary's word list (the part before "/").
+QStringList DictionaryWords() {
+    QFile file(QStringLiteral("/usr/share/hunspell/de_DE.dic"));
+    QStringList words;
+    if (!file.open(QIODevice::ReadOnly))
+        return words;
+    file.readLine(); // the count
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QString word = line.section(QLatin1Char('/'), 0, 0);
+        if (word.size() > 1 && word.front().isLetter())
+            words << word;
+    }
+    return words;
+}
+
+QString Message(const QStringList& words, bool paragraphs) {
+    QRandomGenerator random(16);
+    QString text;
+    text.reserve(kMessageChars + 100);
+    int lineLength = 0;
+    for (int n = 0; text.size() < kMessageChars; ++n) {
+        QString word = words[random.bounded(static_cast<int>(words.size()))];
+        if (n % 50 == 49)
+            word.insert(word.size() / 2, QLatin1Char('q')); // misspelt
+        text += word;
+        lineLength += static_cast<int>(word.size()) + 1;
+        if (paragraphs && lineLength > 70) {
+            text += n % 7 == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
+            lineLength = 0;
+        } else {
+            text += QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+QPlainTextEdit* Area() {
+    return qobject_cast<QPlainTextEdit*>(ControlWidget(kMessageArea));
+}
+
+// Opening: set the text and paint the frame that shows it.
+double OpenMillis(const QString& message) {
+    SetText(kMessageArea, "");
+    QApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    SetTextUtf8(kMessageArea, message.toStdString());
+    Area()->viewport()->repaint();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+struct KeyFigures {
+    double median;
+    double worst;
+};
+
+// Key presses in the middle of the text, each with its repaint; the idle
+// checking runs between them as it would between a user's keys.
+KeyFigures KeyMillis(int presses) {
+    QPlainTextEdit* area = Area();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(static_cast<int>(area->document()->characterCount() / 2));
+    area->setTextCursor(cursor);
+    area->ensureCursorVisible();
+    QApplication::processEvents();
+    std::vector<double> millis;
+    for (int press = 0; press < presses; ++press) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(area, static_cast<char>('a' + press % 26));
+        area->viewport()->repaint();
+        millis.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QTest::qWait(30); // a fast typist
+    }
+    return {Median(millis), *std::max_element(millis.begin(), millis.end())};
+}
+
+// The longest gap between two passes of the event loop while `wait`
+// milliseconds go by.
+double LongestStallMillis(int wait) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    while (clock.elapsed() < wait) {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+    return static_cast<double>(longest) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    Program program;
+    if (!StartProgram(program))
+        return 1;
+    WindowWidget(kMainWindow)->resize(800, 700);
+    if (!WaitForSpellDictionary()) {
+        std::fprintf(stderr, "no German dictionary in /usr/share/hunspell (hunspell-de-de)\n");
+        return 1;
+    }
+    const QStringList words = DictionaryWords();
+    if (words.isEmpty())
+        return 1;
+    std::printf("message of %lld characters, words of /usr/share/hunspell/de_DE.dic, %d key presses\n",
+                static_cast<long long>(kMessageChars), presses);
+    std::printf("%-22s %-9s %12s %14s %14s\n", "message", "checking", "open (ms)", "key med (ms)",
+                "key worst (ms)");
+    for (const bool paragraphs : {true, false}) {
+        const QString message = Message(words, paragraphs);
+        for (const bool checking : {false, true}) {
+            SetSpellChecking(checking);
+            const double open = OpenMillis(message);
+            const KeyFigures keys = KeyMillis(paragraphs ? presses : std::min(presses, 5));
+            std::printf("%-22s %-9s %12.1f %14.2f %14.2f\n", paragraphs ? "paragraphs" : "one paragraph",
+                        checking ? "on" : "off", open, keys.median, keys.worst);
+        }
+    }
+    std::printf("targets: open <= 500 ms, key press <= 16 ms\n\n");
+
+    // The draft: an edit, then the save two seconds later.
+    SetSpellChecking(true);
+    SetTextUtf8(kMessageArea, Message(words, true).toStdString());
+    FinishIdleSpellChecking();
+    LongestStallMillis(kDraftDelayMs + 500); // the save of the text just set
+    const double quiet = LongestStallMillis(kDraftDelayMs + 500);
+    QTest::keyClick(Area(), 'x');
+    const QString draft = QDir(folder.path()).filePath(QString::fromLatin1(kDraftFileName.data()));
+    const qint64 sizeBefore = QFileInfo(draft).size();
+    QElapsedTimer sinceEdit;
+    sinceEdit.start();
+    const double saving = LongestStallMillis(kDraftDelayMs + 500);
+    while (QFileInfo(draft).size() == sizeBefore && sinceEdit.elapsed() < 30'000)
+        QApplication::processEvents();
+    std::printf(
+        "draft of %lld bytes: longest hold-up of the event loop %.2f ms while saving, %.2f ms with no "
+        "save (target <= 16 ms); on disk within %lld ms of the edit (%d ms delay)\n",
+        static_cast<long long>(QFileInfo(draft).size()), saving, quiet,
+        static_cast<long long>(sinceEdit.elapsed()), kDraftDelayMs);
+    CloseWindow(kMainWindow);
+    ShutdownProgram();
+    return 0;
+}

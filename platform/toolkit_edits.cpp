@@ -1,0 +1,94 @@
+#include "platform/toolkit.h"
+
+#include "platform/cp1252.h"
+#include "platform/toolkit_state.h"
+
+#include <QTimer>
+
+namespace morvane {
+namespace {
+
+// The widget's line breaks (LF, and the separators a text document keeps
+// between paragraphs) as CR LF.
+QString WithCrLfBreaks(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+// Edits coming to rest: one timer per watch, started anew by every change.
+class ChangeWatch : public QObject {
+  public:
+    ChangeWatch(QWidget* owner, int milliseconds, std::function<void()> quiet)
+        : QObject(owner), quiet_(std::move(quiet)) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(milliseconds);
+        connect(&timer_, &QTimer::timeout, this, [this] { quiet_(); });
+    }
+
+    void watch(QWidget* control) {
+        if (auto* field = qobject_cast<QLineEdit*>(control))
+            connect(field, &QLineEdit::textChanged, this, [this] { timer_.start(); });
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
+            connect(area, &QPlainTextEdit::textChanged, this, [this] { timer_.start(); });
+    }
+
+  private:
+    QTimer timer_;
+    std::function<void()> quiet_;
+};
+
+} // namespace
+
+// --- Texts as typed ------------------------------------------------------------
+
+std::string GetTextUtf8(int control) {
+    const Control* entry = FindControl(control);
+    if (!entry)
+        return {};
+    switch (entry->kind) {
+    case ControlKind::TextField:
+        return static_cast<QLineEdit*>(entry->widget.data())->text().toUtf8().toStdString();
+    case ControlKind::TextArea:
+        return WithCrLfBreaks(static_cast<QPlainTextEdit*>(entry->widget.data())->document()->toRawText())
+            .toUtf8()
+            .toStdString();
+    default:
+        return FromCp1252(GetText(control)).toUtf8().toStdString();
+    }
+}
+
+void SetTextUtf8(int control, std::string_view utf8) {
+    const Control* entry = FindControl(control);
+    if (!entry)
+        return;
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    switch (entry->kind) {
+    case ControlKind::TextField:
+        // The field's own rules turn a line break into a space.
+        static_cast<QLineEdit*>(entry->widget.data())->setText(text);
+        break;
+    case ControlKind::TextArea:
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        static_cast<QPlainTextEdit*>(entry->widget.data())->setPlainText(text);
+        break;
+    default:
+        SetText(control, ToCp1252(text));
+        break;
+    }
+}
+
+void WatchTextChanges(std::span<const int> controls, int milliseconds, std::function<void()> quiet) {
+    const Control* first = controls.empty() ? nullptr : FindControl(controls.front());
+    if (!first)
+        return;
+    auto* watch = new ChangeWatch(FindWindow(first->window), milliseconds, std::move(quiet));
+    for (int control : controls)
+        if (const Control* entry = FindControl(control))
+            watch->watch(entry->widget);
+}
+
+} // namespace morvane

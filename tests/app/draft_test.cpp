@@ -1,0 +1,156 @@
+// The draft of the compose fields: saved while writing, restored at the next
+// start, removed by "Rücksetzen" and by a send that reached everyone.
+#include "app_test.h"
+
+#include "tests/storage/temp_folder.h"
+#include "tests/support/php_web_server.h"
+#include "tests/support/scripted_http_server.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace morvane {
+namespace {
+
+using namespace test_support;
+using test::MessageBoxWatcher;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const std::string kDraft(kDraftFileName);
+
+bool DraftExists() {
+    return std::filesystem::exists(kDraft);
+}
+
+// Waits, as long as a loaded machine may need, for the draft to hold the bytes.
+bool DraftHolds(const std::string& bytes) {
+    return QTest::qWaitFor([&] { return DraftExists() && ReadBytes(kDraft) == bytes; }, 20'000);
+}
+
+class DraftTest : public test::SendTest {};
+
+TEST_F(DraftTest, EditsAreSavedAboutTwoSecondsLaterNotOnEveryKey) {
+    test::TypeInto(kRecipientField, QStringLiteral("Anna;Bert"));
+    test::TypeInto(kSubjectField, QStringLiteral("Treffen"));
+    // Pasted: a character beyond the first plane has no key to type.
+    test::PasteInto(kMessageArea, QString::fromUtf8("Grüße,\nbis morgen \xF0\x9F\x97\xA1"));
+    QElapsedTimer sinceTyping;
+    sinceTyping.start();
+    ASSERT_TRUE(Pump());
+    EXPECT_FALSE(DraftExists());
+    const std::string expected = "Anna;Bert\r\nTreffen\r\nGr\xC3\xBC\xC3\x9F"
+                                 "e,\r\nbis morgen \xF0\x9F\x97\xA1";
+    ASSERT_TRUE(DraftHolds(expected));
+    // Two seconds after the first edit of the burst, give or take Qt's
+    // coarse timer (5 %).
+    EXPECT_GE(sinceTyping.elapsed(), 1800);
+    struct stat st {};
+    ASSERT_EQ(::stat(kDraft.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DraftTest, ClosingSavesAtOnceAndTheNextStartRestoresEveryCharacter) {
+    const QString message = QString::fromUtf8("Zeile 1\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\n");
+    test::TypeInto(kRecipientField, QStringLiteral("Anna"));
+    test::TypeInto(kSubjectField, QString::fromUtf8("Übermorgen"));
+    test::PasteInto(kMessageArea, message);
+    ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
+    EXPECT_EQ(ReadBytes(kDraft), "Anna\r\n\xC3\x9C"
+                                 "bermorgen\r\nZeile 1\r\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
+
+    CloseWindow(kMainWindow);
+    test::DrainEvents();
+    program = Program{};
+    ASSERT_TRUE(StartProgram(program));
+    ASSERT_TRUE(Pump());
+    EXPECT_EQ(GetText(kRecipientField), "Anna");
+    EXPECT_EQ(GetTextUtf8(kSubjectField), "\xC3\x9C"
+                                          "bermorgen");
+    EXPECT_EQ(GetTextUtf8(kMessageArea), "Zeile 1\r\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
+    EXPECT_TRUE(IsControlEnabled(kSendButton));
+}
+
+TEST_F(DraftTest, ResetRemovesTheDraftForGood) {
+    test::TypeInto(kMessageArea, QStringLiteral("Entwurf"));
+    ASSERT_TRUE(DraftHolds("\r\n\r\nEntwurf"));
+    test::ClickControl(kResetButton);
+    ASSERT_TRUE(Pump());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !DraftExists(); }, 20'000));
+    // The emptied fields were a change too; saving them still writes nothing.
+    QTest::qWait(2500);
+    EXPECT_FALSE(DraftExists());
+    ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
+    EXPECT_FALSE(DraftExists());
+}
+
+// A send that reached every recipient needs no draft, also not when the
+// window closes with the sent text still in it; one that stopped early keeps it.
+TEST_F(DraftTest, OnlyASendThatReachedEveryoneRemovesTheDraft) {
+    const struct {
+        const char* name;
+        const char* secondReply;
+        bool draftKept;
+    } cases[] = {
+        {"EveryoneReached", "Nachricht erfolgreich versendet", false},
+        {"StoppedAtBert", "Empf\xE4nger unbekannt", true},
+    };
+    for (const auto& c : cases) {
+        ScriptedHttpServer server([&](int request) {
+            return ScriptedReply{
+                {ContentLengthReply(request == 0 ? "Nachricht erfolgreich versendet" : c.secondReply)}};
+        });
+        program.server = LoopbackMailServer(server.Port());
+        program.profile = {"4711", "geheim", "1", ""};
+        ResetCompose();
+        Compose("Anna;Bert", "Treffen", QStringLiteral("Morgen um acht: ") + c.name);
+        ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
+        ASSERT_TRUE(DraftExists()) << c.name;
+        {
+            MessageBoxWatcher boxes;
+            PressSend();
+            ASSERT_EQ(boxes.seen().size(), 1u) << c.name;
+        }
+        // The file goes on the writer's thread.
+        if (!c.draftKept) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return !DraftExists(); }, 20'000)) << c.name;
+        }
+        EXPECT_EQ(DraftExists(), c.draftKept) << c.name;
+        ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
+        EXPECT_EQ(DraftExists(), c.draftKept) << c.name;
+    }
+}
+
+// A draft that cannot be read is kept, out of the way of the next one.
+class UnreadableDraftTest : public test::AppTest {
+  protected:
+    void PrepareFolder() override {
+        WriteBytes(kDraft, bytes);
+        boxes = std::make_unique<MessageBoxWatcher>();
+    }
+
+    const std::string bytes = "Anna\r\nGr\xFC\xDF"
+                              "e\r\nin cp1252 statt UTF-8";
+    std::unique_ptr<MessageBoxWatcher> boxes;
+};
+
+TEST_F(UnreadableDraftTest, IsLeftAsItIsAndSetAsideByTheFirstNewDraft) {
+    ASSERT_EQ(boxes->seen().size(), 1u);
+    EXPECT_EQ(boxes->seen()[0].title, "Fehler");
+    EXPECT_TRUE(boxes->seen()[0].text.contains("draft.txt")) << boxes->seen()[0].text.toStdString();
+    EXPECT_EQ(GetText(kRecipientField), "");
+    EXPECT_EQ(GetText(kMessageArea), "");
+    EXPECT_EQ(ReadBytes(kDraft), bytes);
+
+    test::TypeInto(kMessageArea, QStringLiteral("Neu"));
+    ASSERT_TRUE(DraftHolds("\r\n\r\nNeu"));
+    EXPECT_EQ(ReadBytes(kDraft + ".unlesbar"), bytes);
+}
+
+} // namespace
+} // namespace morvane
