@@ -3,6 +3,7 @@
 #include "mail/transport.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <system_error>
 
@@ -31,6 +32,11 @@ LoadedTransport ProgramTransport() {
 } // namespace
 
 void StartNetwork() {
+    // libcurl over OpenSSL writes the key of every TLS session to the file
+    // this variable names, and with the keys anyone who has the file reads
+    // the requests and their password digest. Cleared here, before any
+    // thread of the program runs and before libcurl's set-up reads it.
+    ::unsetenv("SSLKEYLOGFILE");
     // Loading and setting up libcurl waits for the first connection.
 }
 

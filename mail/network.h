@@ -26,7 +26,8 @@ namespace morvane {
 class Transport;
 
 // Starts the layer. Nothing is loaded yet; the first connection loads the
-// module and sets up libcurl.
+// module and sets up libcurl. Removes SSLKEYLOGFILE from the environment, so
+// that no TLS session key of the program ever reaches a file.
 void StartNetwork();
 
 // Stops the layer: libcurl's global state is released if a connection set

@@ -5,6 +5,7 @@
 // any request.
 #include "mail/send_mail.h"
 
+#include "mail/network.h"
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/support/php_web_server.h"
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -66,6 +71,26 @@ TEST_F(SendOverHttps, ATrustedCertificateCarriesEveryRecipientOverOneConnection)
         EXPECT_EQ(got[i].message, "Hallo \xE4");
         EXPECT_EQ(got[i].remotePort, got[0].remotePort) << "request " << i << " came over another connection";
     }
+}
+
+// A key log file named in the environment would let anyone who reads it
+// decrypt the requests and their password digest; the started network layer
+// writes no key anywhere. (Each test runs in a process of its own, so
+// libcurl is set up here, after the start.)
+TEST_F(SendOverHttps, NoSessionKeyIsWrittenToAFile) {
+    const std::string keyLog =
+        (std::filesystem::temp_directory_path() / ("morvane-keys-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(keyLog);
+    ::setenv("SSLKEYLOGFILE", keyLog.c_str(), 1);
+    StartNetwork();
+    PhpWebServer web(trusted_.Issue(kLoopbackMailHost));
+    ASSERT_TRUE(web.Running()) << web.Error();
+    RecordingObserver observer;
+    EXPECT_EQ(Send(HttpsServer(web.Port()), "Anna", observer).message, kSuccessText);
+    StopNetwork();
+    ::unsetenv("SSLKEYLOGFILE");
+    EXPECT_FALSE(std::filesystem::exists(keyLog));
+    std::filesystem::remove(keyLog);
 }
 
 // The certificate is checked before anything goes out, for a send and for
