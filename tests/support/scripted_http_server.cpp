@@ -156,6 +156,15 @@ void ScriptedHttpServer::Serve() {
                 for (size_t p = 0; p < reply.pieces.size() && !stop_; ++p) {
                     if (p > 0)
                         std::this_thread::sleep_for(reply.gap);
+                    // The last piece before a close is held back and leaves
+                    // with the close in one segment, so the client always
+                    // sees the close with the reply: otherwise a busy machine
+                    // lets its next request race the close, and that request
+                    // goes out on a dead connection.
+                    if (reply.closeAfter && p + 1 == reply.pieces.size()) {
+                        const int on = 1;
+                        setsockopt(c->fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+                    }
                     if (!SendAll(c->fd, reply.pieces[p]))
                         break;
                 }
