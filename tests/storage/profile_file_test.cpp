@@ -6,9 +6,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -177,6 +182,20 @@ TEST_F(ProfileLimitTest, OversizedFileIsRefusedQuicklyAndUntouched) {
     EXPECT_TRUE(loaded.tooLarge);
     EXPECT_EQ(Fields(loaded.profile), Fields(SenderProfile{}));
     EXPECT_EQ(std::filesystem::file_size(kFile), 100u * 1024 * 1024);
+}
+
+// A pipe in the file's place, with nobody writing to it, loads as no
+// profile at once instead of waiting for a writer.
+TEST_F(ProfileLimitTest, APipeInPlaceOfTheFileHoldsNothingUp) {
+    ASSERT_EQ(::mkfifo(kFile.c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [] { return LoadProfile(); });
+    if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Lets the waiting open go on, so the test fails instead of hanging.
+        ::close(::open(kFile.c_str(), O_WRONLY));
+        FAIL() << "loading waited for a writer to the pipe";
+    }
+    const auto loaded = loading.get();
+    EXPECT_EQ(Fields(loaded.profile), Fields(SenderProfile{}));
 }
 
 // The largest profile a save writes loads again; one byte more in the
