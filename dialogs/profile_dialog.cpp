@@ -112,8 +112,10 @@ void RunProfileDialog(SenderProfile& profile, FileStamp& onDisk) {
                                  "berschreibst du sie trotzdem mit den Angaben hier, mit \"Abbruch\" bleibt "
                                  "sie, wie sie jetzt ist."))
                 break;
+            // Stamped from the bytes written, not read back: a change made
+            // by someone else right after the save still counts as theirs.
             if (TakeFieldsAndSave(profile))
-                onDisk = StampOfFile(kProfileFileName, kMaxProfileFileBytes);
+                onDisk = StampOfBytes(ProfileFileImage(profile).bytes);
             open = false;
             break;
         case kProfileCancelButton:

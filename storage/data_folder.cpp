@@ -1,8 +1,12 @@
 #include "storage/data_folder.h"
 
+#include "storage/file_failure.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+
+#include <string>
 
 namespace morvane {
 namespace {
@@ -21,7 +25,11 @@ std::string PathInWorkingFolder(std::string_view name) {
     return ToLocal(QFileInfo(FromLocal(name)).absoluteFilePath());
 }
 
-SetAsideResult SetFileAside(const std::string& path) {
+std::string UnreadableName(const std::string& path, int number) {
+    return path + ".unlesbar" + (number > 1 ? "-" + std::to_string(number) : std::string());
+}
+
+SetAsideResult SetFileAside(const std::string& path, AsideName name) {
     QFile file(FromLocal(path));
     if (!file.exists())
         return {};
@@ -29,17 +37,14 @@ SetAsideResult SetFileAside(const std::string& path) {
     // meanwhile only moves on to the next number.
     constexpr int kAttempts = 1000;
     for (int number = 1; number <= kAttempts; ++number) {
-        QString target = file.fileName() + QStringLiteral(".unlesbar");
-        if (number > 1)
-            target += QLatin1Char('-') + QString::number(number);
+        const QString target = FromLocal(name(path, number));
         if (QFile::exists(target))
             continue;
         if (file.rename(target))
             return {{}, ToLocal(target)};
         if (!file.exists())
             return {};
-        const QByteArray reason = file.errorString().toLatin1();
-        return {{false, Text(reason.constData(), static_cast<std::size_t>(reason.size()))}, {}};
+        return {FailureOf(file), {}};
     }
     return {{false, "Kein freier Name zum Beiseitelegen"}, {}};
 }

@@ -19,10 +19,15 @@ struct SetAsideResult {
     std::string newPath; // where it went; empty when it was not there at all
 };
 
-// Renames a file the program refused to read to a name not yet taken
-// ("<path>.unlesbar", then "<path>.unlesbar-2" and so on), so that the next
-// save neither replaces it nor is refused because of it. Never overwrites
-// anything; a file that is gone already is no failure.
-SetAsideResult SetFileAside(const std::string& path);
+// The name of the number-th try (from 1) at setting the file at `path` aside.
+using AsideName = std::string (*)(const std::string& path, int number);
+
+// "<path>.unlesbar", then "<path>.unlesbar-2" and so on.
+std::string UnreadableName(const std::string& path, int number);
+
+// Renames a file the program refused to read to the first name not yet taken,
+// so that the next save neither replaces it nor is refused because of it.
+// Never overwrites anything; a file that is gone already is no failure.
+SetAsideResult SetFileAside(const std::string& path, AsideName name = UnreadableName);
 
 } // namespace morvane

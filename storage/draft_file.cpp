@@ -1,23 +1,16 @@
 #include "storage/draft_file.h"
 
+#include "storage/file_failure.h"
 #include "storage/line_file.h"
 #include "storage/line_reader.h"
+#include "storage/utf8.h"
 #include "storage/whole_file.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QFile>
 
 namespace morvane {
 namespace {
-
-bool IsUtf8(std::string_view bytes) {
-    return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8();
-}
-
-bool HoldsLineEnd(std::string_view value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
 
 SaveResult Refusal(const std::string& why) {
     return {false, why};
@@ -80,8 +73,7 @@ SaveResult RemoveDraft(const std::string& path) {
     QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!file.exists() || file.remove())
         return {};
-    const QByteArray reason = file.errorString().toLatin1();
-    return {false, Text(reason.constData(), static_cast<std::size_t>(reason.size()))};
+    return FailureOf(file);
 }
 
 } // namespace morvane

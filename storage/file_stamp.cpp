@@ -11,8 +11,7 @@ FileStamp StampOfBytes(std::string_view bytes) {
     return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
-FileStamp StampOfFile(std::string_view name, std::size_t maxBytes) {
-    const FileContent file = ReadWholeFile(name, maxBytes);
+FileStamp StampOfContent(const FileContent& file) {
     switch (file.status) {
     case FileReadStatus::Read:
         return StampOfBytes(file.bytes);
@@ -22,6 +21,10 @@ FileStamp StampOfFile(std::string_view name, std::size_t maxBytes) {
         break;
     }
     return {};
+}
+
+FileStamp StampOfFile(std::string_view name, std::size_t maxBytes) {
+    return StampOfContent(ReadWholeFile(name, maxBytes));
 }
 
 } // namespace morvane

@@ -3,6 +3,8 @@
 // program) and not overwrite that silently.
 #pragma once
 
+#include "storage/whole_file.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -19,8 +21,11 @@ struct FileStamp {
 // The stamp of a file holding these bytes.
 FileStamp StampOfBytes(std::string_view bytes);
 
-// The stamp of the file as it is now. A file larger than maxBytes is stamped
-// by its size alone; a missing or unreadable one is not present.
+// The stamp of a file as ReadWholeFile found it: one refused as too large is
+// stamped by its size alone; a missing or unreadable one is not present.
+FileStamp StampOfContent(const FileContent& file);
+
+// The stamp of the file as it is now, read within maxBytes as above.
 FileStamp StampOfFile(std::string_view name, std::size_t maxBytes);
 
 } // namespace morvane

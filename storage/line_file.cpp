@@ -1,5 +1,6 @@
 #include "storage/line_file.h"
 
+#include "storage/file_failure.h"
 #include "storage/whole_file.h"
 
 #include <QByteArray>
@@ -19,17 +20,6 @@ namespace {
 QString AbsolutePath(std::string_view name) {
     const QString path = QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-}
-
-// The system's messages are mostly ASCII; Latin-1 agrees with cp1252 on
-// every letter a German message uses, and anything else becomes '?'.
-SaveResult FailureOf(const QFileDevice& file) {
-    QString reason = file.errorString();
-    if (reason.isEmpty()) {
-        reason = QStringLiteral("Unknown error");
-    }
-    const QByteArray bytes = reason.toLatin1();
-    return SaveResult{false, Text(bytes.constData(), static_cast<std::size_t>(bytes.size()))};
 }
 
 } // namespace

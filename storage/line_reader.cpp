@@ -1,9 +1,18 @@
 #include "storage/line_reader.h"
 
 namespace morvane {
+namespace {
+
+constexpr std::string_view kLineEnds("\r\n\0", 3);
+
+} // namespace
+
+bool HoldsLineEnd(std::string_view value) {
+    return value.find_first_of(kLineEnds) != std::string_view::npos;
+}
 
 Text LineReader::ReadLine() {
-    const std::size_t stop = rest_.find_first_of(std::string_view("\r\n\0", 3));
+    const std::size_t stop = rest_.find_first_of(kLineEnds);
     if (stop == std::string_view::npos) {
         Text line(rest_);
         rest_ = {};

@@ -17,6 +17,10 @@
 
 namespace morvane {
 
+// True when the value holds a byte that ends a line (CR, LF or NUL): written
+// into a file as one line, it would read back as more than one.
+bool HoldsLineEnd(std::string_view value);
+
 class LineReader {
   public:
     explicit LineReader(std::string_view bytes) : rest_(bytes) {}

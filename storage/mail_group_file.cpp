@@ -39,7 +39,7 @@ FileImage MailGroupFileImage(const std::vector<MailGroupEntry>& rows) {
         } cells[] = {
             {rows[row].nickname, "Nickname"}, {rows[row].tribe, "Stamm"}, {rows[row].note, "Vermerk"}};
         for (const auto& cell : cells) {
-            if (cell.value.find_first_of(std::string_view("\r\n\0", 3)) != Text::npos)
+            if (HoldsLineEnd(cell.value))
                 return {{false, "Der Eintrag in Zeile " + std::to_string(row + 1) + ", Spalte \"" +
                                     cell.column + "\", enth\xE4lt einen Zeilenumbruch."},
                         {}};
@@ -57,13 +57,13 @@ FileImage MailGroupFileImage(const std::vector<MailGroupEntry>& rows) {
 MailGroupLoad LoadMailGroups() {
     FileContent file = ReadWholeFile(kMailGroupFileName, kMaxMailGroupFileBytes);
     if (file.status == FileReadStatus::TooLarge)
-        return {{}, true, StampOfFile(kMailGroupFileName, kMaxMailGroupFileBytes)};
+        return {{}, true, StampOfContent(file)};
     if (file.status != FileReadStatus::Read)
         return {};
     std::optional<std::vector<MailGroupEntry>> rows = ParseMailGroups(file.bytes);
     if (!rows)
-        return {{}, true, StampOfBytes(file.bytes)};
-    return {std::move(*rows), false, StampOfBytes(file.bytes)};
+        return {{}, true, StampOfContent(file)};
+    return {std::move(*rows), false, StampOfContent(file)};
 }
 
 SaveResult SaveMailGroups(const std::vector<MailGroupEntry>& rows) {

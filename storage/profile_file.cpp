@@ -7,10 +7,6 @@
 namespace morvane {
 namespace {
 
-bool HoldsLineEnd(std::string_view value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
 // True when every CR is followed by an LF and every LF follows a CR, and no
 // NUL is held: the only line breaks the reader gives back unchanged.
 bool HoldsOnlyCrLfBreaks(std::string_view value) {
@@ -79,13 +75,13 @@ FileImage ProfileFileImage(const SenderProfile& profile) {
 ProfileLoad LoadProfile() {
     FileContent file = ReadWholeFile(kProfileFileName, kMaxProfileFileBytes);
     if (file.status == FileReadStatus::TooLarge)
-        return {{}, true, StampOfFile(kProfileFileName, kMaxProfileFileBytes)};
+        return {{}, true, StampOfContent(file)};
     if (file.status != FileReadStatus::Read)
         return {};
     std::optional<SenderProfile> profile = ParseProfile(file.bytes);
     if (!profile)
-        return {{}, true, StampOfBytes(file.bytes)};
-    return {std::move(*profile), false, StampOfBytes(file.bytes)};
+        return {{}, true, StampOfContent(file)};
+    return {std::move(*profile), false, StampOfContent(file)};
 }
 
 SaveResult SaveProfile(const SenderProfile& profile) {

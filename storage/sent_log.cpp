@@ -1,5 +1,7 @@
 #include "storage/sent_log.h"
 
+#include "storage/data_folder.h"
+#include "storage/file_failure.h"
 #include "storage/line_file.h"
 #include "storage/whole_file.h"
 
@@ -209,41 +211,35 @@ SentLogState Inspect() {
     return size > kMaxSentLogBytes ? SentLogState::TooLarge : SentLogState::Read;
 }
 
-SaveResult Failure(const QFileDevice& file) {
-    const QByteArray reason = file.errorString().toLatin1();
-    return {false, Text(reason.constData(), static_cast<std::size_t>(reason.size()))};
+// sent_messages.old.log, sent_messages.old-2.log, ...: still a log by its
+// name, for whoever looks into the folder.
+std::string OldLogName(const std::string& path, int number) {
+    const std::filesystem::path log(path);
+    return (log.parent_path() / log.stem()).string() + ".old" +
+           (number > 1 ? "-" + std::to_string(number) : std::string()) + log.extension().string();
 }
 
-// Moves the file out of the way under the first free name of the form
-// sent_messages.old.log, sent_messages.old-2.log, ...; its bytes stay as
-// they are.
+// Moves the file out of the way, its bytes as they are.
 SentLogWrite SetAside(SentLogState because) {
-    const std::filesystem::path from{std::string(kSentLogFileName)};
-    const std::string stem = from.stem().string();
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string name = stem + (n == 1 ? ".old" : ".old-" + std::to_string(n)) + ".log";
-        if (Exists(name))
-            continue;
-        std::error_code error;
-        std::filesystem::rename(from, name, error);
-        if (error)
-            return {{false, error.message()}, {}, SentLogState::Read};
-        return {{}, name, because};
-    }
-    return {{false, "Kein freier Name zum Umbenennen gefunden."}, {}, SentLogState::Read};
+    const SetAsideResult moved = SetFileAside(std::string(kSentLogFileName), OldLogName);
+    if (!moved.result.ok)
+        return {moved.result, {}, SentLogState::Read};
+    if (moved.newPath.empty()) // gone meanwhile: nothing to move
+        return {};
+    return {{}, moved.newPath, because};
 }
 
 SaveResult AppendBytes(QFile& file, std::string_view entry) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return Failure(file);
+        return FailureOf(file);
     // Owner only, like the profile: the log holds every message and recipient.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (file.permissions() != ownerOnly && !file.setPermissions(ownerOnly))
-        return Failure(file);
+        return FailureOf(file);
     // One write: a kill midway leaves a torn entry, which loading skips.
     const qint64 wrote = file.write(entry.data(), static_cast<qint64>(entry.size()));
     if (wrote != static_cast<qint64>(entry.size()))
-        return Failure(file);
+        return FailureOf(file);
     file.close();
     return {};
 }

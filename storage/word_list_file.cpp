@@ -2,18 +2,10 @@
 
 #include "storage/line_file.h"
 #include "storage/line_reader.h"
+#include "storage/utf8.h"
 #include "storage/whole_file.h"
 
-#include <QByteArrayView>
-
 namespace morvane {
-namespace {
-
-bool IsUtf8(std::string_view bytes) {
-    return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8();
-}
-
-} // namespace
 
 std::optional<std::vector<std::string>> ParseWordList(std::string_view bytes) {
     if (!IsUtf8(bytes))
@@ -38,7 +30,7 @@ FileImage WordListFileImage(const std::vector<std::string>& words) {
     FileImage image;
     for (const std::string& word : words) {
         if (word.empty() || word.size() > kMaxWordBytes || TrimSpaces(word) != word || !IsUtf8(word) ||
-            word.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            HoldsLineEnd(word))
             return {{false, "Ein Wort der Wortliste kann so nicht gespeichert werden."}, {}};
         image.bytes += word;
         image.bytes += kCrLf;
