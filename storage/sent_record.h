@@ -25,6 +25,8 @@ struct SentRecipient {
     Text name; // exactly as it stood in the list: untrimmed, possibly empty
     RecipientOutcome outcome = RecipientOutcome::NotSent;
     Text serverLine; // the server's line for Refused, as the box showed it; else empty
+
+    friend bool operator==(const SentRecipient&, const SentRecipient&) = default;
 };
 
 struct SentRecord {
@@ -36,6 +38,8 @@ struct SentRecord {
     Text message;
     Text signature;
     std::vector<SentRecipient> recipients; // the whole list, in order
+
+    friend bool operator==(const SentRecord&, const SentRecord&) = default;
 };
 
 int DeliveredCount(const SentRecord& record);

@@ -15,18 +15,6 @@ using morvane::SentRecord;
 
 namespace {
 
-bool Same(const SentRecord& a, const SentRecord& b) {
-    if (a.sentAt != b.sentAt || a.subject != b.subject || a.message != b.message ||
-        a.signature != b.signature || a.recipients.size() != b.recipients.size())
-        return false;
-    for (std::size_t i = 0; i < a.recipients.size(); ++i)
-        if (a.recipients[i].name != b.recipients[i].name ||
-            a.recipients[i].outcome != b.recipients[i].outcome ||
-            a.recipients[i].serverLine != b.recipients[i].serverLine)
-            return false;
-    return true;
-}
-
 // The input as a record: 0xFF ends a piece; subject, message, signature,
 // then name and server line per recipient, whose outcome follows from the
 // first byte of its name.
@@ -69,17 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(records.size() <= morvane::kMaxSentLogEntries);
     for (const SentRecord& record : records) {
         const std::vector<SentRecord> again = morvane::ParseSentLog(morvane::SentLogEntry(record));
-        FUZZ_CHECK(again.size() == 1 && Same(again[0], record));
+        FUZZ_CHECK(again.size() == 1 && again[0] == record);
     }
 
     const std::vector<SentRecord> known = morvane::ParseSentLog(KnownLog());
     const std::vector<SentRecord> followed = morvane::ParseSentLog(KnownLog() + std::string(bytes));
     FUZZ_CHECK(followed.size() >= known.size());
     for (std::size_t i = 0; i < known.size(); ++i)
-        FUZZ_CHECK(Same(followed[i], known[i]));
+        FUZZ_CHECK(followed[i] == known[i]);
 
     const SentRecord record = AsRecord(bytes);
     const std::vector<SentRecord> written = morvane::ParseSentLog(morvane::SentLogEntry(record));
-    FUZZ_CHECK(written.size() == 1 && Same(written[0], record));
+    FUZZ_CHECK(written.size() == 1 && written[0] == record);
     return 0;
 }
