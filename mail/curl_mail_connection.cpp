@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -96,22 +95,6 @@ void ReadStatusLine(std::string_view line, int& code, Text& reason) {
         reason = OneLine(rest.substr(reasonAt), rest.size());
 }
 
-// The value of a header line "Name: value" when its name is `name` (any
-// case); empty otherwise.
-std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name) {
-    if (line.size() <= name.size() || line[name.size()] != ':')
-        return std::nullopt;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i])
-            return std::nullopt;
-    std::string_view value = line.substr(name.size() + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-        value.remove_suffix(1);
-    return value;
-}
-
 // What the callbacks collect during one transfer.
 struct TransferState {
     HttpReply reply;
@@ -146,7 +129,7 @@ int OnRequestReady(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// Follows the reply's heads, keeps the final one's Location, and caps the
+// Follows the reply's heads and caps the
 // header lines at kReplyHeadLimit: returning less than was offered makes
 // libcurl end the transfer with an error and drop the connection.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -164,14 +147,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (state->atHeadStart) {
         state->atHeadStart = false;
         ReadStatusLine(line, state->headCode, state->headReason);
-        state->reply.location.clear();
     } else if (line.empty()) {
         if (state->headCode >= 100 && state->headCode <= 199)
             state->atHeadStart = true;
         else
             state->finalHeadEnded = true;
-    } else if (const auto location = HeaderValue(line, "location")) {
-        state->reply.location = OneLine(*location, kFailureLimit);
     }
     return length;
 }
@@ -357,7 +337,12 @@ RunEnd CurlMailConnection::Run(CURL* handle, TransferState* state, const Waiting
 
 // libcurl's reason for a failed transfer, one line.
 Text FailureText(CURLcode result, const char* errorBuffer) {
-    return OneLine(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result), kFailureLimit);
+    if (errorBuffer[0] != '\0')
+        return OneLine(errorBuffer, kFailureLimit);
+    // A run that broke off on its own (the transfer could not be added or
+    // polled) has no transfer error to name.
+    return result == CURLE_OK ? Text("the transfer could not be run")
+                              : OneLine(curl_easy_strerror(result), kFailureLimit);
 }
 
 HttpReply CurlMailConnection::Probe(const Waiting& waiting) {
@@ -434,6 +419,13 @@ HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& w
     if (state.headCode != reply.status || reply.status == 0)
         state.headReason.clear();
     reply.reasonPhrase = std::move(state.headReason);
+    // The final head's Location, the last one if it came twice; libcurl
+    // keeps interim heads and trailers apart.
+    curl_header* location = nullptr;
+    if (curl_easy_header(easy_, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK &&
+        (location->amount == 1 ||
+         curl_easy_header(easy_, "Location", location->amount - 1, CURLH_HEADER, -1, &location) == CURLHE_OK))
+        reply.location = OneLine(location->value, kFailureLimit);
     return std::move(reply);
 }
 

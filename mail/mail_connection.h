@@ -1,6 +1,6 @@
 // The HTTP side of one send, as the send transaction sees it. The program's
 // own interface: nothing here names libcurl, which sits behind it in the
-// transport (transport.h, curl_mail_connection.h).
+// transport (transport.h, curl_transport.h).
 //
 // A MailConnection lives for one send and keeps at most one TCP connection
 // (over TLS when the server's scheme is https) to the connection host,

@@ -12,7 +12,6 @@ namespace {
 
 // The program's module once loaded; it is never unloaded.
 Transport* programTransport = nullptr;
-bool started = false; // the program transport's Start ran, Stop not yet
 
 // The running program's own file, from the kernel rather than from anything
 // the caller or the environment could set.
@@ -41,9 +40,9 @@ void StartNetwork() {
 }
 
 void StopNetwork() {
-    if (programTransport != nullptr && started)
+    // Does nothing unless the transport's Start ran since its last Stop.
+    if (programTransport != nullptr)
         programTransport->Stop();
-    started = false;
 }
 
 OpenedConnection OpenMailConnection(const MailServer& server, std::string_view connectionHost) {
@@ -53,7 +52,6 @@ OpenedConnection OpenMailConnection(const MailServer& server, std::string_view c
         if (loaded.transport == nullptr)
             return {nullptr, loaded.failure};
         transport = loaded.transport;
-        started = true;
     }
     if (!transport->Start())
         return {nullptr, "the network library could not be initialised"};

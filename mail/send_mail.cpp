@@ -9,9 +9,10 @@
 #include "mail/server_messages.h"
 #include "mail/signature_block.h"
 
-#include <cctype>
 #include <string>
 #include <thread>
+
+#include <strings.h>
 
 namespace morvane {
 namespace {
@@ -23,13 +24,7 @@ bool IsHttpError(const HttpReply& reply) {
 bool IsRedirectToHttps(const HttpReply& reply) {
     const bool redirect =
         reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
-    constexpr std::string_view kHttps = "https://";
-    if (!redirect || reply.location.size() < kHttps.size())
-        return false;
-    for (size_t i = 0; i < kHttps.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(reply.location[i])) != kHttps[i])
-            return false;
-    return true;
+    return redirect && ::strncasecmp(reply.location.c_str(), "https://", 8) == 0;
 }
 
 // For an error status the user learns what the server said about the request

@@ -22,7 +22,8 @@ class Transport {
     // Sets up the network library's global state once; later calls only say
     // how that went. Without it, every connection fails.
     virtual bool Start() = 0;
-    // Releases what Start set up, once no connection is open.
+    // Releases what Start set up, once no connection is open; does nothing
+    // when Start has not run since the last Stop.
     virtual void Stop() = 0;
     // A connection object for one send to `connectionHost`; nothing is
     // connected yet.

@@ -8,6 +8,7 @@
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/support/php_web_server.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/scripted_http_server.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ using test_support::ContentLengthReply;
 using test_support::kLoopbackMailHost;
 using test_support::LoopbackMailServer;
 using test_support::RefusingPort;
+using test_support::ScopedVariable;
 using test_support::ScriptedHttpServer;
 using test_support::ScriptedReply;
 using test_support::TricklingReply;
@@ -45,32 +47,6 @@ SendOutcome SendTo(int port, const Text& recipients, std::chrono::milliseconds r
     return SendMail(profile, "4711", "geheim", recipients, "Betreff", message, server,
                     observer != nullptr ? *observer : own);
 }
-
-// Sets (or, without a value, removes) an environment variable for the
-// object's lifetime.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* before = std::getenv(name))
-            before_ = before;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (before_)
-            ::setenv(name_, before_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
 
 std::chrono::steady_clock::duration Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::steady_clock::now() - start;

@@ -9,6 +9,7 @@
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/support/php_web_server.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/test_certificates.h"
 
@@ -28,6 +29,7 @@ using test_support::kLoopbackMailHost;
 using test_support::LoggedMailRequest;
 using test_support::LoopbackMailServer;
 using test_support::PhpWebServer;
+using test_support::ScopedVariable;
 using test_support::ScriptedHttpServer;
 using test_support::ScriptedReply;
 using test_support::TestCertificateAuthority;
@@ -81,14 +83,13 @@ TEST_F(SendOverHttps, NoSessionKeyIsWrittenToAFile) {
     const std::string keyLog =
         (std::filesystem::temp_directory_path() / ("morvane-keys-" + std::to_string(::getpid()))).string();
     std::filesystem::remove(keyLog);
-    ::setenv("SSLKEYLOGFILE", keyLog.c_str(), 1);
+    const ScopedVariable keyLogFile("SSLKEYLOGFILE", keyLog);
     StartNetwork();
     PhpWebServer web(trusted_.Issue(kLoopbackMailHost));
     ASSERT_TRUE(web.Running()) << web.Error();
     RecordingObserver observer;
     EXPECT_EQ(Send(HttpsServer(web.Port()), "Anna", observer).message, kSuccessText);
     StopNetwork();
-    ::unsetenv("SSLKEYLOGFILE");
     EXPECT_FALSE(std::filesystem::exists(keyLog));
     std::filesystem::remove(keyLog);
 }

@@ -12,6 +12,7 @@
 #include "mail/server_messages.h"
 #include "mail/transport.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test_support::ContentLengthReply;
+using test_support::LoopbackMailServer;
 using test_support::ScriptedHttpServer;
 using test_support::ScriptedReply;
 
@@ -59,15 +61,6 @@ void ExpectInFreshProcess(const std::function<bool()>& check) {
 
 ScriptedReply Delivered(int) {
     return {{ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
-}
-
-MailServer LoopbackServer(int port, Transport* transport) {
-    MailServer server;
-    server.hostPrefix = "127.0.0.";
-    server.mailHost = "www.morvane.example";
-    server.port = port;
-    server.transport = transport;
-    return server;
 }
 
 #ifdef MORVANE_PROGRAM_FILE
@@ -104,7 +97,7 @@ TEST(TransportModule, BringsLibcurlAlongAndCarriesARequest) {
         SenderProfile profile{"4711", "geheim", "1", ""};
         RecordingObserver observer;
         const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna;Bert", "Betreff", "Hallo",
-                                             LoopbackServer(server.Port(), loaded.transport), observer);
+                                             LoopbackMailServer(server.Port(), loaded.transport), observer);
         REQUIRE(outcome.message == kSuccessText);
         REQUIRE(ConfirmedCount(outcome) == 2);
         REQUIRE(server.Requests().size() == 2u);
@@ -125,7 +118,7 @@ TEST(TransportModule, MissingModuleMakesTheServerUnreachable) {
         SenderProfile profile{"4711", "geheim", "1", ""};
         RecordingObserver observer;
         const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna", "Betreff", "Hallo",
-                                             LoopbackServer(server.Port(), nullptr), observer);
+                                             LoopbackMailServer(server.Port(), nullptr), observer);
         REQUIRE(outcome.message == kServerUnreachableText);
         REQUIRE(outcome.reason.find("morvane-transport") != std::string::npos);
         REQUIRE(outcome.replies.empty());

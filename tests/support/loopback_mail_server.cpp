@@ -4,13 +4,7 @@
 namespace morvane::test_support {
 
 MailServer LoopbackMailServer(int port) {
-    MailServer server;
-    server.hostPrefix = "127.0.0.";
-    server.hostSuffix = "";
-    server.mailHost = kLoopbackMailHost;
-    server.port = port;
-    server.transport = &CurlTransport();
-    return server;
+    return LoopbackMailServer(port, &CurlTransport());
 }
 
 } // namespace morvane::test_support

@@ -135,6 +135,16 @@ std::string LighttpdConfig(const fs::path& dir, int port, const ServerCertificat
 
 } // namespace
 
+MailServer LoopbackMailServer(int port, Transport* transport) {
+    MailServer server;
+    server.hostPrefix = "127.0.0.";
+    server.hostSuffix = "";
+    server.mailHost = kLoopbackMailHost;
+    server.port = port;
+    server.transport = transport;
+    return server;
+}
+
 PhpWebServer::PhpWebServer() {
     if (!Start())
         Stop();

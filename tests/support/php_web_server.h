@@ -53,8 +53,11 @@ inline constexpr const char* kLoopbackMailHost = "www.morvane.example";
 
 // A MailServer whose connection host is 127.0.0.1 for server number "1"
 // (prefix "127.0.0.", no suffix), on `port`, with the default waits, over
-// libcurl's transport linked into the test (loopback_mail_server.cpp; link
-// morvane_test_web for it).
+// `transport` (none: the program's own, loaded as the program loads it).
+MailServer LoopbackMailServer(int port, Transport* transport);
+
+// The same over libcurl's transport linked into the test
+// (loopback_mail_server.cpp; link morvane_test_web for it).
 MailServer LoopbackMailServer(int port);
 
 class PhpWebServer {

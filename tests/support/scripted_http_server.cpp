@@ -160,7 +160,10 @@ void ScriptedHttpServer::Serve() {
                     // with the close in one segment, so the client always
                     // sees the close with the reply: otherwise a busy machine
                     // lets its next request race the close, and that request
-                    // goes out on a dead connection.
+                    // goes out on a dead connection. (A real server's idle close
+                    // can cause that race; what the client then meets, a
+                    // request read and closed without a word, is scripted on
+                    // its own.)
                     if (reply.closeAfter && p + 1 == reply.pieces.size()) {
                         const int on = 1;
                         setsockopt(c->fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
