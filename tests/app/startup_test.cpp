@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "app_test.h"
 #include "platform/deferred_style_icons.h"
+#include "tests/support/fresh_process.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,10 +15,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 namespace morvane {
 namespace {
+
+using test_support::ExpectInFreshProcess;
 
 // Whether a file whose path contains `part` is mapped into this process.
 bool Mapped(const char* part) {
@@ -31,20 +33,6 @@ bool Mapped(const char* part) {
     std::fclose(maps);
     return found;
 }
-
-// Runs `check` in a fresh process of this test program (a death test in the
-// "threadsafe" style starts the program again), where nothing ran before it
-// but the toolkit's start; it says on standard error what failed.
-void ExpectInFreshProcess(const std::function<bool()>& check) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(check() ? 0 : 1), testing::ExitedWithCode(0), "");
-}
-
-#define REQUIRE(condition)                                                                                   \
-    if (!(condition)) {                                                                                      \
-        std::fprintf(stderr, "failed: %s\n", #condition);                                                    \
-        return false;                                                                                        \
-    }
 
 TEST(StartUp, DrawsTheMainWindowWithoutLibcurlOrImagePlugins) {
     ExpectInFreshProcess([] {

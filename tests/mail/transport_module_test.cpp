@@ -12,6 +12,7 @@
 #include "mail/server_messages.h"
 #include "mail/transport.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/support/fresh_process.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -21,11 +22,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 namespace morvane {
@@ -34,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test_support::ContentLengthReply;
+using test_support::ExpectInFreshProcess;
 using test_support::LoopbackMailServer;
 using test_support::ScriptedHttpServer;
 using test_support::ScriptedReply;
@@ -44,19 +44,6 @@ bool InMemory(const char* file) {
     if (handle != nullptr)
         dlclose(handle);
     return handle != nullptr;
-}
-
-// In a check run in a fresh process: says which condition failed, on the
-// standard error that the test shows, and ends the check.
-#define REQUIRE(condition)                                                                                   \
-    if (!(condition)) {                                                                                      \
-        std::fprintf(stderr, "failed: %s\n", #condition);                                                    \
-        return false;                                                                                        \
-    }
-
-void ExpectInFreshProcess(const std::function<bool()>& check) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(check() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 ScriptedReply Delivered(int) {
