@@ -7,6 +7,7 @@
 
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/mail/test_send.h"
 #include "tests/support/php_web_server.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,7 @@ MailServer HangingServer() {
 }
 
 SendOutcome Send(const MailServer& server, SendObserver& observer) {
-    SenderProfile profile{"4711", "geheim", "1", ""};
-    return SendMail(profile, "4711", "geheim", "Anna;Bert", "Betreff", "Hallo", server, observer);
+    return SendAsTester(server, "Anna;Bert", observer);
 }
 
 TEST(HangingLookup, StopEndsTheSendWithinASecond) {

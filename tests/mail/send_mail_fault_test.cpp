@@ -7,6 +7,7 @@
 #include "mail/query_encoding.h"
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/mail/test_send.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/scripted_http_server.h"
@@ -34,18 +35,15 @@ using test_support::ScriptedReply;
 using test_support::TricklingReply;
 
 const Text kSuccess(kSuccessText);
-const std::string kSuccessReply = ContentLengthReply("OK\r\nNachricht erfolgreich versendet");
 
 SendOutcome SendTo(int port, const Text& recipients, std::chrono::milliseconds replyTimeout = 30s,
                    RecordingObserver* observer = nullptr, std::chrono::milliseconds deadline = 60s,
                    const Text& message = "Hallo") {
-    SenderProfile profile{"4711", "geheim", "1", ""};
     RecordingObserver own;
     MailServer server = LoopbackMailServer(port);
     server.replyTimeout = replyTimeout;
     server.exchangeDeadline = deadline;
-    return SendMail(profile, "4711", "geheim", recipients, "Betreff", message, server,
-                    observer != nullptr ? *observer : own);
+    return SendAsTester(server, recipients, observer != nullptr ? *observer : own, message);
 }
 
 std::chrono::steady_clock::duration Since(std::chrono::steady_clock::time_point start) {

@@ -8,6 +8,7 @@
 #include "mail/network.h"
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/mail/test_send.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/scripted_http_server.h"
@@ -50,8 +51,7 @@ class SendOverHttps : public ::testing::Test {
     }
 
     SendOutcome Send(const MailServer& server, const Text& recipients, RecordingObserver& observer) {
-        SenderProfile profile{"4711", "geheim", "1", ""};
-        return SendMail(profile, "4711", "geheim", recipients, "Betreff", "Hallo \xE4", server, observer);
+        return SendAsTester(server, recipients, observer, "Hallo \xE4");
     }
 
     TestCertificateAuthority trusted_{"Morvane Test CA"};

@@ -7,6 +7,7 @@
 #include "mail/mail_connection.h"
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/mail/test_send.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -26,12 +27,10 @@ using test_support::ScriptedHttpServer;
 using test_support::ScriptedReply;
 
 const std::string kSuccessBody = "OK\r\nNachricht erfolgreich versendet";
-const std::string kSuccessReply = ContentLengthReply(kSuccessBody);
 
 SendOutcome SendTo(const MailServer& server, const Text& recipients, const Text& message = "Hallo") {
-    SenderProfile profile{"4711", "geheim", "1", ""};
     RecordingObserver observer;
-    return SendMail(profile, "4711", "geheim", recipients, "Betreff", message, server, observer);
+    return SendAsTester(server, recipients, observer, message);
 }
 
 SendOutcome SendTo(int port, const Text& recipients) {

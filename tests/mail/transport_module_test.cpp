@@ -12,6 +12,7 @@
 #include "mail/server_messages.h"
 #include "mail/transport.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/mail/test_send.h"
 #include "tests/support/fresh_process.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
@@ -32,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using test_support::ContentLengthReply;
 using test_support::ExpectInFreshProcess;
 using test_support::LoopbackMailServer;
 using test_support::ScriptedHttpServer;
@@ -47,7 +47,7 @@ bool InMemory(const char* file) {
 }
 
 ScriptedReply Delivered(int) {
-    return {{ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
+    return {{kSuccessReply}};
 }
 
 #ifdef MORVANE_PROGRAM_FILE
@@ -81,10 +81,9 @@ TEST(TransportModule, BringsLibcurlAlongAndCarriesARequest) {
         REQUIRE(loaded.failure.empty());
         REQUIRE(InMemory("libcurl.so.4"));
 
-        SenderProfile profile{"4711", "geheim", "1", ""};
         RecordingObserver observer;
-        const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna;Bert", "Betreff", "Hallo",
-                                             LoopbackMailServer(server.Port(), loaded.transport), observer);
+        const SendOutcome outcome =
+            SendAsTester(LoopbackMailServer(server.Port(), loaded.transport), "Anna;Bert", observer);
         REQUIRE(outcome.message == kSuccessText);
         REQUIRE(ConfirmedCount(outcome) == 2);
         REQUIRE(server.Requests().size() == 2u);
@@ -102,10 +101,9 @@ TEST(TransportModule, MissingModuleMakesTheServerUnreachable) {
         ScriptedHttpServer server(Delivered);
         REQUIRE(server.Port() != 0);
         StartNetwork();
-        SenderProfile profile{"4711", "geheim", "1", ""};
         RecordingObserver observer;
-        const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna", "Betreff", "Hallo",
-                                             LoopbackMailServer(server.Port(), nullptr), observer);
+        const SendOutcome outcome =
+            SendAsTester(LoopbackMailServer(server.Port(), nullptr), "Anna", observer);
         REQUIRE(outcome.message == kServerUnreachableText);
         REQUIRE(outcome.reason.find("morvane-transport") != std::string::npos);
         REQUIRE(outcome.replies.empty());
