@@ -1,10 +1,9 @@
 #include "tests/support/php_web_server.h"
 
+#include "tests/support/child_process.h"
 #include "tests/support/loopback_socket.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace morvane::test_support {
 namespace {
@@ -23,42 +20,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 5s;
 constexpr int kPortAttempts = 5;
-
-// Starts `args` with the environment plus `extraEnvironment`, its output
-// going to `output`. The child gets SIGTERM should the test process die
-// first, so no server outlives a crashed test.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment,
-            const fs::path& output) {
-    std::vector<std::string> environment = extraEnvironment;
-    for (char** e = environ; *e != nullptr; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(127);
-        if (out >= 0) {
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-        }
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    if (out >= 0)
-        close(out);
-    return pid;
-}
 
 bool HasExited(pid_t pid) {
     int status = 0;
@@ -85,13 +46,6 @@ template <typename Ready> bool WaitUntil(pid_t pid, Ready ready) {
         std::this_thread::sleep_for(5ms);
     }
     return false;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string FromHex(std::string_view hex) {
@@ -162,12 +116,11 @@ PhpWebServer::~PhpWebServer() {
 }
 
 bool PhpWebServer::Start() {
-    std::string pattern = (fs::temp_directory_path() / "morvane-web-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    dir_ = MakeScratchFolder("morvane-web");
+    if (dir_.empty()) {
         error_ = "cannot make a temporary directory";
         return false;
     }
-    dir_ = pattern;
     std::error_code failed;
     fs::create_directory(dir_ / "htdocs", failed);
     fs::copy_file(MORVANE_SEND_MAIL_PHP, dir_ / "htdocs" / "send_mail.php", failed);

@@ -1,8 +1,8 @@
 #include "tests/support/test_certificates.h"
 
-#include <cstdlib>
+#include "tests/support/child_process.h"
+
 #include <fstream>
-#include <sstream>
 
 namespace morvane::test_support {
 namespace {
@@ -21,25 +21,30 @@ constexpr std::string_view kConfig = "[req]\n"
                                      "keyUsage = critical,keyCertSign,cRLSign\n"
                                      "subjectKeyIdentifier = hash\n";
 
-constexpr std::string_view kNewKey = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+// openssl with the arguments that make a new P-256 key without a passphrase.
+std::vector<std::string> OpensslWithNewKey(const std::string& command) {
+    return {MORVANE_OPENSSL, "req", command, "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+            "-nodes"};
+}
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+std::vector<std::string> operator+(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
 }
 
 } // namespace
 
 TestCertificateAuthority::TestCertificateAuthority(std::string_view name) {
-    std::string pattern = (fs::temp_directory_path() / "morvane-ca-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    dir_ = MakeScratchFolder("morvane-ca");
+    if (dir_.empty()) {
         error_ = "cannot make a temporary directory";
         return;
     }
-    dir_ = pattern;
     std::ofstream(dir_ / "openssl.cnf") << kConfig;
-    Run(std::string(MORVANE_OPENSSL) + " req -x509" + std::string(kNewKey) + " -keyout " +
-        Quoted(dir_ / "ca.key") + " -out " + Quoted(Certificate()) + " -days 2 -subj '/CN=" +
-        std::string(name) + "' -config " + Quoted(dir_ / "openssl.cnf") + " -extensions authority");
+    Run(OpensslWithNewKey("-x509") +
+        std::vector<std::string>{"-keyout", dir_ / "ca.key", "-out", Certificate(), "-days", "2", "-subj",
+                                 "/CN=" + std::string(name), "-config", dir_ / "openssl.cnf", "-extensions",
+                                 "authority"});
 }
 
 TestCertificateAuthority::~TestCertificateAuthority() {
@@ -62,24 +67,24 @@ ServerCertificate TestCertificateAuthority::Issue(std::string_view hostName) {
     const ServerCertificate issued{dir_ / (stem + ".pem"), dir_ / (stem + ".key")};
     const fs::path request = dir_ / (stem + ".csr");
     const bool made =
-        Run(std::string(MORVANE_OPENSSL) + " req -new" + std::string(kNewKey) + " -keyout " +
-            Quoted(issued.key) + " -out " + Quoted(request) + " -subj '/CN=" + std::string(hostName) +
-            "' -config " + Quoted(dir_ / "openssl.cnf")) &&
-        Run(std::string(MORVANE_OPENSSL) + " x509 -req -in " + Quoted(request) + " -CA " +
-            Quoted(Certificate()) + " -CAkey " + Quoted(dir_ / "ca.key") + " -set_serial " +
-            std::to_string(issued_ + 1) + " -days 2 -out " + Quoted(issued.certificate) + " -extfile " +
-            Quoted(extensions));
+        Run(OpensslWithNewKey("-new") + std::vector<std::string>{"-keyout", issued.key, "-out", request,
+                                                                 "-subj", "/CN=" + std::string(hostName),
+                                                                 "-config", dir_ / "openssl.cnf"}) &&
+        Run({MORVANE_OPENSSL, "x509", "-req", "-in", request, "-CA", Certificate(), "-CAkey", dir_ / "ca.key",
+             "-set_serial", std::to_string(issued_ + 1), "-days", "2", "-out", issued.certificate, "-extfile",
+             extensions});
     return made ? issued : ServerCertificate{};
 }
 
-bool TestCertificateAuthority::Run(const std::string& command) {
+bool TestCertificateAuthority::Run(const std::vector<std::string>& args) {
     const fs::path log = dir_ / "openssl.log";
-    if (std::system((command + " >" + Quoted(log) + " 2>&1").c_str()) == 0)
+    fs::remove(log);
+    if (RunToEnd(args, log))
         return true;
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    error_ = command + ": " + text.str();
+    error_.clear();
+    for (const std::string& arg : args)
+        error_ += arg + " ";
+    error_ += ": " + ReadFile(log);
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane::test_support {
 
@@ -45,7 +46,7 @@ class TestCertificateAuthority {
     ServerCertificate Issue(std::string_view hostName);
 
   private:
-    bool Run(const std::string& command);
+    bool Run(const std::vector<std::string>& args);
 
     std::filesystem::path dir_;
     int issued_ = 0;
