@@ -21,13 +21,12 @@ constexpr std::string_view kConfig = "[req]\n"
                                      "keyUsage = critical,keyCertSign,cRLSign\n"
                                      "subjectKeyIdentifier = hash\n";
 
-// openssl with the arguments that make a new P-256 key without a passphrase.
-std::vector<std::string> OpensslWithNewKey(const std::string& command) {
-    return {MORVANE_OPENSSL, "req", command, "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-            "-nodes"};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> args, const std::vector<std::string>& more) {
+// An openssl request command (`command`: -x509 or -new) that makes a new
+// P-256 key without a passphrase, followed by `more`.
+std::vector<std::string> OpensslWithNewKey(const std::string& command, const std::vector<std::string>& more) {
+    std::vector<std::string> args = {
+        MORVANE_OPENSSL, "req", command, "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+        "-nodes"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -41,10 +40,9 @@ TestCertificateAuthority::TestCertificateAuthority(std::string_view name) {
         return;
     }
     std::ofstream(dir_ / "openssl.cnf") << kConfig;
-    Run(OpensslWithNewKey("-x509") +
-        std::vector<std::string>{"-keyout", dir_ / "ca.key", "-out", Certificate(), "-days", "2", "-subj",
-                                 "/CN=" + std::string(name), "-config", dir_ / "openssl.cnf", "-extensions",
-                                 "authority"});
+    Run(OpensslWithNewKey("-x509", {"-keyout", dir_ / "ca.key", "-out", Certificate(), "-days", "2", "-subj",
+                                    "/CN=" + std::string(name), "-config", dir_ / "openssl.cnf",
+                                    "-extensions", "authority"}));
 }
 
 TestCertificateAuthority::~TestCertificateAuthority() {
@@ -67,9 +65,8 @@ ServerCertificate TestCertificateAuthority::Issue(std::string_view hostName) {
     const ServerCertificate issued{dir_ / (stem + ".pem"), dir_ / (stem + ".key")};
     const fs::path request = dir_ / (stem + ".csr");
     const bool made =
-        Run(OpensslWithNewKey("-new") + std::vector<std::string>{"-keyout", issued.key, "-out", request,
-                                                                 "-subj", "/CN=" + std::string(hostName),
-                                                                 "-config", dir_ / "openssl.cnf"}) &&
+        Run(OpensslWithNewKey("-new", {"-keyout", issued.key, "-out", request, "-subj",
+                                       "/CN=" + std::string(hostName), "-config", dir_ / "openssl.cnf"})) &&
         Run({MORVANE_OPENSSL, "x509", "-req", "-in", request, "-CA", Certificate(), "-CAkey", dir_ / "ca.key",
              "-set_serial", std::to_string(issued_ + 1), "-days", "2", "-out", issued.certificate, "-extfile",
              extensions});
