@@ -331,11 +331,13 @@ std::string GetTextUtf8(int control);
 // rules as SetText; bytes that are not UTF-8 become U+FFFD.
 void SetTextUtf8(int control, std::string_view utf8);
 
-// Calls `quiet` once `milliseconds` after the last change of any of the
-// controls' texts (typed, pasted, inserted or set by the program), whatever
-// loop the program is in then, a dialog's or a message box's included: for
-// work that follows editing without costing anything per key press. Each
-// change starts the wait anew. The watch ends with the controls' window.
+// Calls `quiet` once `milliseconds` after a change of any of the controls'
+// texts (typed, pasted, inserted or set by the program), whatever loop the
+// program is in then, a dialog's or a message box's included: for work that
+// follows editing without costing anything per key press. The first change
+// starts the wait; changes made during it go with it, so a long run of
+// typing is followed up every `milliseconds`, not only once it stops. The
+// watch ends with the controls' window.
 void WatchTextChanges(std::span<const int> controls, int milliseconds, std::function<void()> quiet);
 
 // --- Spell checking --------------------------------------------------------------

@@ -18,7 +18,9 @@ QString WithCrLfBreaks(QString text) {
     return text;
 }
 
-// Edits coming to rest: one timer per watch, started anew by every change.
+// Edits to follow up: one timer per watch, started by the first change of a
+// burst; the changes made while it runs go with it, so steady typing is
+// followed up every interval instead of never.
 class ChangeWatch : public QObject {
   public:
     ChangeWatch(QWidget* owner, int milliseconds, std::function<void()> quiet)
@@ -30,12 +32,17 @@ class ChangeWatch : public QObject {
 
     void watch(QWidget* control) {
         if (auto* field = qobject_cast<QLineEdit*>(control))
-            connect(field, &QLineEdit::textChanged, this, [this] { timer_.start(); });
+            connect(field, &QLineEdit::textChanged, this, [this] { changed(); });
         else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
-            connect(area, &QPlainTextEdit::textChanged, this, [this] { timer_.start(); });
+            connect(area, &QPlainTextEdit::textChanged, this, [this] { changed(); });
     }
 
   private:
+    void changed() {
+        if (!timer_.isActive())
+            timer_.start();
+    }
+
     QTimer timer_;
     std::function<void()> quiet_;
 };
