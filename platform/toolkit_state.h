@@ -112,6 +112,12 @@ template <typename Widget> Widget* ControlAs(int control) {
 QRect ToQRect(Rect r);
 
 // Multi-line texts are CR LF inside the program, LF inside the widget.
+// WithLfBreaks turns CR LF and a lone CR into LF; WithCrLfBreaks turns the
+// widget's breaks (LF, and the separators a text document keeps between
+// paragraphs and lines) into CR LF.
+QString WithLfBreaks(QString text);
+QString WithCrLfBreaks(QString text);
+// The same, with the program's side in cp1252.
 QString ToWidgetLines(const Text& text);
 Text FromWidgetLines(QString text);
 
