@@ -49,7 +49,7 @@ enum WindowOption : unsigned {
     kTitleBar = 1u << 0,
     kCloseBox = 1u << 1,
     kMinimizeBox = 1u << 2,
-    kCentred = 1u << 3,  // centred on the primary screen; x and y are then ignored
+    kCentred = 1u << 3,  // centred on the primary screen's free area; x and y are then ignored
     kAppModal = 1u << 4, // the other windows take no input while this one is open
     // A sizing border and a maximize button; the size given at opening is the
     // window's smallest. Its controls follow the size as AnchorControl says.

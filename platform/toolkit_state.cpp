@@ -3,6 +3,8 @@
 #include "platform/cp1252.h"
 #include "platform/ico_image.h"
 
+#include <QScreen>
+
 namespace morvane {
 
 Toolkit& State() {
@@ -34,6 +36,19 @@ const Control* FindControl(int control) {
 
 QRect ToQRect(Rect r) {
     return QRect(r.x, r.y, r.width, r.height);
+}
+
+QRect ScreenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+std::optional<QPoint> CentredOnScreen(QSize size) {
+    const QRect area = ScreenArea();
+    if (!area.isValid())
+        return std::nullopt;
+    const QSize shown = size.boundedTo(area.size());
+    return area.topLeft() + QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2);
 }
 
 QString WithLfBreaks(QString text) {
