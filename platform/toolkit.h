@@ -318,7 +318,6 @@ void WrapLinesAtWidth(int control);
 // Shows a check mark beside the item, or none. Choosing such an item changes
 // nothing by itself: it reports its command, and the program sets the mark.
 void SetMenuItemChecked(int command, bool checked);
-bool IsMenuItemChecked(int command);
 void SetMenuItemText(int command, const Text& text);
 
 // --- Texts as typed ------------------------------------------------------------
