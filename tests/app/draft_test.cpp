@@ -87,11 +87,7 @@ TEST_F(DraftTest, ClosingSavesAtOnceAndTheNextStartRestoresEveryCharacter) {
     EXPECT_EQ(ReadBytes(kDraft), "Anna\r\n\xC3\x9C"
                                  "bermorgen\r\nZeile 1\r\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
 
-    CloseWindow(kMainWindow);
-    test::DrainEvents();
-    program = Program{};
-    ASSERT_TRUE(StartProgram(program));
-    ASSERT_TRUE(Pump());
+    StartAgain();
     EXPECT_EQ(GetText(kRecipientField), "Anna");
     EXPECT_EQ(GetTextUtf8(kSubjectField), "\xC3\x9C"
                                           "bermorgen");
