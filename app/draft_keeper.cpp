@@ -1,6 +1,7 @@
 #include "app/draft_keeper.h"
 
 #include "app/main_window.h"
+#include "app/set_aside_once.h"
 #include "platform/toolkit.h"
 #include "storage/data_folder.h"
 
@@ -59,13 +60,8 @@ void DraftKeeper::Post(const Draft& draft, bool evenIfSettled) {
         return;
     settled_ = draft;
     writer_.Post([path = path_, draft, setAside = setAside_]() -> SaveResult {
-        if (setAside->exchange(false)) {
-            const SetAsideResult moved = SetFileAside(path);
-            if (!moved.result.ok) {
-                setAside->store(true);
-                return moved.result;
-            }
-        }
+        if (const SaveResult moved = SetAsideOnce(path, *setAside); !moved.ok)
+            return moved;
         return SaveDraft(path, draft);
     });
 }

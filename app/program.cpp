@@ -63,7 +63,7 @@ void StartSession(Program& program) {
     LoadProgramSettings(program);
     RestoreMainWindowSize(program.settings);
     StartSpellChecking(program);
-    program.draft = std::make_shared<DraftKeeper>();
+    program.draft = std::make_unique<DraftKeeper>();
     if (const DraftStatus status = program.draft->Restore();
         status == DraftStatus::TooLarge || status == DraftStatus::Undecodable)
         ShowMessageBox("Fehler", UnreadableDraftText(status));

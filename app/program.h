@@ -29,7 +29,7 @@ struct Program {
     std::vector<std::string> dictionaryFolders = StandardDictionaryFolders();
     ProgramSettings settings; // as the settings file holds them
     SpellingState spelling;
-    std::shared_ptr<DraftKeeper> draft; // made by StartProgram
+    std::unique_ptr<DraftKeeper> draft; // made by StartProgram
 };
 
 // Starts the toolkit, loads the profile from the working folder, opens the

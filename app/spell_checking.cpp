@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/program_settings.h"
+#include "app/set_aside_once.h"
 #include "platform/toolkit.h"
 #include "storage/data_folder.h"
 #include "storage/word_list_file.h"
@@ -79,11 +80,7 @@ void KeepAddedWords(Program& program) {
     for (const std::string& word : added)
         if (std::find(spelling.ownWords.begin(), spelling.ownWords.end(), word) == spelling.ownWords.end())
             spelling.ownWords.push_back(word);
-    SaveResult saved;
-    if (spelling.setWordListAside) {
-        saved = SetFileAside(spelling.wordListPath).result;
-        spelling.setWordListAside = !saved.ok;
-    }
+    SaveResult saved = SetAsideOnce(spelling.wordListPath, spelling.setWordListAside);
     if (saved.ok)
         saved = SaveWordList(spelling.wordListPath, spelling.ownWords);
     if (!saved.ok)

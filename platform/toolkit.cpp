@@ -6,7 +6,6 @@
 #include "platform/toolkit_state.h"
 
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QShortcut>
 
 namespace morvane {
@@ -115,14 +114,8 @@ bool OpenWindow(int window, Rect client, const Text& title, unsigned options, in
     widget->clientArea()->setGeometry(0, 0, client.width, client.height);
 
     QPoint position(client.x, client.y);
-    if (options & kCentred) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const QSize size = QSize(client.width, client.height).boundedTo(area.size());
-            position = area.topLeft() +
-                       QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
-        }
-    }
+    if (options & kCentred)
+        position = CentredOnScreen(QSize(client.width, client.height)).value_or(position);
     widget->move(position);
 
     // The close shortcut asks like the close box, also where no window

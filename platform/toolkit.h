@@ -49,7 +49,7 @@ enum WindowOption : unsigned {
     kTitleBar = 1u << 0,
     kCloseBox = 1u << 1,
     kMinimizeBox = 1u << 2,
-    kCentred = 1u << 3,  // centred on the primary screen; x and y are then ignored
+    kCentred = 1u << 3,  // centred on the primary screen's free area; x and y are then ignored
     kAppModal = 1u << 4, // the other windows take no input while this one is open
     // A sizing border and a maximize button; the size given at opening is the
     // window's smallest. Its controls follow the size as AnchorControl says.
@@ -318,7 +318,6 @@ void WrapLinesAtWidth(int control);
 // Shows a check mark beside the item, or none. Choosing such an item changes
 // nothing by itself: it reports its command, and the program sets the mark.
 void SetMenuItemChecked(int command, bool checked);
-bool IsMenuItemChecked(int command);
 void SetMenuItemText(int command, const Text& text);
 
 // --- Texts as typed ------------------------------------------------------------
@@ -331,11 +330,13 @@ std::string GetTextUtf8(int control);
 // rules as SetText; bytes that are not UTF-8 become U+FFFD.
 void SetTextUtf8(int control, std::string_view utf8);
 
-// Calls `quiet` once `milliseconds` after the last change of any of the
-// controls' texts (typed, pasted, inserted or set by the program), whatever
-// loop the program is in then, a dialog's or a message box's included: for
-// work that follows editing without costing anything per key press. Each
-// change starts the wait anew. The watch ends with the controls' window.
+// Calls `quiet` once `milliseconds` after a change of any of the controls'
+// texts (typed, pasted, inserted or set by the program), whatever loop the
+// program is in then, a dialog's or a message box's included: for work that
+// follows editing without costing anything per key press. The first change
+// starts the wait; changes made during it go with it, so a long run of
+// typing is followed up every `milliseconds`, not only once it stops. The
+// watch ends with the controls' window.
 void WatchTextChanges(std::span<const int> controls, int milliseconds, std::function<void()> quiet);
 
 // --- Spell checking --------------------------------------------------------------

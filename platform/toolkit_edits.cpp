@@ -8,17 +8,9 @@
 namespace morvane {
 namespace {
 
-// The widget's line breaks (LF, and the separators a text document keeps
-// between paragraphs) as CR LF.
-QString WithCrLfBreaks(QString text) {
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
-}
-
-// Edits coming to rest: one timer per watch, started anew by every change.
+// Edits to follow up: one timer per watch, started by the first change of a
+// burst; the changes made while it runs go with it, so steady typing is
+// followed up every interval instead of never.
 class ChangeWatch : public QObject {
   public:
     ChangeWatch(QWidget* owner, int milliseconds, std::function<void()> quiet)
@@ -30,12 +22,17 @@ class ChangeWatch : public QObject {
 
     void watch(QWidget* control) {
         if (auto* field = qobject_cast<QLineEdit*>(control))
-            connect(field, &QLineEdit::textChanged, this, [this] { timer_.start(); });
+            connect(field, &QLineEdit::textChanged, this, [this] { changed(); });
         else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
-            connect(area, &QPlainTextEdit::textChanged, this, [this] { timer_.start(); });
+            connect(area, &QPlainTextEdit::textChanged, this, [this] { changed(); });
     }
 
   private:
+    void changed() {
+        if (!timer_.isActive())
+            timer_.start();
+    }
+
     QTimer timer_;
     std::function<void()> quiet_;
 };
@@ -71,9 +68,7 @@ void SetTextUtf8(int control, std::string_view utf8) {
         static_cast<QLineEdit*>(entry->widget.data())->setText(text);
         break;
     case ControlKind::TextArea:
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        static_cast<QPlainTextEdit*>(entry->widget.data())->setPlainText(text);
+        static_cast<QPlainTextEdit*>(entry->widget.data())->setPlainText(WithLfBreaks(text));
         break;
     default:
         SetText(control, ToCp1252(text));

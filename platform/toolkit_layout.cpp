@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <vector>
 
@@ -71,11 +70,6 @@ class ControlAnchors : public QObject {
     std::vector<Rule> rules_;
 };
 
-QRect ScreenArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 } // namespace
 
 // --- Growing windows -----------------------------------------------------------
@@ -111,9 +105,8 @@ void SetWindowSize(int window, WindowSize size) {
     if (area.isValid())
         wanted = wanted.boundedTo(area.size()).expandedTo(widget->minimumSize());
     widget->resize(wanted);
-    if (area.isValid())
-        widget->move(area.topLeft() +
-                     QPoint((area.width() - wanted.width()) / 2, (area.height() - wanted.height()) / 2));
+    if (const std::optional<QPoint> centred = CentredOnScreen(wanted))
+        widget->move(*centred);
     if (size.maximized)
         widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
 }

@@ -27,11 +27,6 @@ void SetMenuItemChecked(int command, bool checked) {
     action->setChecked(checked);
 }
 
-bool IsMenuItemChecked(int command) {
-    const QAction* action = MenuAction(command);
-    return action && action->isChecked();
-}
-
 void SetMenuItemText(int command, const Text& text) {
     if (QAction* action = MenuAction(command))
         action->setText(FromCp1252(text));

@@ -23,6 +23,40 @@ void PrepareBox(QMessageBox& box, const Text& title, const Text& text, const Tex
         box.setDetailedText(FromCp1252(details));
 }
 
+// A button of a box: one of the standard ones, or a text of the program's
+// own (which is also the button's accessible name) in a role.
+struct BoxButton {
+    explicit BoxButton(QMessageBox::StandardButton standard) : standard(standard) {}
+    BoxButton(Text text, QMessageBox::ButtonRole role) : text(std::move(text)), role(role) {}
+
+    QMessageBox::StandardButton standard = QMessageBox::NoButton;
+    Text text;
+    QMessageBox::ButtonRole role = QMessageBox::InvalidRole;
+};
+
+QPushButton* AddButton(QMessageBox& box, const BoxButton& button) {
+    if (button.standard != QMessageBox::NoButton)
+        return box.addButton(button.standard);
+    QPushButton* added = box.addButton(FromCp1252(button.text), button.role);
+    added->setAccessibleName(FromCp1252(button.text));
+    return added;
+}
+
+// A box with two buttons, added in this order. True when the user chose the
+// one numbered `answersTrue` (0 or 1); the other is the default and answers
+// Escape and the close box too.
+bool AskWithTwoButtons(const Text& title, const Text& text, const Text& details, const BoxButton& first,
+                       const BoxButton& second, int answersTrue) {
+    QMessageBox box(QApplication::activeWindow());
+    PrepareBox(box, title, text, details);
+    QPushButton* buttons[] = {AddButton(box, first), AddButton(box, second)};
+    QPushButton* safe = buttons[1 - answersTrue];
+    box.setDefaultButton(safe);
+    box.setEscapeButton(safe);
+    box.exec();
+    return box.clickedButton() == buttons[answersTrue];
+}
+
 } // namespace
 
 void ShowMessageBox(const Text& title, const Text& text, const Text& details) {
@@ -34,28 +68,13 @@ void ShowMessageBox(const Text& title, const Text& text, const Text& details) {
 
 bool ShowMessageBoxWithChoice(const Text& title, const Text& text, const Text& details,
                               const Text& secondButton) {
-    QMessageBox box(QApplication::activeWindow());
-    PrepareBox(box, title, text, details);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    QPushButton* second = box.addButton(FromCp1252(secondButton), QMessageBox::ActionRole);
-    second->setAccessibleName(FromCp1252(secondButton));
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
-    return box.clickedButton() == second;
+    return AskWithTwoButtons(title, text, details, BoxButton(QMessageBox::Ok),
+                             {secondButton, QMessageBox::ActionRole}, 1);
 }
 
 bool AskQuestion(const Text& title, const Text& text, const Text& yes, const Text& no) {
-    QMessageBox box(QApplication::activeWindow());
-    PrepareBox(box, title, text, {});
-    QPushButton* yesButton = box.addButton(FromCp1252(yes), QMessageBox::AcceptRole);
-    QPushButton* noButton = box.addButton(FromCp1252(no), QMessageBox::RejectRole);
-    yesButton->setAccessibleName(FromCp1252(yes));
-    noButton->setAccessibleName(FromCp1252(no));
-    box.setDefaultButton(noButton);
-    box.setEscapeButton(noButton);
-    box.exec();
-    return box.clickedButton() == yesButton;
+    return AskWithTwoButtons(title, text, {}, {yes, QMessageBox::AcceptRole}, {no, QMessageBox::RejectRole},
+                             0);
 }
 
 } // namespace morvane

@@ -3,6 +3,8 @@
 #include "platform/cp1252.h"
 #include "platform/ico_image.h"
 
+#include <QScreen>
+
 namespace morvane {
 
 Toolkit& State() {
@@ -36,19 +38,39 @@ QRect ToQRect(Rect r) {
     return QRect(r.x, r.y, r.width, r.height);
 }
 
+QRect ScreenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+std::optional<QPoint> CentredOnScreen(QSize size) {
+    const QRect area = ScreenArea();
+    if (!area.isValid())
+        return std::nullopt;
+    const QSize shown = size.boundedTo(area.size());
+    return area.topLeft() + QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2);
+}
+
+QString WithLfBreaks(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString WithCrLfBreaks(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
 QString ToWidgetLines(const Text& text) {
-    QString result = FromCp1252(text);
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
+    return WithLfBreaks(FromCp1252(text));
 }
 
 Text FromWidgetLines(QString text) {
-    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return ToCp1252(text);
+    return ToCp1252(WithCrLfBreaks(std::move(text)));
 }
 
 QPixmap PixmapFromIco(std::span<const unsigned char> icoData) {

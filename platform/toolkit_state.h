@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace morvane {
@@ -111,7 +112,20 @@ template <typename Widget> Widget* ControlAs(int control) {
 
 QRect ToQRect(Rect r);
 
+// The primary screen's area for windows (without the desktop's panels);
+// an invalid rectangle when there is no screen.
+QRect ScreenArea();
+// Where a window of that size stands centred on that area; one larger than
+// the area keeps its top left corner on it. None when there is no screen.
+std::optional<QPoint> CentredOnScreen(QSize size);
+
 // Multi-line texts are CR LF inside the program, LF inside the widget.
+// WithLfBreaks turns CR LF and a lone CR into LF; WithCrLfBreaks turns the
+// widget's breaks (LF, and the separators a text document keeps between
+// paragraphs and lines) into CR LF.
+QString WithLfBreaks(QString text);
+QString WithCrLfBreaks(QString text);
+// The same, with the program's side in cp1252.
 QString ToWidgetLines(const Text& text);
 Text FromWidgetLines(QString text);
 

@@ -11,6 +11,7 @@
 //   send_action_bench [rounds]   (default 15; medians are printed)
 #include "app/main_window.h"
 #include "app/program.h"
+#include "bench/support/bench_figures.h"
 #include "bench/support/curl_tool.h"
 #include "mail/mail_request.h"
 #include "mail/query_encoding.h"
@@ -43,6 +44,7 @@ extern char** environ;
 namespace {
 
 using namespace morvane;
+using morvane::bench::Median;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecipients = 99;
@@ -63,11 +65,6 @@ double ThreadCpuMicros() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return CpuMicros(usage);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // When each request reached the server.

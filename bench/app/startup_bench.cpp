@@ -23,6 +23,8 @@
 // display). The machine's load average is printed with the figures: time
 // ratios are only worth comparing on an otherwise idle machine.
 
+#include "bench/support/bench_figures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +39,8 @@
 #include <vector>
 
 namespace {
+
+using morvane::bench::Median;
 
 constexpr double kTimeTarget = 1.15;
 constexpr double kMemoryTarget = 1.3;
@@ -99,13 +103,6 @@ void RunOnce(Program& program, const QString& folder, bool detail) {
         if (fields.size() == 3 && fields[0] == "rss")
             figures.mappings[fields[2]].push_back(fields[1].toLong());
     }
-}
-
-template <typename T> T Median(std::vector<T> values) {
-    if (values.empty())
-        return T{};
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // A mapping absent from a run held nothing resident in it.

@@ -13,11 +13,13 @@
 //
 //   writing_bench [key presses]   (default 60)
 //
-// The message is made of words of the dictionary itself, drawn with a fixed
-// seed, with every fiftieth word misspelt.
+// The message is made of words of the dictionary the program finds itself,
+// drawn with a fixed seed, with every fiftieth word misspelt.
 #include "app/draft_keeper.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "bench/support/bench_figures.h"
+#include "platform/spell_dictionary.h"
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
 
@@ -28,6 +30,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,23 +38,35 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using namespace morvane;
+using morvane::bench::Median;
+using morvane::bench::Worst;
 
 constexpr qsizetype kMessageChars = 1024 * 1024;
 
-// Words of the dictionary's word list (the part before "/").
-QStringList DictionaryWords() {
-    QFile file(QStringLiteral("/usr/share/hunspell/de_DE.dic"));
+// Words of the dictionary's word list (the part before "/"), read in the
+// encoding its .aff names.
+QStringList DictionaryWords(const DictionaryFiles& files) {
+    const std::unique_ptr<SpellDictionary> dictionary = SpellDictionary::Open(files);
+    if (!dictionary)
+        return {};
+    QStringDecoder decode(dictionary->Encoding().c_str());
+    QFile file(QString::fromStdString(files.dic));
+    if (!decode.isValid() || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s (encoding %s)\n", files.dic.c_str(),
+                     dictionary->Encoding().c_str());
+        return {};
+    }
     QStringList words;
-    if (!file.open(QIODevice::ReadOnly))
-        return words;
     file.readLine(); // the count
     while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QString line = QString(decode(file.readLine())).trimmed();
         const QString word = line.section(QLatin1Char('/'), 0, 0);
         if (word.size() > 1 && word.front().isLetter())
             words << word;
@@ -78,11 +93,6 @@ QString Message(const QStringList& words, bool paragraphs) {
         }
     }
     return text;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 QPlainTextEdit* Area() {
@@ -123,7 +133,7 @@ KeyFigures KeyMillis(int presses) {
         millis.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         QTest::qWait(30); // a fast typist
     }
-    return {Median(millis), *std::max_element(millis.begin(), millis.end())};
+    return {Median(millis), Worst(millis)};
 }
 
 // The longest gap between two passes of the event loop while `wait`
@@ -154,15 +164,16 @@ int main(int argc, char** argv) {
     if (!StartProgram(program))
         return 1;
     WindowWidget(kMainWindow)->resize(800, 700);
-    if (!WaitForSpellDictionary()) {
+    const std::optional<DictionaryFiles> dictionary = FindGermanDictionary(program.dictionaryFolders);
+    if (!dictionary || !WaitForSpellDictionary()) {
         std::fprintf(stderr, "no German dictionary in /usr/share/hunspell (hunspell-de-de)\n");
         return 1;
     }
-    const QStringList words = DictionaryWords();
+    const QStringList words = DictionaryWords(*dictionary);
     if (words.isEmpty())
         return 1;
-    std::printf("message of %lld characters, words of /usr/share/hunspell/de_DE.dic, %d key presses\n",
-                static_cast<long long>(kMessageChars), presses);
+    std::printf("message of %lld characters, words of %s, %d key presses\n",
+                static_cast<long long>(kMessageChars), dictionary->dic.c_str(), presses);
     std::printf("%-22s %-9s %12s %14s %14s\n", "message", "checking", "open (ms)", "key med (ms)",
                 "key worst (ms)");
     for (const bool paragraphs : {true, false}) {

@@ -28,6 +28,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "bench/support/bench_figures.h"
 #include "dialogs/mail_group_dialog.h"
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
@@ -57,21 +58,14 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 namespace {
 
 using namespace morvane;
+using morvane::bench::Median;
+using morvane::bench::ProcessorMs;
+using morvane::bench::Worst;
 
 // --- Child: one opening and closing of the real dialog ------------------------
-
-// Processor time of the whole process: on a machine shared with other work
-// the wall clock also counts the time others had the processor.
-double ProcessorMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 void WriteMailGroupFile(int rows) {
     std::ofstream out("mailgroup.cfg", std::ios::binary);
@@ -192,15 +186,6 @@ struct Figures {
     bool accessibilityActive = true;
     bool failed = false;
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Worst(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
-}
 
 void PrintFigure(const char* what, const std::vector<double>& ms, const std::vector<double>& cpuMs,
                  double target) {

@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/send_log.h"
+#include "bench/support/bench_figures.h"
 #include "dialogs/sent_messages_dialog.h"
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
@@ -44,23 +45,18 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 namespace {
 
 using namespace morvane;
+using morvane::bench::Median;
+using morvane::bench::ProcessorMs;
+using morvane::bench::Worst;
 
 constexpr int kSends = 1000;
 constexpr int kRecipients = 99;
 constexpr std::size_t kMessageBytes = 10 * 1024;
 constexpr double kOpenTargetMs = 300;
 constexpr double kRecordTargetMs = 10;
-
-double ProcessorMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // A tribe notice of 10 KB, lines of German text with umlauts.
 Text Message(int n) {
@@ -99,15 +95,6 @@ bool Record(int n) {
                                 "Der Stammesf\xFChrer", 1767225600 + n * 3600),
                    Outcome(n))
         .empty();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double Worst(const std::vector<double>& values) {
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
 void Print(const char* what, const std::vector<double>& ms, const std::vector<double>& cpuMs, double target) {

@@ -3,6 +3,7 @@
 // over one connection, to show what the client adds per recipient.
 //
 // Usage: mail_bench [rounds]   (default 20; the medians are printed)
+#include "bench/support/bench_figures.h"
 #include "bench/support/curl_tool.h"
 #include "mail/mail_request.h"
 #include "mail/query_encoding.h"
@@ -28,6 +29,7 @@ extern char** environ;
 namespace {
 
 using namespace morvane;
+using morvane::bench::Median;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecipients = 99;
@@ -38,11 +40,6 @@ class SilentObserver : public SendObserver {
     void BetweenRecipients() override {}
     bool Waiting() override { return true; }
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

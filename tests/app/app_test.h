@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
 namespace morvane::test {
 
 class AppTest : public GuiTest {
@@ -43,6 +46,24 @@ class AppTest : public GuiTest {
     // Chooses a menu item or toolbar button and lets the main loop handle it.
     void Command(int command) {
         HandleMainEvent(program, {EventKind::Command, kMainWindow, command, EventSubtype::None});
+    }
+
+    // Starts the program again in the same folder, with the same dictionary
+    // folders, once this run has ended (a close request was handled).
+    void StartAgain() {
+        CloseWindow(kMainWindow);
+        DrainEvents();
+        const std::vector<std::string> folders = program.dictionaryFolders;
+        program = Program{};
+        program.dictionaryFolders = folders;
+        ASSERT_TRUE(StartProgram(program));
+        ASSERT_TRUE(Pump());
+    }
+
+    // Ends this run as the close box would, then starts it again.
+    void CloseAndStartAgain() {
+        ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
+        StartAgain();
     }
 
     Program program;

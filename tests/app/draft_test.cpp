@@ -36,12 +36,12 @@ bool DraftHolds(const std::string& bytes) {
 class DraftTest : public test::SendTest {};
 
 TEST_F(DraftTest, EditsAreSavedAboutTwoSecondsLaterNotOnEveryKey) {
+    QElapsedTimer sinceTyping;
+    sinceTyping.start();
     test::TypeInto(kRecipientField, QStringLiteral("Anna;Bert"));
     test::TypeInto(kSubjectField, QStringLiteral("Treffen"));
     // Pasted: a character beyond the first plane has no key to type.
     test::PasteInto(kMessageArea, QString::fromUtf8("Grüße,\nbis morgen \xF0\x9F\x97\xA1"));
-    QElapsedTimer sinceTyping;
-    sinceTyping.start();
     ASSERT_TRUE(Pump());
     EXPECT_FALSE(DraftExists());
     const std::string expected = "Anna;Bert\r\nTreffen\r\nGr\xC3\xBC\xC3\x9F"
@@ -55,6 +55,29 @@ TEST_F(DraftTest, EditsAreSavedAboutTwoSecondsLaterNotOnEveryKey) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A key every quarter second never leaves the fields quiet for two seconds;
+// the draft must not wait for the typing to stop.
+TEST_F(DraftTest, SteadyTypingIsSavedWhileItGoesOn) {
+    const std::string words = "Morgen um acht am Tor, alle mit Proviant und Fackeln. ";
+    std::string typed;
+    QElapsedTimer typing;
+    typing.start();
+    while (!DraftExists() && typing.elapsed() < 15'000) {
+        typed += words[typed.size() % words.size()];
+        test::TypeInto(kMessageArea, QString(QLatin1Char(typed.back())));
+        ASSERT_TRUE(Pump());
+        QTest::qWait(250);
+    }
+    ASSERT_TRUE(DraftExists()) << "nothing saved in " << typing.elapsed() << " ms of typing";
+    // Atomic saves: a draft that exists is whole. It holds what was typed
+    // up to some key, the early text at least.
+    const std::string draft = ReadBytes(kDraft);
+    ASSERT_TRUE(draft.starts_with("\r\n\r\n")) << draft;
+    const std::string saved = draft.substr(4);
+    EXPECT_FALSE(saved.empty());
+    EXPECT_TRUE(typed.starts_with(saved)) << "saved \"" << saved << "\" of \"" << typed << "\"";
+}
+
 TEST_F(DraftTest, ClosingSavesAtOnceAndTheNextStartRestoresEveryCharacter) {
     const QString message = QString::fromUtf8("Zeile 1\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\n");
     test::TypeInto(kRecipientField, QStringLiteral("Anna"));
@@ -64,11 +87,7 @@ TEST_F(DraftTest, ClosingSavesAtOnceAndTheNextStartRestoresEveryCharacter) {
     EXPECT_EQ(ReadBytes(kDraft), "Anna\r\n\xC3\x9C"
                                  "bermorgen\r\nZeile 1\r\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
 
-    CloseWindow(kMainWindow);
-    test::DrainEvents();
-    program = Program{};
-    ASSERT_TRUE(StartProgram(program));
-    ASSERT_TRUE(Pump());
+    StartAgain();
     EXPECT_EQ(GetText(kRecipientField), "Anna");
     EXPECT_EQ(GetTextUtf8(kSubjectField), "\xC3\x9C"
                                           "bermorgen");

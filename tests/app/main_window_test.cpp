@@ -16,10 +16,7 @@ namespace morvane {
 namespace {
 
 using test::AppTest;
-
-QString Unicode(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using test::Unicode;
 
 // The first size is also the smallest; the window grows from there.
 TEST_F(AppTest, WindowHasItsTitleFirstSizeAndControlsWhereTheyBelong) {

@@ -23,15 +23,12 @@
 namespace morvane {
 namespace {
 
+using test::Unicode;
 using testing::ReadBytes;
 using testing::WriteBytes;
 using Ranges = std::vector<std::pair<int, int>>;
 
 const std::string kDictionaries = TEST_DICTIONARIES;
-
-QString Unicode(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 QPlainTextEdit* MessageArea() {
     return qobject_cast<QPlainTextEdit*>(ControlWidget(kMessageArea));
@@ -89,15 +86,10 @@ class SpellCheckingTest : public test::AppTest {
         ASSERT_TRUE(Pump());
     }
 
-    // Ends this run as the close box would, then starts again in the same folder.
-    void CloseAndStartAgain() {
-        ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
-        CloseWindow(kMainWindow);
-        test::DrainEvents();
-        const auto folders = program.dictionaryFolders;
-        program = Program{};
-        program.dictionaryFolders = folders;
-        ASSERT_TRUE(StartProgram(program));
+    // Ends this run as the close box would, then starts again in the same
+    // folder and lets the dictionary load.
+    void RestartAndSettle() {
+        CloseAndStartAgain();
         ASSERT_TRUE(WaitForSpellDictionary());
         Settle();
     }
@@ -192,7 +184,7 @@ TEST_F(SpellCheckingTest, AddedWordIsKeptInThePersonalWordList) {
     EXPECT_EQ(MisspeltRanges(kMessageArea), (Ranges{{0, 6}, {7, 3}}));
     EXPECT_EQ(ReadBytes(kWordListFileName), "Burgh\xC3\xBCgel\r\n");
 
-    CloseAndStartAgain();
+    RestartAndSettle();
     SetText(kMessageArea, "");
     test::TypeInto(kMessageArea, Unicode("Burghügel Angrif"));
     Settle();
@@ -217,7 +209,7 @@ TEST_F(SpellCheckingTest, MenuItemTurnsCheckingOffAndTheChoiceIsRemembered) {
     EXPECT_EQ(ReadBytes(kSettingsFileName), "window_maximized=0\r\nspell_checking=0\r\n");
 
     // The draft brings the misspelt word back.
-    CloseAndStartAgain();
+    RestartAndSettle();
     EXPECT_FALSE(MenuAction(kSpellCheckCommand)->isChecked());
     EXPECT_EQ(MisspeltRanges(kMessageArea), Ranges{});
     MenuAction(kSpellCheckCommand)->trigger();

@@ -16,19 +16,7 @@ namespace {
 using test::AppTest;
 using testing::ReadBytes;
 
-class WindowGrowthTest : public AppTest {
-  protected:
-    // Ends this run as the close box would, then starts the program again
-    // in the same folder.
-    void CloseAndStartAgain() {
-        ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
-        CloseWindow(kMainWindow);
-        test::DrainEvents();
-        program = Program{};
-        ASSERT_TRUE(StartProgram(program));
-        ASSERT_TRUE(Pump());
-    }
-};
+class WindowGrowthTest : public AppTest {};
 
 TEST_F(WindowGrowthTest, ControlsFollowTheWindowByTheirRules) {
     QWidget* window = WindowWidget(kMainWindow);

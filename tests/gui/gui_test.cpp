@@ -85,6 +85,10 @@ std::vector<Event> DrainEvents() {
     return events;
 }
 
+QString Unicode(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
 void TypeInto(int control, const QString& text) {
     QWidget* widget = ControlWidget(control);
     EXPECT_NE(widget, nullptr) << "control " << control;

@@ -74,6 +74,9 @@ class HangGuard {
     std::unique_ptr<QTimer> timer_;
 };
 
+// A text the test's source writes in UTF-8, as the widgets hold it.
+QString Unicode(const char* utf8);
+
 // Lets the toolkit deliver what is pending, then takes every queued event.
 std::vector<Event> DrainEvents();
 
