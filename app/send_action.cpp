@@ -179,7 +179,8 @@ bool RunSendAction(SenderProfile& profile, const MailServer& server) {
     ShowServerAnswer(outcome, recipients);
     if (!logProblem.empty())
         ShowMessageBox("Fehler", logProblem);
-    return !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
+    return !outcome.refused && outcome.recipientCount > 0 &&
+           ConfirmedCount(outcome) == outcome.recipientCount;
 }
 
 } // namespace morvane
