@@ -32,6 +32,7 @@
 #include "dialogs/mail_group_dialog.h"
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
+#include "tests/gui/window_idle.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -74,17 +75,6 @@ void WriteMailGroupFile(int rows) {
             << i % 500 << "\r\n";
 }
 
-// Runs the step once the dialog's loop has taken every queued event.
-void WhenIdle(std::function<void()> step) {
-    QTimer::singleShot(0, qApp, [step = std::move(step)]() mutable {
-        if (QueuedEventCount() > 0 || !IsWindowOpen(kMailGroupDialog)) {
-            WhenIdle(std::move(step));
-            return;
-        }
-        step();
-    });
-}
-
 // What a screen reader asks of a table it walks: every cell's name. Qt then
 // holds one accessible object per cell, which closing the dialog must let go.
 int ReadEveryCell() {
@@ -124,7 +114,7 @@ int RunChild(int rows, bool save) {
     int shownRows = -1;
     int readCells = 0;
     double readCpuMs = 0;
-    WhenIdle([&] {
+    test::WhenWindowIdle(kMailGroupDialog, [&] {
         WindowWidget(kMailGroupDialog)->repaint();
         openMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         openCpuMs = ProcessorMs() - openCpuMs;

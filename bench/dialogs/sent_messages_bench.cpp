@@ -28,6 +28,7 @@
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
 #include "storage/sent_log.h"
+#include "tests/gui/window_idle.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -105,17 +106,6 @@ void Print(const char* what, const std::vector<double>& ms, const std::vector<do
     std::printf("\n");
 }
 
-// Runs the step once the dialog's loop has taken every queued event.
-void WhenIdle(std::function<void()> step) {
-    QTimer::singleShot(0, qApp, [step = std::move(step)]() mutable {
-        if (QueuedEventCount() > 0 || !IsWindowOpen(kSentMessagesDialog)) {
-            WhenIdle(std::move(step));
-            return;
-        }
-        step();
-    });
-}
-
 struct Opening {
     double ms = 0;
     double cpuMs = 0;
@@ -129,7 +119,7 @@ Opening OpenAndClose(Program& program) {
     Opening opening;
     QElapsedTimer clock;
     double cpuStart = 0;
-    WhenIdle([&] {
+    test::WhenWindowIdle(kSentMessagesDialog, [&] {
         WindowWidget(kSentMessagesDialog)->repaint();
         opening.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         opening.cpuMs = ProcessorMs() - cpuStart;
@@ -138,7 +128,7 @@ Opening OpenAndClose(Program& program) {
         clock.restart();
         cpuStart = ProcessorMs();
         SetText(kSentSearchField, "u");
-        WhenIdle([&] {
+        test::WhenWindowIdle(kSentMessagesDialog, [&] {
             WindowWidget(kSentMessagesDialog)->repaint();
             opening.searchMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             opening.searchCpuMs = ProcessorMs() - cpuStart;

@@ -8,6 +8,7 @@
 #include "dialogs/mail_group_dialog.h"
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
+#include "tests/gui/window_idle.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -35,16 +36,6 @@ constexpr const char* kAddressBook = "anna\r\nWolf\r\nStammesf\xFChrerin\r\n"
                                      "bert\r\nAdler\r\n\r\n"
                                      "Ida\r\nB\xE4r\r\nkommt abends\r\n";
 
-void WhenIdle(std::function<void()> step) {
-    QTimer::singleShot(0, qApp, [step = std::move(step)]() mutable {
-        if (QueuedEventCount() > 0 || !IsWindowOpen(kMailGroupDialog)) {
-            WhenIdle(std::move(step));
-            return;
-        }
-        step();
-    });
-}
-
 QPoint RowCentre(QTreeView* table, int row) {
     return table->visualRect(table->model()->index(row, 0)).center();
 }
@@ -66,7 +57,7 @@ int main(int argc, char** argv) {
     if (!StartProgram(program))
         return 1;
     bool saved = false;
-    WhenIdle([&] {
+    test::WhenWindowIdle(kMailGroupDialog, [&] {
         auto* table = static_cast<QTreeView*>(ControlWidget(kGroupTable));
         QHeaderView* header = table->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -75,7 +66,7 @@ int main(int argc, char** argv) {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, RowCentre(table, 5));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(table, 7));
         table->setFocus();
-        WhenIdle([&] {
+        test::WhenWindowIdle(kMailGroupDialog, [&] {
             saved = WindowWidget(kMailGroupDialog)->grab().save(picture);
             static_cast<QAbstractButton*>(ControlWidget(kMailGroupCancelButton))->click();
         });

@@ -9,6 +9,7 @@
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
 #include "storage/sent_log.h"
+#include "tests/gui/window_idle.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -66,16 +67,6 @@ bool WriteLog() {
     return true;
 }
 
-void WhenIdle(std::function<void()> step) {
-    QTimer::singleShot(0, qApp, [step = std::move(step)]() mutable {
-        if (QueuedEventCount() > 0 || !IsWindowOpen(kSentMessagesDialog)) {
-            WhenIdle(std::move(step));
-            return;
-        }
-        step();
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,12 +83,12 @@ int main(int argc, char** argv) {
     if (!StartProgram(program))
         return 1;
     bool saved = false;
-    WhenIdle([&] {
+    test::WhenWindowIdle(kSentMessagesDialog, [&] {
         auto* table = static_cast<QTreeView*>(ControlWidget(kSentTable));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(1, 0)).center());
         table->setFocus();
-        WhenIdle([&] {
+        test::WhenWindowIdle(kSentMessagesDialog, [&] {
             saved = WindowWidget(kSentMessagesDialog)->grab().save(picture);
             static_cast<QAbstractButton*>(ControlWidget(kSentCloseButton))->click();
         });
