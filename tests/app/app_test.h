@@ -4,11 +4,15 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/send_action.h"
 #include "gui_test.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,19 @@ class SendTest : public AppTest {
     void PressSend() {
         ClickControl(kSendButton);
         ASSERT_TRUE(Pump());
+    }
+
+    // The same, pressing "Abbrechen" in the progress window as soon as
+    // `cancelNow` holds (asked every 20 ms while the send runs).
+    void PressSendAndCancelWhen(const std::function<bool()>& cancelNow) {
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&cancelNow] {
+            auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
+            if (cancel != nullptr && cancelNow())
+                cancel->click();
+        });
+        clicker.start(20);
+        PressSend();
     }
 };
 

@@ -6,9 +6,6 @@
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
-#include <QAbstractButton>
-#include <QTimer>
-
 namespace morvane {
 namespace {
 
@@ -89,16 +86,8 @@ TEST_F(SendRestTest, RestAfterCancelHoldsTheRecipientInFlightAndTheOnesAfter) {
     program.profile = {"4711", "geheim", "1", ""};
     Compose("anna;bert;carl", "Betreff", "Text");
 
-    QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [&server] {
-        auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
-        if (cancel && server.Requests().size() >= 2)
-            cancel->click();
-    });
-    clicker.start(20);
     MessageBoxWatcher boxes(kRest);
-    PressSend();
-    clicker.stop();
+    PressSendAndCancelWhen([&server] { return server.Requests().size() >= 2; });
 
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_TRUE(boxes.seen()[0].buttons.contains(kRest));

@@ -9,7 +9,6 @@
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -109,16 +108,8 @@ TEST_F(SentLogAppTest, ARecipientInFlightWhenCancelledIsUnknown) {
     program.server = LoopbackMailServer(server.Port());
     program.profile = {"4711", "geheim", "1", ""};
     Compose("anna;bert;carl", "Betreff", "Text");
-    QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [&server] {
-        auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
-        if (cancel && server.Requests().size() >= 2)
-            cancel->click();
-    });
-    clicker.start(20);
     MessageBoxWatcher boxes;
-    PressSend();
-    clicker.stop();
+    PressSendAndCancelWhen([&server] { return server.Requests().size() >= 2; });
 
     const std::vector<SentRecord> records = LoadSentLog().records;
     ASSERT_EQ(records.size(), 1u);
