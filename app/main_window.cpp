@@ -3,6 +3,7 @@
 #include "app/compose_toolbar.h"
 #include "app/spell_checking.h"
 #include "app/version.h"
+#include "mail/mail_server.h"
 #include "platform/toolkit.h"
 
 namespace morvane {
@@ -91,7 +92,8 @@ void ShowInfoBox() {
     const Text notice = "Morvane Messenger (BETA-Version 1)\n"
                         "Geschrieben vom Morvane-Messenger-Team f\xFCr alle St\xE4mme.\n"
                         "Fragen und Fehlerberichte bitte per Ingame-Mail an das Team.";
-    ShowMessageBox("Infos", notice + "\nVersion " + kProgramVersion);
+    ShowMessageBox("Infos",
+                   notice + "\nVersion " + kProgramVersion + "\nServer: " + ServerAddress(BuildMailServer()));
 }
 
 } // namespace morvane

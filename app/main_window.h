@@ -48,7 +48,8 @@ void ApplySendButtonRule();
 // Empties message, recipients and subject; nothing else.
 void ResetCompose();
 
-// The "Infos" box: the authors' three-line notice and the version below it.
+// The "Infos" box: the authors' three-line notice, the version and the server
+// this build sends to, so that builds can be told apart.
 void ShowInfoBox();
 
 } // namespace morvane

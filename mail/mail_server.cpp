@@ -2,6 +2,8 @@
 
 #include "mail_server_config.h"
 
+#include <string>
+
 namespace morvane {
 
 MailServer BuildMailServer() {
@@ -12,6 +14,20 @@ MailServer BuildMailServer() {
     server.scheme = MORVANE_SERVER_SCHEME_HTTPS ? Scheme::Https : Scheme::Http;
     server.port = MORVANE_SERVER_PORT;
     return server;
+}
+
+Text ServerAddress(const MailServer& server) {
+    Text address(SchemeName(server.scheme));
+    address += "://";
+    address += server.mailHost;
+    const int schemePort = server.scheme == Scheme::Https ? 443 : 80;
+    if (server.port != schemePort) {
+        address += ':';
+        address += std::to_string(server.port);
+    }
+    address += " \xFCber ";
+    address += ConnectionHost(server, "<Nr>");
+    return address;
 }
 
 Text ConnectionHost(const MailServer& server, std::string_view serverNumber) {

@@ -56,6 +56,12 @@ struct MailServer {
 // default waits, the system's trust store and the transport module.
 MailServer BuildMailServer();
 
+// Where the server's mail goes, in one line a player can quote when asking
+// for help: "https://www.morvane.example", the port added only when it is not
+// the scheme's own ("http://www.morvane.example:8080"), then the machines the
+// connection goes to ("über welt<Nr>.morvane.example").
+Text ServerAddress(const MailServer& server);
+
 // The host a send connects to: prefix + serverNumber + suffix, the number as
 // stored (not trimmed) and nothing put between the three parts.
 Text ConnectionHost(const MailServer& server, std::string_view serverNumber);

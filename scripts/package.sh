@@ -3,8 +3,30 @@
 # repository's top folder: installs what is missing (as root), builds the
 # program in Release mode with every warning an error, packs it with CPack
 # and checks the package with lintian, which must report no errors.
+#
+#   scripts/package.sh [-DNAME=VALUE ...]
+#
+# builds it for the game server the settings name: SERVER_HOST_PREFIX,
+# SERVER_HOST_SUFFIX, MAIL_HOST, SERVER_SCHEME and SERVER_PORT (see the
+# top-level CMakeLists.txt). A setting not given takes its default again,
+# whatever an earlier run of this script gave.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+settings=(SERVER_HOST_PREFIX SERVER_HOST_SUFFIX MAIL_HOST SERVER_SCHEME SERVER_PORT)
+given=()
+reset=()
+for arg in "$@"; do
+    name=${arg#-D}
+    name=${name%%=*}
+    if [[ "$arg" != -D*=* ]] || [[ " ${settings[*]} " != *" $name "* ]]; then
+        echo "package.sh: unknown setting '$arg'; give -DNAME=VALUE with NAME one of: ${settings[*]}" >&2
+        exit 2
+    fi
+    given+=("$arg")
+done
+for name in "${settings[@]}"; do
+    [[ " ${given[*]} " == *" -D$name="* ]] || reset+=(-U "$name")
+done
 scripts/install-deps.sh --package
 build=build-package
 # Debian's hardening flags (fortified functions, stack protector, full RELRO,
@@ -13,7 +35,8 @@ flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
     -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+    "${reset[@]}" "${given[@]}"
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/morvane-messenger_*.deb
 (cd "$build" && cpack -G DEB)

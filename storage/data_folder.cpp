@@ -25,8 +25,22 @@ std::string PathInWorkingFolder(std::string_view name) {
     return ToLocal(QFileInfo(FromLocal(name)).absoluteFilePath());
 }
 
+std::string AsideNumberSuffix(int number) {
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) about the
+    // temporaries of "-" + std::to_string(number) in an optimised build.
+    std::string suffix;
+    if (number > 1) {
+        suffix += '-';
+        suffix += std::to_string(number);
+    }
+    return suffix;
+}
+
 std::string UnreadableName(const std::string& path, int number) {
-    return path + ".unlesbar" + (number > 1 ? "-" + std::to_string(number) : std::string());
+    std::string name = path;
+    name += ".unlesbar";
+    name += AsideNumberSuffix(number);
+    return name;
 }
 
 SetAsideResult SetFileAside(const std::string& path, AsideName name) {

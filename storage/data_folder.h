@@ -22,6 +22,10 @@ struct SetAsideResult {
 // The name of the number-th try (from 1) at setting the file at `path` aside.
 using AsideName = std::string (*)(const std::string& path, int number);
 
+// "" for the first try, "-2" for the second and so on: what tells the
+// numbered names of SetFileAside apart.
+std::string AsideNumberSuffix(int number);
+
 // "<path>.unlesbar", then "<path>.unlesbar-2" and so on.
 std::string UnreadableName(const std::string& path, int number);
 

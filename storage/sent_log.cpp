@@ -215,8 +215,11 @@ SentLogState Inspect() {
 // name, for whoever looks into the folder.
 std::string OldLogName(const std::string& path, int number) {
     const std::filesystem::path log(path);
-    return (log.parent_path() / log.stem()).string() + ".old" +
-           (number > 1 ? "-" + std::to_string(number) : std::string()) + log.extension().string();
+    std::string name = (log.parent_path() / log.stem()).string();
+    name += ".old";
+    name += AsideNumberSuffix(number);
+    name += log.extension().string();
+    return name;
 }
 
 // Moves the file out of the way, its bytes as they are.

@@ -1,6 +1,8 @@
 #include "app_test.h"
 
 #include "app/version.h"
+#include "mail/mail_server.h"
+#include "platform/cp1252.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -161,9 +163,11 @@ TEST_F(AppTest, InfoBoxShowsAndTheLoopGoesOn) {
     Command(kAboutCommand);
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Infos");
-    // The authors' three lines, then the version.
-    EXPECT_EQ(boxes.seen()[0].text.count('\n'), 3);
-    EXPECT_EQ(boxes.seen()[0].text.section('\n', 3), QString("Version ") + kProgramVersion);
+    // The authors' three lines, then the version and the server of this build.
+    EXPECT_EQ(boxes.seen()[0].text.count('\n'), 4);
+    EXPECT_EQ(boxes.seen()[0].text.section('\n', 3, 3), QString("Version ") + kProgramVersion);
+    EXPECT_EQ(boxes.seen()[0].text.section('\n', 4),
+              "Server: " + FromCp1252(ServerAddress(BuildMailServer())));
     EXPECT_TRUE(IsControlEnabled(kSendButton)); // the rule ran after the box
 }
 
