@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -52,6 +53,7 @@ void Save(QWidget* window, const char* name) {
     const bool saved = window && window->grab().save(path);
     written += saved ? 1 : 0;
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    std::fflush(stdout);
 }
 
 void Click(int control) {
@@ -64,9 +66,10 @@ void SaveScreen(const char* name) {
     QWidget* window = WindowWidget(kMainWindow);
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     const QString path = QDir(folder).absoluteFilePath(name);
-    const bool saved = screen.copy(window->frameGeometry()).save(path);
+    const bool saved = screen.copy(window->geometry()).save(path);
     written += saved ? 1 : 0;
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    std::fflush(stdout);
 }
 
 void Command(Program& program, int command) {
@@ -106,19 +109,23 @@ int main(int argc, char** argv) {
 
         test::WhenWindowIdle(kMailGroupDialog, [] {
             Save(WindowWidget(kMailGroupDialog), "mail-group-dialog.png");
+            // The editor opens from the dialog's own loop; the dialog is
+            // closed once the editor is gone again.
             test::WhenWindowIdle(kEntryEditorDialog, [] {
                 Save(WindowWidget(kEntryEditorDialog), "entry-editor.png");
                 Click(kEntryCancelButton);
+                test::WhenWindowIdle(kMailGroupDialog, [] { Click(kMailGroupCancelButton); });
             });
             Click(kNewEntryButton);
-            Click(kMailGroupCancelButton);
         });
         Command(program, kManageRecipientsCommand);
 
         SetText(kRecipientField, "anna;");
         SetFocus(kRecipientField);
         QTest::keyClicks(ControlWidget(kRecipientField), "be");
-        test::WhenWindowIdle(kMainWindow, [] {
+        // The popup keeps the main window's queue busy; a moment is enough
+        // for it to open and paint.
+        QTimer::singleShot(500, [] {
             SaveScreen("completion-popup.png");
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();

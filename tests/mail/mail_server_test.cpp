@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace morvane {
 namespace {
 
@@ -10,6 +12,10 @@ struct AddressCase {
     int port;
     const char* expected;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.expected;
+}
 
 class ServerAddressTest : public testing::TestWithParam<AddressCase> {};
 
