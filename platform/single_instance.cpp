@@ -13,8 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>

@@ -156,9 +156,10 @@ class InDataFolder : public SingleInstanceTest {
     QString previous_;
 };
 
-// A place for locks in memory where no file can be made, not even by root:
-// a folder of this user's own that no one else may enter, as a full
-// /dev/shm would be.
+// A place for locks in memory where, as in a full /dev/shm, no lock file can
+// be made, not even by root: /proc/self/fd is a folder of this user's own
+// that no one else may enter, so the claim takes it, but nothing can be
+// created in it.
 constexpr const char* kMemoryWithoutRoom = "/proc/self/fd";
 
 TEST_F(SingleInstanceTest, ASecondCopyInTheSameFolderEndsAndAKilledOneBlocksNothing) {
@@ -255,11 +256,12 @@ TEST_F(SingleInstanceTest, ALaterStartBringsTheRunningCopysWindowToTheFront) {
     QDir::setCurrent(previous);
 }
 
-// The program's start (with its boxes closed and told, tests/app/start_probe.cpp)
-// in `folder`, where another copy holds the lock and does not answer: the
-// one this test process holds while it handles no events, or a copy of the
-// program stopped with SIGSTOP. It gives up after its limit, not sooner, and
-// says so in a box that names the process holding the folder.
+// A start of the program (tests/app/start_probe.cpp, which closes its boxes
+// and tells them) in a folder where another copy holds the lock and does not
+// answer: the claim this test process holds while it handles no events, or
+// a copy of the program stopped with SIGSTOP. It keeps trying for its limit,
+// not less, and then says so in a box that names the process holding the
+// folder.
 enum class SilentCopy { ThisProcess, Stopped };
 
 class CannotHandOver : public InDataFolder, public ::testing::WithParamInterface<SilentCopy> {};
