@@ -1,5 +1,6 @@
 // Morvane Messenger: composes one message and delivers it to every recipient
-// through the game's mail script. Takes no arguments; always exits with 0.
+// through the game's mail script. Takes no arguments; exits with 0, or with 1
+// when it could neither run in its folder nor hand over to the copy there.
 #include "app/program.h"
 
 int main() {

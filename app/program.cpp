@@ -93,6 +93,24 @@ void AfterEvent(Program& program) {
                            failed->reason);
 }
 
+// Why a start that found its folder taken, or could not lock it, opens no
+// window: started from the menu, nothing else would tell.
+void ExplainRefusedStart(FolderClaim claim, long long runningCopy) {
+    if (claim == FolderClaim::NotReached) {
+        const Text process = runningCopy > 0 ? " (Prozess " + std::to_string(runningCopy) + ")" : Text();
+        ShowMessageBox("Morvane Messenger",
+                       "Morvane Messenger l\xE4uft in diesem Ordner schon" + process +
+                           ", antwortet aber nicht; sein Fenster kann nicht nach vorn geholt werden.\n"
+                           "Endet es gerade, starte es gleich noch einmal. H\xE4ngt es, beende es" +
+                           process + " und starte es neu.");
+    } else if (claim == FolderClaim::NoLock) {
+        ShowMessageBox("Fehler", "Morvane Messenger kann diesen Ordner nicht f\xFCr sich sperren, weder im "
+                                 "Arbeitsspeicher noch im Ordner selbst, und startet deshalb nicht: zwei "
+                                 "Kopien in einem Ordner w\xFCrden einander die Dateien \xFC"
+                                 "berschreiben.");
+    }
+}
+
 } // namespace
 
 bool StartProgram(Program& program) {
@@ -151,15 +169,19 @@ int RunProgram() {
     SingleInstance instance;
     InitToolkit();
     const FolderClaim claim = instance.Claim([] { BringToFront(kMainWindow); });
-    if (claim != FolderClaim::RunsAlready && StartProgram(program))
+    if (claim == FolderClaim::Claimed && StartProgram(program))
         RunMainLoop(program);
+    else
+        ExplainRefusedStart(claim, instance.RunningCopy());
     instance.StopAnswering();
     ShutdownProgram();
     // Housekeeping once the window is gone, so that the next run's sends are
-    // quick appends; a failure here leaves the log as it was.
-    if (claim != FolderClaim::RunsAlready)
+    // quick appends; a failure here leaves the log as it was. The lock is
+    // held until it is done, so that a new start cannot append meanwhile;
+    // such a start waits for it.
+    if (claim == FolderClaim::Claimed)
         (void)TidySentLog();
-    return 0;
+    return claim == FolderClaim::NotReached || claim == FolderClaim::NoLock ? 1 : 0;
 }
 
 } // namespace morvane

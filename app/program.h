@@ -52,7 +52,9 @@ void ShutdownProgram();
 
 // All of the above, as the folder's one running copy: a start in a folder
 // where a copy runs already brings that copy's window to the front instead
-// and ends. The process's exit code, always 0.
+// and ends. One that cannot reach that copy, or cannot lock the folder at
+// all, says so in a box and ends. The process's exit code: 0, or 1 after
+// such a box.
 int RunProgram();
 
 } // namespace morvane

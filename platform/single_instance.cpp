@@ -4,18 +4,19 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QLibrary>
 #include <QLockFile>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -29,12 +30,31 @@ namespace {
 constexpr int kAnswerAfterFirstPaintMs = 200;
 constexpr int kAnswerAtTheLatestMs = 1000;
 
-// The user and a digest of the folder's canonical path: short enough for any
-// socket name, the same for every path that leads to the folder.
-QString ServerName(const QString& canonicalFolder) {
-    const QByteArray digest =
-        QCryptographicHash::hash(canonicalFolder.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("morvane-messenger-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
+// A later start asks the running copy for this long at a time, then tries
+// the lock again: a copy that is ending lets go of it without answering.
+constexpr qint64 kAskRoundMs = 400;
+
+// What the data folder is, whatever path leads to it.
+struct FolderId {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::optional<FolderId> IdOf(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderId{st.st_dev, st.st_ino};
+}
+
+// The user and the folder's identity: short enough for any socket name, the
+// same for every path that leads to the folder, and for the folder renamed.
+// (The device and inode as `stat -c %d-%i` prints them.)
+QString ServerName(const FolderId& folder) {
+    return QStringLiteral("morvane-messenger-%1-%2-%3")
+        .arg(::getuid())
+        .arg(static_cast<qulonglong>(folder.device))
+        .arg(static_cast<qulonglong>(folder.inode));
 }
 
 // --- The socket's module ------------------------------------------------------------
@@ -94,12 +114,13 @@ void RestoreEndingSignals() {
 
 // --- Taking the lock ----------------------------------------------------------------
 
-// The user's own folder for locks in memory, made if need be; empty when
-// there is none that only this user can enter (no /dev/shm, or a name taken
-// by someone else: a lock there could be planted to keep the program from
-// starting).
-QString PrivateMemoryFolder() {
-    const QByteArray folder = "/dev/shm/morvane-messenger-" + QByteArray::number(::getuid());
+// The user's own folder for locks in memory (`given`, or the usual one),
+// made if need be; empty when there is none that only this user can enter
+// (no /dev/shm, or a name taken by someone else: a lock there could be
+// planted to keep the program from starting).
+QString PrivateMemoryFolder(const std::string& given) {
+    const QByteArray folder = given.empty() ? "/dev/shm/morvane-messenger-" + QByteArray::number(::getuid())
+                                            : QByteArray::fromStdString(given);
     ::mkdir(folder.constData(), 0700);
     struct stat st {};
     if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
@@ -108,32 +129,64 @@ QString PrivateMemoryFolder() {
     return QFile::decodeName(folder);
 }
 
-QString LockFileFor(const QString& canonicalFolder) {
-    const QString memory = PrivateMemoryFolder();
-    if (!memory.isEmpty())
-        return QDir(memory).filePath(ServerName(canonicalFolder) + QStringLiteral(".lock"));
-    return QDir(canonicalFolder)
-        .filePath(QString::fromLatin1(kInstanceLockFileName.data(),
-                                      static_cast<qsizetype>(kInstanceLockFileName.size())));
+QString MemoryLockFile(const QString& memoryFolder, const FolderId& folder) {
+    return QDir(memoryFolder).filePath(ServerName(folder) + QStringLiteral(".lock"));
+}
+
+// Relative to the working folder, so that it still names the lock after the
+// folder was renamed.
+QString FolderLockFile() {
+    return QString::fromLatin1(kInstanceLockFileName.data(),
+                               static_cast<qsizetype>(kInstanceLockFileName.size()));
+}
+
+std::unique_ptr<QLockFile> NewLock(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path);
+    // Held for the whole run, so never stale by age: only a lock whose
+    // process is gone is taken over.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+long long Holder(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
 }
 
 struct LockAttempt {
-    QString folder; // canonical
-    std::unique_ptr<QLockFile> lock;
-    bool locked = false;
-    QLockFile::LockError error = QLockFile::NoError;
+    std::unique_ptr<QLockFile> held; // this copy's, when it got one
+    bool taken = false;              // another copy holds the folder
+    long long holder = 0;            // its process, when the lock says
 };
 
-LockAttempt TryToLockFolder() {
-    LockAttempt attempt;
-    attempt.folder = QDir::current().canonicalPath();
-    attempt.lock = std::make_unique<QLockFile>(LockFileFor(attempt.folder));
-    // Held for the whole run, so never stale by age: only a lock whose
-    // process is gone is taken over.
-    attempt.lock->setStaleLockTime(0);
-    attempt.locked = attempt.lock->tryLock(0);
-    attempt.error = attempt.lock->error();
-    return attempt;
+LockAttempt Taken(const QLockFile& lock) {
+    return {nullptr, true, Holder(lock)};
+}
+
+LockAttempt TryToLockFolder(const FolderId& folder, const QString& memoryFolder) {
+    if (!memoryFolder.isEmpty()) {
+        std::unique_ptr<QLockFile> memory = NewLock(MemoryLockFile(memoryFolder, folder));
+        if (memory->tryLock(0)) {
+            // A copy that could not make its lock in memory (memory was
+            // full) holds the folder's own. Only a stale one costs a flush.
+            if (QFile::exists(FolderLockFile())) {
+                const std::unique_ptr<QLockFile> inFolder = NewLock(FolderLockFile());
+                if (!inFolder->tryLock(0) && inFolder->error() == QLockFile::LockFailedError)
+                    return Taken(*inFolder);
+            }
+            return {std::move(memory), false, 0};
+        }
+        if (memory->error() == QLockFile::LockFailedError)
+            return Taken(*memory);
+    }
+    std::unique_ptr<QLockFile> inFolder = NewLock(FolderLockFile());
+    if (inFolder->tryLock(0))
+        return {std::move(inFolder), false, 0};
+    if (inFolder->error() == QLockFile::LockFailedError)
+        return Taken(*inFolder);
+    return {};
 }
 
 // Calls back once, a moment after the first paint of any widget.
@@ -160,6 +213,8 @@ class FirstPaintWatcher : public QObject {
 
 struct SingleInstance::Parts {
     std::string channelModule;
+    std::string memoryFolder;
+    long long runningCopy = 0;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<InstanceChannel> channel;
     std::unique_ptr<FirstPaintWatcher> paintWatcher;
@@ -181,8 +236,10 @@ struct SingleInstance::Parts {
     }
 };
 
-SingleInstance::SingleInstance(std::string channelModule) : parts_(std::make_unique<Parts>()) {
+SingleInstance::SingleInstance(std::string channelModule, std::string memoryFolder)
+    : parts_(std::make_unique<Parts>()) {
     parts_->channelModule = std::move(channelModule);
+    parts_->memoryFolder = std::move(memoryFolder);
 }
 
 SingleInstance::~SingleInstance() {
@@ -191,6 +248,10 @@ SingleInstance::~SingleInstance() {
         RestoreEndingSignals();
         parts_->lock->unlock();
     }
+}
+
+long long SingleInstance::RunningCopy() const {
+    return parts_->runningCopy;
 }
 
 bool SingleInstance::Answering() const {
@@ -206,24 +267,43 @@ void SingleInstance::StopAnswering() {
 }
 
 std::string InstanceLockFile(const std::string& folder) {
-    return QFile::encodeName(LockFileFor(QDir(QFile::decodeName(folder.c_str())).canonicalPath()))
-        .toStdString();
+    const std::optional<FolderId> id = IdOf(QByteArray::fromStdString(folder));
+    if (!id)
+        return {};
+    const QString memory = PrivateMemoryFolder({});
+    if (memory.isEmpty())
+        return QFile::encodeName(QDir(QFile::decodeName(folder.c_str())).filePath(FolderLockFile()))
+            .toStdString();
+    return QFile::encodeName(MemoryLockFile(memory, *id)).toStdString();
 }
 
 FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
-    LockAttempt attempt = TryToLockFolder();
     const QDeadlineTimer deadline(kReachRunningCopyMs);
-    parts_->name = ServerName(attempt.folder);
-    if (!attempt.locked) {
-        if (attempt.error != QLockFile::LockFailedError)
-            return FolderClaim::Unguarded;
-        const std::unique_ptr<InstanceChannel> channel = LoadChannel(parts_->channelModule);
-        if (!channel || !channel->AskToFront(parts_->name, deadline))
-            std::fputs("Morvane Messenger l\xC3\xA4uft in diesem Ordner schon, antwortet aber nicht.\n",
-                       stderr);
-        return FolderClaim::RunsAlready;
+    const std::optional<FolderId> folder = IdOf(".");
+    if (!folder)
+        return FolderClaim::NoLock;
+    parts_->name = ServerName(*folder);
+    const QString memory = PrivateMemoryFolder(parts_->memoryFolder);
+    std::unique_ptr<InstanceChannel> channel;
+    bool channelLoaded = false;
+    LockAttempt attempt = TryToLockFolder(*folder, memory);
+    while (!attempt.held) {
+        if (!attempt.taken)
+            return FolderClaim::NoLock;
+        parts_->runningCopy = attempt.holder;
+        if (deadline.hasExpired())
+            return FolderClaim::NotReached;
+        if (!std::exchange(channelLoaded, true))
+            channel = LoadChannel(parts_->channelModule);
+        const QDeadlineTimer round(std::min(deadline.remainingTime(), kAskRoundMs));
+        if (channel && channel->AskToFront(parts_->name, round))
+            return FolderClaim::RunsAlready;
+        if (!channel)
+            QThread::msleep(static_cast<unsigned long>(round.remainingTime()));
+        attempt = TryToLockFolder(*folder, memory);
     }
-    parts_->lock = std::move(attempt.lock);
+    parts_->runningCopy = 0;
+    parts_->lock = std::move(attempt.held);
     RemoveLockOnEndingSignals(parts_->lock->fileName());
     parts_->toFront = std::move(toFront);
     // Loading the socket's module waits for the first frame.

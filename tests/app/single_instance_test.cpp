@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -21,6 +22,8 @@
 #include <csignal>
 
 #include <functional>
+#include <memory>
+
 #include <unistd.h>
 
 namespace morvane {
@@ -39,12 +42,17 @@ QString LockFile(const QString& folder) {
     return QString::fromStdString(InstanceLockFile(folder.toStdString()));
 }
 
-// The process id the folder's lock names, 0 when there is none.
-qint64 LockHolder(const QString& folder) {
-    QFile lock(LockFile(folder));
+// The process id a lock file names, 0 when there is none.
+qint64 HolderIn(const QString& lockFile) {
+    QFile lock(lockFile);
     if (!lock.open(QIODevice::ReadOnly))
         return 0;
     return lock.readLine().trimmed().toLongLong();
+}
+
+// The same for the folder's lock in memory.
+qint64 LockHolder(const QString& folder) {
+    return HolderIn(LockFile(folder));
 }
 
 // Runs `pump` until `done` holds or the time is up.
@@ -63,9 +71,12 @@ bool Within(
 
 class Copy {
   public:
-    // Starts the program with `folder` as its working folder.
-    explicit Copy(const QString& folder) {
-        process_.setProgram(QStringLiteral(MESSENGER_PROGRAM));
+    // Starts the program (or `program` with `arguments`) with `folder` as its
+    // working folder.
+    explicit Copy(const QString& folder, const QString& program = QStringLiteral(MESSENGER_PROGRAM),
+                  const QStringList& arguments = {}) {
+        process_.setProgram(program);
+        process_.setArguments(arguments);
         process_.setWorkingDirectory(folder);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         clock_.start();
@@ -107,8 +118,15 @@ class Copy {
 
 class SingleInstanceTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-    QString Folder() const { return QDir(folder_.path()).canonicalPath(); }
+    // The data folder lies in a folder of the test's own, so that it can be
+    // renamed and mounted elsewhere in there.
+    void SetUp() override {
+        ASSERT_TRUE(parent_.isValid());
+        ASSERT_TRUE(QDir(parent_.path()).mkdir(QStringLiteral("data")));
+    }
+    QString Folder() const { return Beside(QStringLiteral("data")); }
+    // A path next to the data folder.
+    QString Beside(const QString& name) const { return QDir(parent_.path()).canonicalPath() + u'/' + name; }
 
     // The same folder by another path, as a launcher and a terminal may name it.
     QString OtherPathToFolder() {
@@ -118,9 +136,31 @@ class SingleInstanceTest : public ::testing::Test {
     }
 
   private:
-    QTemporaryDir folder_;
+    QTemporaryDir parent_;
     QTemporaryDir links_;
 };
+
+// A claim made by this test process in the data folder, as the program
+// makes it.
+class InDataFolder : public SingleInstanceTest {
+  protected:
+    void SetUp() override {
+        SingleInstanceTest::SetUp();
+        previous_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(Folder()));
+        ASSERT_TRUE(InitToolkit());
+    }
+    void TearDown() override { QDir::setCurrent(previous_); }
+
+  private:
+    QString previous_;
+};
+
+// A place for locks in memory where, as in a full /dev/shm, no lock file can
+// be made, not even by root: /proc/self/fd is a folder of this user's own
+// that no one else may enter, so the claim takes it, but nothing can be
+// created in it.
+constexpr const char* kMemoryWithoutRoom = "/proc/self/fd";
 
 TEST_F(SingleInstanceTest, ASecondCopyInTheSameFolderEndsAndAKilledOneBlocksNothing) {
     auto first = std::make_unique<Copy>(Folder());
@@ -200,10 +240,12 @@ TEST_F(SingleInstanceTest, ALaterStartBringsTheRunningCopysWindowToTheFront) {
         EXPECT_TRUE(Within(
             kEndsSoon, [&] { return !window->isMinimized(); }, [] { ProcessPendingInput(); }));
 
-        // A claim in the same folder while this one holds fails the same way.
+        // A claim in the same folder while this one holds is refused; it
+        // cannot reach this one, whose answer needs this thread.
         SingleInstance another(INSTANCE_CHANNEL_MODULE);
-        EXPECT_EQ(another.Claim([] {}), FolderClaim::RunsAlready);
-        EXPECT_EQ(calls, 1) << "nobody answered meanwhile: the answer needs this thread";
+        EXPECT_EQ(another.Claim([] {}), FolderClaim::NotReached);
+        EXPECT_EQ(another.RunningCopy(), ::getpid());
+        EXPECT_EQ(calls, 1) << "nobody answered meanwhile";
     }
     // Let go: the folder is free for the next copy, and no lock is left.
     EXPECT_FALSE(QFile::exists(LockFile(Folder())));
@@ -214,23 +256,160 @@ TEST_F(SingleInstanceTest, ALaterStartBringsTheRunningCopysWindowToTheFront) {
     QDir::setCurrent(previous);
 }
 
-// A running copy that does not answer (busy, or just starting) does not
-// keep a later start waiting for longer than its own limit.
-TEST_F(SingleInstanceTest, ALaterStartDoesNotWaitForeverForASilentCopy) {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(Folder());
-    ASSERT_TRUE(InitToolkit());
-    SingleInstance instance(INSTANCE_CHANNEL_MODULE);
-    ASSERT_EQ(instance.Claim([] {}), FolderClaim::Claimed);
-    ASSERT_TRUE(Within(
-        kStarts, [&] { return instance.Answering(); }, [] { ProcessPendingInput(); }));
-    // No events are processed from here on: the claim's socket takes the
-    // connection but nothing answers.
-    Copy later(Folder());
-    ASSERT_TRUE(later.Ends(kEndsSoon));
-    EXPECT_EQ(later.process().exitCode(), 0);
+// A start of the program (tests/app/start_probe.cpp, which closes its boxes
+// and tells them) in a folder where another copy holds the lock and does not
+// answer: the claim this test process holds while it handles no events, or
+// a copy of the program stopped with SIGSTOP. It keeps trying for its limit,
+// not less, and then says so in a box that names the process holding the
+// folder.
+enum class SilentCopy { ThisProcess, Stopped };
+
+class CannotHandOver : public InDataFolder, public ::testing::WithParamInterface<SilentCopy> {};
+
+TEST_P(CannotHandOver, ASecondStartSaysSoInABoxWithTheRunningCopysProcessId) {
+    std::unique_ptr<Copy> stopped;
+    std::unique_ptr<SingleInstance> held;
+    qint64 holder = 0;
+    if (GetParam() == SilentCopy::Stopped) {
+        stopped = std::make_unique<Copy>(Folder());
+        ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == stopped->pid(); }));
+        ASSERT_EQ(::kill(static_cast<pid_t>(stopped->pid()), SIGSTOP), 0);
+        holder = stopped->pid();
+    } else {
+        held = std::make_unique<SingleInstance>(INSTANCE_CHANNEL_MODULE);
+        ASSERT_EQ(held->Claim([] {}), FolderClaim::Claimed);
+        ASSERT_TRUE(Within(
+            kStarts, [&] { return held->Answering(); }, [] { ProcessPendingInput(); }));
+        // No events are processed from here on: the claim's socket takes
+        // the connection but nothing answers.
+        holder = ::getpid();
+    }
+
+    Copy later(Folder(), QStringLiteral(START_PROBE));
+    ASSERT_TRUE(later.Ends(std::chrono::milliseconds(SingleInstance::kReachRunningCopyMs) + kEndsSoon));
     EXPECT_GE(later.Lifetime(), std::chrono::milliseconds(SingleInstance::kReachRunningCopyMs));
-    QDir::setCurrent(previous);
+    EXPECT_EQ(later.process().exitCode(), 1);
+    const QStringList boxes =
+        QString::fromUtf8(later.process().readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Morvane Messenger\t"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("(Prozess %1)").arg(holder))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("l\u00E4uft in diesem Ordner schon")))
+        << boxes[0].toStdString();
+
+    if (stopped)
+        ::kill(static_cast<pid_t>(stopped->pid()), SIGCONT);
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, CannotHandOver,
+                         ::testing::Values(SilentCopy::ThisProcess, SilentCopy::Stopped),
+                         [](const ::testing::TestParamInfo<SilentCopy>& info) {
+                             return info.param == SilentCopy::Stopped ? "Stopped" : "ThisProcess";
+                         });
+
+// The folder is the same folder however it is reached: renamed while the
+// first copy runs, or bind-mounted at another place (which needs the right
+// to mount; skipped without it).
+enum class OtherWayIn { Renamed, BindMounted };
+
+class SameFolderAnotherWay : public SingleInstanceTest, public ::testing::WithParamInterface<OtherWayIn> {};
+
+TEST_P(SameFolderAnotherWay, ASecondCopyHandsOverAndTheFirstRunsOn) {
+    Copy first(Folder());
+    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == first.pid(); }))
+        << "the first copy runs";
+
+    std::unique_ptr<Copy> second;
+    QString folderNow = Folder();
+    if (GetParam() == OtherWayIn::Renamed) {
+        folderNow = Beside(QStringLiteral("renamed"));
+        ASSERT_TRUE(QDir().rename(Folder(), folderNow));
+        second = std::make_unique<Copy>(folderNow);
+    } else {
+        const QString mountPoint = Beside(QStringLiteral("mounted"));
+        ASSERT_TRUE(QDir().mkdir(mountPoint));
+        // The mount exists only in the second copy's own mount namespace,
+        // and goes with it.
+        const QStringList mountThenStart = {
+            QStringLiteral("--mount"),
+            QStringLiteral("--"),
+            QStringLiteral("sh"),
+            QStringLiteral("-c"),
+            QStringLiteral("mount --bind \"$1\" \"$2\" && cd \"$2\" && exec \"$3\""),
+            QStringLiteral("sh"),
+            Folder(),
+            mountPoint,
+            QStringLiteral(MESSENGER_PROGRAM)};
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), mountThenStart.mid(0, 8) << QStringLiteral("true"));
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0)
+            GTEST_SKIP() << "no bind mount here (unshare --mount and mount --bind need CAP_SYS_ADMIN)";
+        second = std::make_unique<Copy>(Beside({}), QStringLiteral("unshare"), mountThenStart);
+    }
+    ASSERT_TRUE(second->Ends(kEndsSoon)) << "a second copy in the same folder ends";
+    EXPECT_EQ(second->process().exitCode(), 0) << "and has handed over to the first";
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(LockHolder(folderNow), first.pid());
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, SameFolderAnotherWay,
+                         ::testing::Values(OtherWayIn::Renamed, OtherWayIn::BindMounted),
+                         [](const ::testing::TestParamInfo<OtherWayIn>& info) {
+                             return info.param == OtherWayIn::Renamed ? "Renamed" : "BindMounted";
+                         });
+
+// Where no lock can be made in memory (memory full), the data folder holds
+// the lock, and it keeps a second copy out as the lock in memory would.
+TEST_F(InDataFolder, WithoutRoomInMemoryTheLockLiesInTheDataFolder) {
+    SingleInstance first(INSTANCE_CHANNEL_MODULE, kMemoryWithoutRoom);
+    ASSERT_EQ(first.Claim([] {}), FolderClaim::Claimed);
+    EXPECT_EQ(HolderIn(Folder() + u'/' + QString::fromLatin1(kInstanceLockFileName.data())), ::getpid());
+
+    SingleInstance second(INSTANCE_CHANNEL_MODULE, kMemoryWithoutRoom);
+    EXPECT_EQ(second.Claim([] {}), FolderClaim::NotReached) << "nobody answers while this thread waits";
+    EXPECT_EQ(second.RunningCopy(), ::getpid());
+}
+
+// Memory that has room again does not let a second copy in beside one that
+// had to lock the data folder.
+TEST_F(InDataFolder, ALockInMemoryRespectsTheDataFoldersLock) {
+    SingleInstance first(INSTANCE_CHANNEL_MODULE, kMemoryWithoutRoom);
+    ASSERT_EQ(first.Claim([] {}), FolderClaim::Claimed);
+
+    QTemporaryDir memory;
+    ASSERT_TRUE(memory.isValid());
+    SingleInstance second(INSTANCE_CHANNEL_MODULE, memory.path().toStdString());
+    EXPECT_EQ(second.Claim([] {}), FolderClaim::NotReached);
+    EXPECT_EQ(second.RunningCopy(), ::getpid());
+    EXPECT_TRUE(QDir(memory.path()).isEmpty()) << "its lock in memory was let go again";
+}
+
+// With no lock anywhere (no room in memory, a data folder where no file can
+// be made), the folder is not claimed, so that the program does not run
+// unguarded.
+TEST_F(InDataFolder, WithNoLockAnywhereTheFolderIsNotClaimed) {
+    ASSERT_TRUE(QDir::setCurrent(QString::fromLatin1(kMemoryWithoutRoom)));
+    SingleInstance instance(INSTANCE_CHANNEL_MODULE, kMemoryWithoutRoom);
+    EXPECT_EQ(instance.Claim([] {}), FolderClaim::NoLock);
+}
+
+// A start right after the window of the running copy closed, while that
+// copy still tidies up holding its lock without answering, waits for the
+// lock and opens its window.
+TEST_F(InDataFolder, AStartRightAfterACloseGetsItsWindow) {
+    auto ending = std::make_unique<SingleInstance>(INSTANCE_CHANNEL_MODULE);
+    ASSERT_EQ(ending->Claim([] {}), FolderClaim::Claimed);
+    ASSERT_TRUE(Within(
+        kStarts, [&] { return ending->Answering(); }, [] { ProcessPendingInput(); }));
+    ending->StopAnswering(); // as the program does once its window is gone
+
+    Copy next(Folder());
+    QThread::msleep(SingleInstance::kReachRunningCopyMs / 2);
+    EXPECT_TRUE(next.Running()) << "the new start waits for the ending copy";
+    ending.reset();
+    EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == next.pid(); }));
+    EXPECT_TRUE(next.Running());
 }
 
 } // namespace

@@ -71,8 +71,7 @@ for case in "${cases[@]}"; do
         # Started from a terminal in the same folder, it is the same copy:
         # the second start ends at once, successfully, and the first runs on.
         # (Waiting for the first copy's lock first, which it takes at start.)
-        digest=$(printf '%s' "$(realpath "$want")" | sha256sum | cut -c1-32)
-        lock=/dev/shm/morvane-messenger-$(id -u)/morvane-messenger-$(id -u)-$digest.lock
+        lock=/dev/shm/morvane-messenger-$(id -u)/morvane-messenger-$(id -u)-$(stat -c %d-%i "$want").lock
         for _ in $(seq 300); do
             [[ -e $lock || -e $want/.morvane-messenger.lock ]] && break
             sleep 0.1
