@@ -40,8 +40,10 @@ class DraftKeeper {
     void WatchEdits();
 
     // Saves the fields as they stand and waits until it is done (the window
-    // closes).
-    void SaveNow();
+    // closes). When that save failed and the fields hold any text, the
+    // failure: the text is then nowhere but in the window. Every call tries
+    // anew, so a failure that persists is given every time.
+    std::optional<SaveResult> SaveNow();
 
     // The fields as they stand need no draft: the file goes.
     void Discard();
@@ -63,5 +65,8 @@ class DraftKeeper {
 
 // The "Fehler" text for a draft file the program could not read.
 Text UnreadableDraftText(DraftStatus status);
+
+// The question a close asks while the text is not on disk: why not.
+Text UnsavedDraftText(const SaveResult& failure);
 
 } // namespace morvane
