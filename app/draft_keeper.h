@@ -10,6 +10,10 @@
 // recipient remove the draft: the fields as they then stand need none until
 // they change again.
 //
+// A save that fails leaves the text in the window alone: the saves while
+// typing say so once per run of failures, and every close asks first (see
+// SaveNow), since closing would lose it.
+//
 // A draft file that cannot be read is left as it is and the program starts
 // empty; before the first new draft is saved, the old file is renamed (to
 // draft.txt.unlesbar), so that neither is lost.
