@@ -36,10 +36,16 @@ void DraftKeeper::WatchEdits() {
     WatchTextChanges(kFields, kDraftDelayMs, [this] { Post(FromFields(), false); });
 }
 
-void DraftKeeper::SaveNow() {
+std::optional<SaveResult> DraftKeeper::SaveNow() {
     // After a failed save the fields are not on disk, even if unchanged.
-    Post(FromFields(), writer_.LastFailed());
+    const Draft fields = FromFields();
+    Post(fields, writer_.LastFailure().has_value());
     writer_.Wait();
+    // Empty fields have nothing to lose; their failed save (an old file
+    // that would not go) is told the ordinary way.
+    if (fields.IsEmpty())
+        return std::nullopt;
+    return writer_.LastFailure();
 }
 
 void DraftKeeper::Discard() {
@@ -73,6 +79,14 @@ Text UnreadableDraftText(DraftStatus status) {
            " und wurde nicht gelesen; das Programm beginnt leer.\n"
            "Die Datei bleibt erhalten: sobald ein neuer Entwurf gespeichert wird, wird sie als " +
            Text(kDraftFileName) + ".unlesbar beiseitegelegt.";
+}
+
+Text UnsavedDraftText(const SaveResult& failure) {
+    Text reason = failure.reason;
+    // Some reasons are sentences of their own; one full stop is enough.
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+        reason.pop_back();
+    return "Der Entwurf kann nicht gespeichert werden: " + reason + ".";
 }
 
 } // namespace morvane

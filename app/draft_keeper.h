@@ -10,6 +10,10 @@
 // recipient remove the draft: the fields as they then stand need none until
 // they change again.
 //
+// A save that fails leaves the text in the window alone: the saves while
+// typing say so once per run of failures, and every close asks first (see
+// SaveNow), since closing would lose it.
+//
 // A draft file that cannot be read is left as it is and the program starts
 // empty; before the first new draft is saved, the old file is renamed (to
 // draft.txt.unlesbar), so that neither is lost.
@@ -40,8 +44,10 @@ class DraftKeeper {
     void WatchEdits();
 
     // Saves the fields as they stand and waits until it is done (the window
-    // closes).
-    void SaveNow();
+    // closes). When that save failed and the fields hold any text, the
+    // failure: the text is then nowhere but in the window. Every call tries
+    // anew, so a failure that persists is given every time.
+    std::optional<SaveResult> SaveNow();
 
     // The fields as they stand need no draft: the file goes.
     void Discard();
@@ -63,5 +69,8 @@ class DraftKeeper {
 
 // The "Fehler" text for a draft file the program could not read.
 Text UnreadableDraftText(DraftStatus status);
+
+// The question a close asks while the text is not on disk: why not.
+Text UnsavedDraftText(const SaveResult& failure);
 
 } // namespace morvane

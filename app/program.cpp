@@ -70,14 +70,28 @@ void StartSession(Program& program) {
     program.draft->WatchEdits();
 }
 
-// What the window keeps for the next start when it closes.
-void EndSession(Program& program) {
+// What the window keeps for the next start when it closes. False when the
+// text typed is not on disk and the user keeps the window open for it.
+bool EndSession(Program& program) {
     if (!program.draft)
-        return;
-    program.draft->SaveNow();
-    if (const std::optional<SaveResult> failed = program.draft->TakeNewFailure())
+        return true;
+    const std::optional<SaveResult> unsaved = program.draft->SaveNow();
+    // Taken in any case: the question below says it, and a window kept open
+    // must not tell it again after the next event.
+    const std::optional<SaveResult> failed = program.draft->TakeNewFailure();
+    // Asked at every close, not once like the failures of the saves while
+    // typing: this is the last moment the text can be kept.
+    if (unsaved) {
+        if (!AskQuestion("Fehler", UnsavedDraftText(*unsaved),
+                         "Trotzdem schlie\xDF"
+                         "en",
+                         "Abbrechen"))
+            return false;
+    } else if (failed) {
         ShowMessageBox("Fehler", "Der Entwurf konnte nicht gespeichert werden.\n" + failed->reason);
+    }
     KeepMainWindowSize(program);
+    return true;
 }
 
 // Work that follows any event: words added from a context menu, and a draft
@@ -136,8 +150,9 @@ bool StartProgram(Program& program) {
 bool HandleMainEvent(Program& program, const Event& event) {
     switch (event.kind) {
     case EventKind::CloseRequest:
-        EndSession(program);
-        return false;
+        if (EndSession(program))
+            return false;
+        break;
     case EventKind::Control:
         HandleControl(program, event.number);
         break;

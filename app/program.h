@@ -40,7 +40,8 @@ struct Program {
 bool StartProgram(Program& program);
 
 // Handles one event of the main loop. False when the loop ends (a close
-// request, which first keeps the draft and the window's size); otherwise the
+// request, which first keeps the draft and the window's size, and asks
+// whether to close anyway while the draft cannot be saved); otherwise the
 // send-button rule has been applied.
 bool HandleMainEvent(Program& program, const Event& event);
 

@@ -1,11 +1,12 @@
 #include "mail/network.h"
 
 #include "mail/transport.h"
+#include "platform/program_file.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
 
-#include <system_error>
+#include <optional>
 
 namespace morvane {
 namespace {
@@ -13,17 +14,18 @@ namespace {
 // The program's module once loaded; it is never unloaded.
 Transport* programTransport = nullptr;
 
-// The running program's own file, from the kernel rather than from anything
-// the caller or the environment could set.
-std::filesystem::path ProgramFile() {
-    std::error_code failed;
-    return std::filesystem::read_symlink("/proc/self/exe", failed);
-}
+constexpr const char* kOwnPlaceUnknown =
+    "the program cannot tell where its own file lies (no /proc/self/exe)";
 
 LoadedTransport ProgramTransport() {
     if (programTransport != nullptr)
         return {programTransport, {}};
-    LoadedTransport loaded = LoadTransportModule(TransportModuleFile(ProgramFile()));
+    const TransportModulePlace place = ProgramTransportModule();
+    if (place.file.empty())
+        return {nullptr, place.failure};
+    LoadedTransport loaded = LoadTransportModule(place.file);
+    if (loaded.transport == nullptr && place.installed)
+        loaded.failure = Text(kOwnPlaceUnknown) + ", and the installed module fails: " + loaded.failure;
     programTransport = loaded.transport;
     return loaded;
 }
@@ -60,6 +62,21 @@ OpenedConnection OpenMailConnection(const MailServer& server, std::string_view c
 
 std::filesystem::path TransportModuleFile(const std::filesystem::path& program) {
     return (program.parent_path() / MORVANE_TRANSPORT_MODULE_FROM_PROGRAM).lexically_normal();
+}
+
+std::filesystem::path InstalledTransportModuleFile() {
+    return MORVANE_TRANSPORT_MODULE_INSTALLED;
+}
+
+TransportModulePlace ProgramTransportModule(const std::filesystem::path& installed) {
+    if (const std::optional<std::filesystem::path> program = ProgramFile())
+        return {TransportModuleFile(*program), {}, false};
+    if (!installed.is_absolute())
+        return {{},
+                Text(kOwnPlaceUnknown) + ", and the installed module's place is no absolute path: \"" +
+                    installed.string() + "\"",
+                true};
+    return {installed, {}, true};
 }
 
 LoadedTransport LoadTransportModule(const std::filesystem::path& file) {

@@ -7,7 +7,10 @@
 // runs of the program send nothing. So the program does not link libcurl:
 // libcurl's side of the send lives in a module of the program's own
 // (transport.h), which the first connection loads from its fixed place
-// beside the program (TransportModuleFile) and starts.
+// beside the program (TransportModuleFile) and starts. A program that cannot
+// tell where its own file lies (no /proc) takes the module from where the
+// installation puts it, and never from a path relative to the working
+// folder: whoever chose that folder would choose the code that runs.
 //
 // A module that is missing or cannot be loaded is not reported here: every
 // connection attempt then fails the ordinary way ("Der Server kann zur Zeit
@@ -47,6 +50,21 @@ OpenedConnection OpenMailConnection(const MailServer& server, std::string_view c
 // to the program's folder that the build fixes, the same in the build tree
 // and in the installed tree.
 std::filesystem::path TransportModuleFile(const std::filesystem::path& program);
+
+// Where the installation puts the module, fixed by the build.
+std::filesystem::path InstalledTransportModuleFile();
+
+// Where the program loads its module from: beside its own file (ProgramFile,
+// TransportModuleFile), or, when it cannot tell where that lies, `installed`
+// if that is an absolute path. Otherwise no file, and the reason in
+// `failure`.
+struct TransportModulePlace {
+    std::filesystem::path file;
+    Text failure;
+    bool installed = false; // the program's own place is unknown
+};
+TransportModulePlace
+ProgramTransportModule(const std::filesystem::path& installed = InstalledTransportModuleFile());
 
 // The transport of the module `file`, loading the module if it is not in
 // memory yet (it stays there: a library with TLS behind it is not safely

@@ -34,9 +34,9 @@ std::optional<SaveResult> BackgroundWriter::TakeNewFailure() {
     return std::exchange(untold_, std::nullopt);
 }
 
-bool BackgroundWriter::LastFailed() {
+std::optional<SaveResult> BackgroundWriter::LastFailure() {
     std::lock_guard lock(mutex_);
-    return failing_;
+    return lastFailure_;
 }
 
 void BackgroundWriter::Run() {
@@ -53,11 +53,11 @@ void BackgroundWriter::Run() {
         const SaveResult result = job();
         lock.lock();
         running_ = false;
-        if (!result.ok && !failing_)
+        if (!result.ok && !lastFailure_)
             untold_ = result;
         if (result.ok)
             untold_.reset();
-        failing_ = !result.ok;
+        lastFailure_ = result.ok ? std::nullopt : std::optional(result);
         changed_.notify_all();
     }
 }

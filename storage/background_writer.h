@@ -9,7 +9,8 @@
 //
 // Failures are told once per run of failures: TakeNewFailure gives the first
 // failure after a success (or after the start), and nothing more until a job
-// has succeeded again.
+// has succeeded again. LastFailure gives the latest one as long as the run
+// lasts, for a caller that must not go on as if the file were written.
 #pragma once
 
 #include "storage/save_result.h"
@@ -39,8 +40,8 @@ class BackgroundWriter {
     // The first failure of a run of failures, once; see above.
     std::optional<SaveResult> TakeNewFailure();
 
-    // The last job that ran failed.
-    bool LastFailed();
+    // How the last job that ran failed; none when it succeeded or none ran.
+    std::optional<SaveResult> LastFailure();
 
   private:
     void Run();
@@ -50,7 +51,7 @@ class BackgroundWriter {
     std::optional<Job> waiting_;
     bool running_ = false;
     bool stopping_ = false;
-    bool failing_ = false;
+    std::optional<SaveResult> lastFailure_;
     std::optional<SaveResult> untold_;
     std::thread thread_;
 };

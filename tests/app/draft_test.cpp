@@ -10,9 +10,13 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -170,6 +174,135 @@ TEST_F(UnreadableDraftTest, IsLeftAsItIsAndSetAsideByTheFirstNewDraft) {
     ASSERT_TRUE(DraftHolds("\r\n\r\nNeu"));
     EXPECT_EQ(ReadBytes(kDraft + ".unlesbar"), bytes);
 }
+
+// A draft that cannot be saved: the saves while typing say so once, and
+// every close asks before the text goes.
+struct UnsavableCase {
+    const char* name;
+    // Stands in the draft's way, and takes itself away again.
+    std::function<void()> block;
+    std::function<void()> unblock;
+    bool failsForRoot; // root writes where permissions forbid it
+};
+
+void PrintTo(const UnsavableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const UnsavableCase kUnsavableCases[] = {
+    {"FolderNamedDraft", [] { std::filesystem::create_directory(kDraft); },
+     [] { std::filesystem::remove(kDraft); }, true},
+    // A file the program may not replace, as one owned by another user; the
+    // link leads into /proc, where not even root creates a file.
+    {"DraftThatCannotBeReplaced", [] { std::filesystem::create_symlink("/proc/morvane-draft", kDraft); },
+     [] { std::filesystem::remove(kDraft); }, true},
+    {"FolderWithoutWriteRights",
+     [] {
+         std::filesystem::permissions(".", std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::remove);
+     },
+     [] {
+         std::filesystem::permissions(".", std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::add);
+     },
+     false},
+};
+
+class UnsavableDraftTest : public test::AppTest, public ::testing::WithParamInterface<UnsavableCase> {
+  protected:
+    void SetUp() override {
+        if (!GetParam().failsForRoot && ::geteuid() == 0)
+            GTEST_SKIP() << "root may write where permissions forbid it";
+        test::AppTest::SetUp();
+        GetParam().block();
+    }
+
+    void TearDown() override {
+        if (!IsSkipped())
+            GetParam().unblock();
+        test::AppTest::TearDown();
+    }
+
+    // Types `text` a key at a time, a quarter second apart (the saves go on
+    // while typing), and lets the main loop handle each key.
+    void TypeSlowly(const QString& text) {
+        for (const QChar key : text) {
+            test::TypeInto(kMessageArea, QString(key));
+            ASSERT_TRUE(Pump());
+            QTest::qWait(250);
+        }
+    }
+
+    // Asks the window to close and answers the box with `press`; true when
+    // the program went on running.
+    bool CloseAnswering(const QString& press, std::vector<test::SeenMessageBox>& seen) {
+        MessageBoxWatcher boxes(press);
+        test::RequestClose(kMainWindow);
+        const bool running = Pump();
+        seen = boxes.seen();
+        return running;
+    }
+};
+
+TEST_P(UnsavableDraftTest, TypingSaysItOnceAndEveryCloseAsksBeforeTheTextGoes) {
+    QString reason;
+    {
+        MessageBoxWatcher boxes(QStringLiteral("OK"));
+        // Six seconds of typing: three saves, one box.
+        TypeSlowly(QStringLiteral("Treffen am Tor um acht"));
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        const QStringList said = boxes.seen()[0].text.split(QLatin1Char('\n'));
+        ASSERT_EQ(said.size(), 2) << boxes.seen()[0].text.toStdString();
+        reason = said[1];
+        ASSERT_FALSE(reason.isEmpty());
+    }
+    const QString question = test::Unicode("Der Entwurf kann nicht gespeichert werden: ") + reason + ".";
+    const QStringList buttons{test::Unicode("Trotzdem schlie\xC3\x9F"
+                                            "en"),
+                              QStringLiteral("Abbrechen")};
+    std::string typed = "Treffen am Tor um acht";
+    std::vector<test::SeenMessageBox> seen;
+    // Every time, not once: each close is the last chance for the text.
+    for (int close = 1; close <= 2; ++close) {
+        SCOPED_TRACE(close);
+        ASSERT_TRUE(CloseAnswering(QStringLiteral("Abbrechen"), seen));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, question);
+        EXPECT_EQ(seen[0].buttons, buttons);
+        EXPECT_TRUE(WindowWidget(kMainWindow)->isVisible());
+        EXPECT_EQ(GetText(kMessageArea), typed);
+        // Typing on after the question asks nothing new.
+        MessageBoxWatcher boxes(QStringLiteral("OK"));
+        TypeSlowly(QStringLiteral("!"));
+        QTest::qWait(2500);
+        TypeSlowly(QStringLiteral("?"));
+        typed += "!?";
+        EXPECT_TRUE(boxes.seen().empty()) << boxes.seen()[0].text.toStdString();
+    }
+    EXPECT_FALSE(CloseAnswering(test::Unicode("Trotzdem schlie\xC3\x9F"
+                                              "en"),
+                                seen));
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+// Once the way is clear, the close saves the text and asks nothing.
+TEST_P(UnsavableDraftTest, ACloseAfterTheWayIsClearSavesQuietly) {
+    {
+        MessageBoxWatcher boxes(QStringLiteral("OK"));
+        TypeSlowly(QStringLiteral("Bis morgen"));
+        ASSERT_EQ(boxes.seen().size(), 1u);
+    }
+    std::vector<test::SeenMessageBox> seen;
+    ASSERT_TRUE(CloseAnswering(QStringLiteral("Abbrechen"), seen));
+    ASSERT_EQ(seen.size(), 1u);
+    GetParam().unblock();
+    ASSERT_FALSE(CloseAnswering(QStringLiteral("Abbrechen"), seen));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(ReadBytes(kDraft), "\r\n\r\nBis morgen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(kUnsavableCases),
+                         [](const ::testing::TestParamInfo<UnsavableCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace morvane

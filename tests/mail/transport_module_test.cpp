@@ -2,7 +2,8 @@
 // where the program looks, starting the network layer leaves it and libcurl
 // out of memory, the module brings libcurl along and carries a request, and
 // a module that is missing or is no transport makes every connection fail
-// the ordinary way, before anything goes out.
+// the ordinary way, before anything goes out; and a program that cannot tell
+// where its own file lies never loads a module from the working folder.
 //
 // This test program links no libcurl of its own. The checks about loading
 // run in a fresh process of it (a death test in the "threadsafe" style runs
@@ -11,6 +12,7 @@
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
 #include "mail/transport.h"
+#include "platform/program_file.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/mail/test_send.h"
 #include "tests/support/fresh_process.h"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -134,6 +137,100 @@ TEST(TransportModule, AFileThatIsNoTransportIsRefused) {
         EXPECT_FALSE(loaded.failure.empty());
     }
     fs::remove(notAModule);
+}
+
+// Plays a system without /proc, or one whose lookup gives a relative path,
+// for as long as it lives.
+class ProgramFileAnswer {
+  public:
+    explicit ProgramFileAnswer(ProgramFileLookup lookup) : replaced_(SetProgramFileLookup(lookup)) {}
+    ~ProgramFileAnswer() { SetProgramFileLookup(replaced_); }
+    ProgramFileAnswer(const ProgramFileAnswer&) = delete;
+    ProgramFileAnswer& operator=(const ProgramFileAnswer&) = delete;
+
+  private:
+    ProgramFileLookup replaced_;
+};
+
+std::optional<fs::path> NoProc() {
+    return std::nullopt;
+}
+
+// What argv[0] gives for a program started from the folder it lies in.
+std::optional<fs::path> RelativeAnswer() {
+    return fs::path("morvane-messenger");
+}
+
+std::optional<fs::path> EmptyAnswer() {
+    return fs::path();
+}
+
+// The module's place is beside the program or where the installation puts
+// it, and never a path the working folder completes.
+TEST(TransportModule, LiesBesideTheProgramOrWhereItIsInstalledNeverInTheWorkingFolder) {
+    const fs::path installed = "/opt/morvane/lib/morvane-transport.so";
+    const std::optional<fs::path> program = ProgramFileFromKernel();
+    ASSERT_TRUE(program && program->is_absolute());
+    const struct {
+        const char* name;
+        ProgramFileLookup lookup;
+        fs::path installed;
+        fs::path expected; // empty: no module to be had
+    } cases[] = {
+        {"from the kernel", ProgramFileFromKernel, installed, TransportModuleFile(*program)},
+        {"no /proc", NoProc, installed, installed},
+        {"a relative answer", RelativeAnswer, installed, installed},
+        {"an empty answer", EmptyAnswer, installed, installed},
+        {"no /proc, a relative installed place", NoProc, "lib/morvane-transport.so", {}},
+        {"no /proc, no installed place", NoProc, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramFileAnswer answer(c.lookup);
+        const TransportModulePlace place = ProgramTransportModule(c.installed);
+        EXPECT_EQ(place.file, c.expected);
+        EXPECT_EQ(place.failure.empty(), !c.expected.empty()) << place.failure;
+    }
+    EXPECT_TRUE(InstalledTransportModuleFile().is_absolute()) << InstalledTransportModuleFile();
+    EXPECT_EQ(InstalledTransportModuleFile().filename(), fs::path(MORVANE_TRANSPORT_MODULE_FILE).filename());
+}
+
+// Without /proc, a module planted where the program's place relative to the
+// working folder would lead is never loaded; the send tries the installed
+// module, and with that missing fails as for a server out of reach, saying
+// why in the details.
+TEST(TransportModule, WithoutProcAModuleInTheWorkingFolderNeverRuns) {
+    if (fs::exists(InstalledTransportModuleFile()))
+        GTEST_SKIP() << "the program is installed on this machine: " << InstalledTransportModuleFile();
+    ExpectInFreshProcess([] {
+        const ProgramFileAnswer answer(NoProc);
+        const fs::path root = fs::temp_directory_path() / ("morvane-planted-" + std::to_string(getpid()));
+        const fs::path work = root / "daten";
+        fs::create_directories(work);
+        fs::current_path(work);
+        // Where the module would lie for a program found at "": the place
+        // the old lookup ended up at without /proc.
+        const fs::path planted = fs::absolute(TransportModuleFile(""));
+        fs::create_directories(planted.parent_path());
+        fs::copy_file(MORVANE_TRANSPORT_MODULE_FILE, planted);
+
+        ScriptedHttpServer server(Delivered);
+        REQUIRE(server.Port() != 0);
+        StartNetwork();
+        RecordingObserver observer;
+        const SendOutcome outcome =
+            SendAsTester(LoopbackMailServer(server.Port(), nullptr), "Anna", observer);
+        const bool plantedRan = InMemory(planted.c_str());
+        fs::current_path(root.parent_path());
+        fs::remove_all(root);
+        REQUIRE(!plantedRan);
+        REQUIRE(outcome.message == kServerUnreachableText);
+        REQUIRE(outcome.reason.find("/proc/self/exe") != std::string::npos);
+        REQUIRE(outcome.reason.find(InstalledTransportModuleFile().string()) != std::string::npos);
+        REQUIRE(!server.WaitForConnections(1, 200ms));
+        StopNetwork();
+        return true;
+    });
 }
 
 } // namespace

@@ -61,9 +61,11 @@ TEST(BackgroundWriter, TellsTheFirstFailureOfARunOnce) {
         const char* job;
         bool ok;
         std::optional<std::string> told; // reason told after the job ran
+        std::optional<std::string> last; // the last job's failure, told or not
     } steps[] = {
-        {"a", true, std::nullopt}, {"b", false, "b failed"}, {"c", false, std::nullopt},
-        {"d", true, std::nullopt}, {"e", false, "e failed"},
+        {"a", true, std::nullopt, std::nullopt}, {"b", false, "b failed", "b failed"},
+        {"c", false, std::nullopt, "c failed"},  {"d", true, std::nullopt, std::nullopt},
+        {"e", false, "e failed", "e failed"},
     };
     for (const auto& step : steps) {
         writer.Post(journal.Job(step.job, step.ok));
@@ -71,6 +73,8 @@ TEST(BackgroundWriter, TellsTheFirstFailureOfARunOnce) {
         const std::optional<SaveResult> told = writer.TakeNewFailure();
         EXPECT_EQ(told ? std::optional(told->reason) : std::nullopt, step.told) << step.job;
         EXPECT_FALSE(writer.TakeNewFailure()) << step.job;
+        const std::optional<SaveResult> last = writer.LastFailure();
+        EXPECT_EQ(last ? std::optional(last->reason) : std::nullopt, step.last) << step.job;
     }
 }
 

@@ -1,0 +1,29 @@
+// Where the running program's own file lies, for the files the program keeps
+// beside it (its modules). The answer comes from the kernel, never from the
+// working folder, argv[0] or the environment, which whoever starts the
+// program chooses. Without /proc (a sandbox, a chroot) there is no answer,
+// and the caller must look elsewhere, never relative to the working folder.
+//
+// A test may put a lookup of its own in place, to play such a system.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace morvane {
+
+// The program's file, an absolute path; none when it cannot be told. A
+// lookup that answers with a relative path counts as no answer.
+std::optional<std::filesystem::path> ProgramFile();
+
+// Asks the kernel (/proc/self/exe): the lookup ProgramFile uses unless
+// replaced.
+std::optional<std::filesystem::path> ProgramFileFromKernel();
+
+using ProgramFileLookup = std::optional<std::filesystem::path> (*)();
+
+// Makes ProgramFile ask `lookup`; returns the lookup it replaces. Not for
+// use while another thread may ask ProgramFile.
+ProgramFileLookup SetProgramFileLookup(ProgramFileLookup lookup);
+
+} // namespace morvane
