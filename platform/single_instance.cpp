@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include "platform/instance_channel.h"
+#include "platform/program_file.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -59,17 +61,10 @@ QString ServerName(const FolderId& folder) {
 
 // --- The socket's module ------------------------------------------------------------
 
-QString ModulePlace(const std::string& given) {
-    if (!given.empty())
-        return QString::fromStdString(given);
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral(MORVANE_CHANNEL_MODULE_FROM_PROGRAM)));
-}
-
 // The channel from the module; null when it cannot be loaded.
 std::unique_ptr<InstanceChannel> LoadChannel(const std::string& given) {
     // Stays loaded for the rest of the run: the channel's code lives there.
-    QLibrary module(ModulePlace(given));
+    QLibrary module(QString::fromStdString(given.empty() ? ChannelModuleFile() : given));
     using Create = InstanceChannel* (*)();
     const auto create = reinterpret_cast<Create>(module.resolve(kInstanceChannelEntryName));
     return std::unique_ptr<InstanceChannel>(create ? create() : nullptr);
@@ -264,6 +259,12 @@ void SingleInstance::StopAnswering() {
         QCoreApplication::instance()->removeEventFilter(parts_->paintWatcher.get());
     parts_->paintWatcher.reset();
     parts_->channel.reset();
+}
+
+std::string ChannelModuleFile() {
+    if (const std::optional<std::filesystem::path> program = ProgramFile())
+        return (program->parent_path() / MORVANE_CHANNEL_MODULE_FROM_PROGRAM).lexically_normal().string();
+    return MORVANE_CHANNEL_MODULE_INSTALLED;
 }
 
 std::string InstanceLockFile(const std::string& folder) {

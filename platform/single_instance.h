@@ -60,6 +60,13 @@ inline constexpr std::string_view kInstanceLockFileName = ".morvane-messenger.lo
 // when the folder cannot be looked at.
 std::string InstanceLockFile(const std::string& folder);
 
+// Where the socket's module is loaded from when no other place is given:
+// beside the program's own file (ProgramFile), or, when the program cannot
+// tell where that lies, the place it was installed to. Always an absolute
+// path, never one relative to the working folder, where anyone may put a
+// module.
+std::string ChannelModuleFile();
+
 enum class FolderClaim {
     Claimed,     // this is the folder's one copy until the object goes
     RunsAlready, // another copy runs in the folder and was asked to come to the front

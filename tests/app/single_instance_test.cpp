@@ -1,6 +1,7 @@
 // One running copy per data folder, with real copies of the program started
 // as the menu launcher or a terminal would start them (offscreen).
 #include "app/main_window.h"
+#include "platform/program_file.h"
 #include "platform/single_instance.h"
 #include "platform/toolkit.h"
 #include "platform/toolkit_qt.h"
@@ -21,8 +22,10 @@
 #include <chrono>
 #include <csignal>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -410,6 +413,36 @@ TEST_F(InDataFolder, AStartRightAfterACloseGetsItsWindow) {
     ending.reset();
     EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == next.pid(); }));
     EXPECT_TRUE(next.Running());
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+std::optional<std::filesystem::path> NoProc() {
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> ProgramInOpt() {
+    return std::filesystem::path("/opt/spiel/bin/morvane-messenger");
+}
+
+// Without /proc, Qt would name the program's folder after argv[0], which may
+// be relative to the working folder, where anyone may put a module.
+TEST(ChannelModule, LiesBesideTheProgramOrWhereItWasInstalledNeverRelative) {
+    const ProgramFileLookup real = SetProgramFileLookup(ProgramInOpt);
+    const std::filesystem::path beside = ChannelModuleFile();
+    SetProgramFileLookup(NoProc);
+    const std::filesystem::path installed = ChannelModuleFile();
+    SetProgramFileLookup(real);
+
+    EXPECT_EQ(beside.filename(), std::filesystem::path(INSTANCE_CHANNEL_MODULE).filename());
+    EXPECT_TRUE(beside.string().starts_with("/opt/spiel/")) << beside;
+    EXPECT_TRUE(installed.is_absolute()) << installed;
+    EXPECT_EQ(installed.filename(), beside.filename());
+    EXPECT_NE(installed, beside);
 }
 
 } // namespace
