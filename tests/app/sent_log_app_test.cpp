@@ -164,6 +164,59 @@ TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
     EXPECT_EQ(GetText(kRecipientField), fromTheBox);
 }
 
+// A send that a kill cut short (its record has no end) is told on the next
+// start, once; "Rest eintragen" replaces the restored draft's recipients with
+// the ones not confirmed, never the ones already served.
+TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
+    Compose("p0;p1;p2;p3;p4;p5", "Betreff", "Text");
+    {
+        SentLogRecording recording;
+        SentRecord opened{Now(), "Betreff", "Text", "", {}};
+        for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5"})
+            opened.recipients.push_back({name, RecipientOutcome::NotSent, {}});
+        ASSERT_TRUE(recording.Begin(opened).saved.ok);
+        for (std::size_t i = 0; i < 4; ++i)
+            ASSERT_TRUE(recording.Note(i, {"", RecipientOutcome::Delivered, ""}).ok);
+        ASSERT_TRUE(recording.Note(4, {"", RecipientOutcome::Unknown, ""}).ok);
+    }
+    {
+        MessageBoxWatcher boxes("Rest eintragen");
+        CloseAndStartAgain();
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        EXPECT_EQ(
+            boxes.seen()[0].text,
+            QString::fromUtf8("Die letzte Sendung wurde unterbrochen: an 4 von 6 Empfängern zugestellt."));
+        EXPECT_TRUE(boxes.seen()[0].buttons.contains("Rest eintragen"));
+    }
+    EXPECT_EQ(GetText(kRecipientField), "p4;p5;");
+
+    MessageBoxWatcher boxes;
+    CloseAndStartAgain();
+    EXPECT_TRUE(boxes.seen().empty());
+    EXPECT_EQ(GetText(kRecipientField), "p4;p5;");
+    EXPECT_TRUE(LoadSentLog().unfinished.empty());
+}
+
+// Every recipient of a finished send is recorded as it went, and the send
+// is not told again on the next start.
+TEST_F(SentLogAppTest, AFinishedSendIsNotToldAsInterrupted) {
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("anna;bert", "Betreff", "Text");
+    {
+        MessageBoxWatcher boxes;
+        PressSend();
+    }
+    const SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_TRUE(loaded.unfinished.empty());
+    EXPECT_EQ(Outcomes(loaded.records[0]), (std::vector<std::string>{"anna=zugestellt", "bert=zugestellt"}));
+    MessageBoxWatcher boxes;
+    CloseAndStartAgain();
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
 // A log the program cannot use is moved aside, the send is recorded in a new
 // one, and a "Fehler" box after the server's says so.
 TEST_F(SentLogAppTest, AnUnusableLogIsMovedAsideAndTheSendKept) {
