@@ -124,7 +124,7 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
         return ProblemText({{}, opened_.setAsideAs, opened_.setAsideBecause});
     }
     const SentRecord settled = RecordOfSend(outcome, recipients_, record_.subject, record_.message,
-                                          record_.signature, record_.sentAt);
+                                            record_.signature, record_.sentAt);
     // What the replies did not settle: a recipient whose request never went
     // out after all, though it was about to.
     for (std::size_t i = 0; i < settled.recipients.size() && !failure_; ++i)
@@ -145,6 +145,10 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
 }
 
 void AnnounceInterruptedSend() {
+    // Loading the whole log would hold up every start for a box that
+    // almost never shows.
+    if (!MayHoldUnfinishedSend())
+        return;
     const SentLogLoad log = LoadSentLog();
     if (log.unfinished.empty())
         return;

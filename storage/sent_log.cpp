@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 namespace morvane {
 namespace {
@@ -317,6 +318,41 @@ std::size_t SendSize(const Scan& scan, const Send& send) {
     return size;
 }
 
+// How many sends the bytes hold and whether one of them never ended, from
+// the headers and first fields alone: no checksum, so a damaged entry may
+// count or a torn one hide the next. Good enough to decide when to rewrite
+// or load the file whole, which then trusts only verified entries, and
+// quick even for a full file.
+struct QuickLook {
+    std::size_t sends = 0;
+    bool anyOpen = false;
+};
+
+QuickLook LookQuickly(std::string_view bytes) {
+    QuickLook look;
+    std::unordered_set<std::string_view> open;
+    for (std::size_t at = bytes.find(kEntryMark); at != std::string_view::npos;
+         at = bytes.find(kEntryMark, at + 1)) {
+        const std::optional<Frame> frame = FrameAt(bytes, at);
+        if (!frame)
+            continue;
+        FieldReader fields(frame->payload);
+        const std::string_view kind = fields.PeekName();
+        if (kind == "zeit") {
+            ++look.sends;
+        } else if (kind == "beginn") {
+            ++look.sends;
+            if (const auto number = fields.Take(kind))
+                open.insert(*number);
+        } else if (kind == "ende") {
+            if (const auto number = fields.Take(kind))
+                open.erase(*number);
+        }
+    }
+    look.anyOpen = !open.empty();
+    return look;
+}
+
 // --- Writing entries ----------------------------------------------------------------
 
 Text Framed(const Text& payload) {
@@ -481,9 +517,10 @@ Prepared PrepareForSend(std::size_t needBytes, std::string_view appendix) {
         return {SetAside(log.state), false};
     if (log.state == SentLogState::Missing)
         return {};
-    const Scan scan = ScanLog(log.bytes);
-    if (scan.sends.size() + 1 <= kMaxSentLogEntries && log.bytes.size() + needBytes <= kMaxSentLogBytes)
+    if (LookQuickly(log.bytes).sends + 1 <= kMaxSentLogEntries &&
+        log.bytes.size() + needBytes <= kMaxSentLogBytes)
         return {};
+    const Scan scan = ScanLog(log.bytes);
     const FileImage image = CompactedImage(log.bytes, scan, needBytes, 1, appendix);
     Prepared prepared;
     prepared.write.saved = SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
@@ -651,6 +688,11 @@ void SentLogRecording::Withdraw() {
     CloseFile();
 }
 
+bool MayHoldUnfinishedSend() {
+    const ReadLog log = Read();
+    return log.state == SentLogState::Read && LookQuickly(log.bytes).anyOpen;
+}
+
 SaveResult CloseUnfinishedSends() {
     const ReadLog log = Read();
     if (log.state != SentLogState::Read)
@@ -676,6 +718,8 @@ SaveResult CloseUnfinishedSends() {
 SaveResult TidySentLog() {
     const ReadLog log = Read();
     if (log.state != SentLogState::Read)
+        return {};
+    if (LookQuickly(log.bytes).sends <= kKeptSentLogEntries && log.bytes.size() <= kKeptSentLogBytes)
         return {};
     const Scan scan = ScanLog(log.bytes);
     if (scan.sends.size() <= kKeptSentLogEntries && log.bytes.size() <= kKeptSentLogBytes)

@@ -155,6 +155,10 @@ class SentLogRecording {
     Text number_;
 };
 
+// A quick look, without loading the records: false when the log surely
+// holds no unfinished send, as it does after every send that ended.
+bool MayHoldUnfinishedSend();
+
 // Adds an "ende" to every unfinished send, once the user has been told of
 // it; a log without one is left as it is.
 [[nodiscard]] SaveResult CloseUnfinishedSends();

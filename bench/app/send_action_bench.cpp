@@ -3,6 +3,11 @@
 // recipients against a loopback keep-alive server and, in the same run, the
 // curl command-line tool sending the same 99 requests over one connection.
 //
+// The program's time includes recording the send in the log of sent
+// messages as it goes (an entry before each request and one per reply) and
+// the log's one sync to the disk at its end, in a temporary folder on the
+// disk; the run checks that every round was recorded whole.
+//
 // For each it reports the client time per recipient: wall time and CPU time
 // of the sending thread (for curl, of the process, less a run with one
 // request, which holds its start-up), and the server-side gap between two
@@ -18,6 +23,7 @@
 #include "mail/recipient_list.h"
 #include "mail/signature_block.h"
 #include "platform/toolkit.h"
+#include "storage/sent_log.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -195,6 +201,12 @@ int main(int argc, char** argv) {
         }
     }
     qApp->removeEventFilter(&closer);
+    const SentLogLoad log = LoadSentLog();
+    if (ok && (log.records.size() != static_cast<size_t>(rounds) + 1 || !log.unfinished.empty() ||
+               DeliveredCount(log.records.back()) != kRecipients)) {
+        std::fprintf(stderr, "the log of sent messages does not hold every send whole\n");
+        ok = false;
+    }
     std::filesystem::remove(all);
     std::filesystem::remove(one);
     ShutdownProgram();
