@@ -10,16 +10,20 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -339,6 +343,31 @@ TEST_F(SentLogTest, ATornRecordNeverTakesTheNextOneWithIt) {
             ASSERT_EQ(Describe(records), Describe(expected)) << c.name << ", torn at " << cut;
         }
     }
+}
+
+// Another program may shorten the log while the program reads it. Whatever
+// bytes a load then sees, it must not die of it (a mapped file raises
+// SIGBUS for a page that is gone), and an append afterwards still works.
+TEST_F(SentLogTest, ALogShortenedWhileItIsReadIsNoCrash) {
+    std::string bytes;
+    for (std::int64_t n = 1; n <= 500; ++n)
+        bytes += SentLogEntry(Numbered(n, std::string(8000, 'm')));
+    WriteBytes(kFile, bytes);
+    std::atomic<bool> stop{false};
+    std::thread shortener([&stop, size = static_cast<off_t>(bytes.size())] {
+        const int fd = ::open(kFile.c_str(), O_WRONLY | O_CLOEXEC);
+        while (!stop) {
+            if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, size) != 0)
+                break;
+        }
+        ::close(fd);
+    });
+    for (int i = 0; i < 100; ++i)
+        EXPECT_LE(LoadSentLog().records.size(), 500u);
+    stop = true;
+    shortener.join();
+    Append(Numbered(501));
+    EXPECT_EQ(LoadSentLog().records.back().sentAt, 501);
 }
 
 // --- A send recorded step by step ---------------------------------------------------
