@@ -4,6 +4,7 @@
 #include "storage/sent_log.h"
 
 #include "temp_folder.h"
+#include "tests/support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,13 +23,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace morvane {
 namespace {
@@ -481,43 +478,27 @@ TEST_F(SentLogTest, AWithdrawnSendLeavesNoTrace) {
 
 // --- A full disk --------------------------------------------------------------------
 
-// The test's folder on a tmpfs of its own, small enough to fill: a real
-// full disk, as the program meets it. Needs the right to mount (root, as
-// in CI).
+// The test's folder on a disk of its own, small enough to fill.
 class FullDiskTest : public InTempFolder {
   protected:
     void SetUp() override {
         InTempFolder::SetUp();
-        mount_ = Folder() / "klein";
-        fs::create_directory(mount_);
-        if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=256k,mode=0700") != 0)
-            GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-        mounted_ = true;
-        fs::current_path(mount_);
+        disk_.emplace(Folder() / "klein", "256k");
+        if (!disk_->Mounted())
+            GTEST_SKIP() << disk_->Failure();
+        fs::current_path(disk_->Path());
     }
     void TearDown() override {
         fs::current_path(Folder());
-        if (mounted_)
-            ::umount2(mount_.c_str(), MNT_DETACH);
+        disk_.reset();
         InTempFolder::TearDown();
     }
 
-    // Fills the disk to the last byte, in a file of its own.
-    static void Fill() {
-        std::FILE* filler = std::fopen("fuellung", "wb");
-        ASSERT_NE(filler, nullptr);
-        const std::string block(4096, 'f');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-        }
-        std::setvbuf(filler, nullptr, _IONBF, 0);
-        while (std::fwrite("f", 1, 1, filler) == 1) {
-        }
-        std::fclose(filler);
-    }
+    void Fill() { ASSERT_TRUE(disk_->Fill()); }
+    void Free() { disk_->Free(); }
 
   private:
-    fs::path mount_;
-    bool mounted_ = false;
+    std::optional<test_support::SmallDisk> disk_;
 };
 
 // An append that finds the disk full leaves no half entry and says why in
@@ -542,7 +523,7 @@ TEST_F(FullDiskTest, AFailedAppendPutsTheFileBackAndSaysTheDiskIsFull) {
     EXPECT_EQ(begun.saved.reason, "Der Datentr\xE4ger ist voll.");
     EXPECT_EQ(ReadBytes(kFile), before);
 
-    fs::remove("fuellung");
+    Free();
     Append(Numbered(4));
     EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(1), Numbered(4)}));
 }
