@@ -121,7 +121,12 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
     if (outcome.replies.empty()) {
         // No request went out after all: nothing to record.
         recording_.Withdraw();
-        return ProblemText({{}, opened_.setAsideAs, opened_.setAsideBecause});
+        // Built field by field: GCC 12 wrongly warns -Wmaybe-uninitialized
+        // on the braced form in optimised builds.
+        SentLogWrite setAside;
+        setAside.setAsideAs = opened_.setAsideAs;
+        setAside.setAsideBecause = opened_.setAsideBecause;
+        return ProblemText(setAside);
     }
     const SentRecord settled = RecordOfSend(outcome, recipients_, record_.subject, record_.message,
                                             record_.signature, record_.sentAt);

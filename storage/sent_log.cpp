@@ -460,8 +460,14 @@ ReadLog Read() {
 // name, for whoever looks into the folder.
 std::string OldLogName(const std::string& path, int number) {
     const std::filesystem::path log(path);
-    return (log.parent_path() / log.stem()).string() + ".old" +
-           (number > 1 ? "-" + std::to_string(number) : std::string()) + log.extension().string();
+    // Built piece by piece: GCC 12 wrongly warns -Wrestrict on "-" + a
+    // temporary string in optimised builds.
+    std::string name = (log.parent_path() / log.stem()).string() + ".old";
+    if (number > 1) {
+        name += '-';
+        name += std::to_string(number);
+    }
+    return name + log.extension().string();
 }
 
 // Moves the file out of the way, its bytes as they are.

@@ -38,11 +38,12 @@
 // An entry is whole or absent: one that a kill or a power cut tore, or bytes
 // that got garbled or were appended by hand, fail the length, the checksum or
 // the field rules and are skipped; reading goes on at the next "#gesendet "
-// found after them, so every entry before and after stays. Loading, adding
-// and tidying all trust only entries whose checksum matches: a header whose
-// length runs into the entries behind it never takes them along. A rewrite
-// (below) keeps only the entries that belong to a kept send; damaged bytes
-// are left out of it.
+// found after them, so every entry before and after stays. Loading and the
+// rewrites of adding and tidying trust only entries whose checksum matches:
+// a header whose length runs into the entries behind it never takes them
+// along. (Whether a rewrite is due is decided from the headers alone, which
+// at worst makes it come a send early or late.) A rewrite (below) keeps only
+// the entries that belong to a kept send; damaged bytes are left out of it.
 //
 // The file holds at most kMaxSentLogEntries sends and kMaxSentLogBytes
 // bytes. A send that would pass either bound drops the oldest sends in one

@@ -13,7 +13,10 @@
 // request, which holds its start-up), and the server-side gap between two
 // requests as the server sees them arrive.
 //
-//   send_action_bench [rounds]   (default 15; medians are printed)
+//   send_action_bench [rounds] [full]   (default 15; medians are printed)
+//
+// With "full", the log already holds nearly 16 MiB of earlier sends like this
+// one, as after months of use: each send then starts by reading all of it.
 #include "app/main_window.h"
 #include "app/program.h"
 #include "bench/support/bench_figures.h"
@@ -122,6 +125,7 @@ class BoxCloser : public QObject {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const bool fullLog = argc > 2 && std::string(argv[2]) == "full";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -153,6 +157,29 @@ int main(int argc, char** argv) {
     SetText(kMessageArea, message);
     QApplication::processEvents();
     while (PollEvent()) {
+    }
+    size_t seeded = 0;
+    if (fullLog) {
+        // Room is left for the rounds' own sends, so that none of them
+        // rewrites the file.
+        SentRecord earlier{1, subject, GetText(kMessageArea), "", {}};
+        for (int i = 0; i < kRecipients; ++i)
+            earlier.recipients.push_back(
+                {RecipientAt(NormaliseRecipientList(recipients), i), RecipientOutcome::Delivered, {}});
+        const Text entry = SentLogEntry(earlier);
+        Text bytes;
+        while (bytes.size() + entry.size() < kMaxSentLogBytes - 4 * 1024 * 1024 &&
+               seeded + static_cast<size_t>(rounds) + 2 < kMaxSentLogEntries) {
+            bytes += entry;
+            ++seeded;
+        }
+        std::FILE* log = std::fopen(std::string(kSentLogFileName).c_str(), "wb");
+        if (log == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), log) != bytes.size()) {
+            std::fprintf(stderr, "cannot write the log\n");
+            return 1;
+        }
+        std::fclose(log);
+        std::printf("log seeded with %zu sends, %zu bytes\n", seeded, bytes.size());
     }
 
     // The same 99 request targets the program sends, for curl.
@@ -202,7 +229,7 @@ int main(int argc, char** argv) {
     }
     qApp->removeEventFilter(&closer);
     const SentLogLoad log = LoadSentLog();
-    if (ok && (log.records.size() != static_cast<size_t>(rounds) + 1 || !log.unfinished.empty() ||
+    if (ok && (log.records.size() != seeded + static_cast<size_t>(rounds) + 1 || !log.unfinished.empty() ||
                DeliveredCount(log.records.back()) != kRecipients)) {
         std::fprintf(stderr, "the log of sent messages does not hold every send whole\n");
         ok = false;

@@ -63,11 +63,12 @@ TEST_P(InterruptedSendTest, LeavesATrueRecordWhereverTheKillComes) {
     ASSERT_EQ(loaded.records.size(), 1u);
     EXPECT_EQ(loaded.unfinished, std::vector<std::size_t>{0});
     std::vector<std::string> expected;
-    for (int i = 0; i < kRecipients; ++i)
-        expected.push_back("p" + std::to_string(i) + "=" +
-                           (i < killAt    ? "zugestellt"
-                            : i == killAt ? "unbekannt"
-                                          : "nicht gesendet"));
+    for (int i = 0; i < kRecipients; ++i) {
+        std::string outcome = "p";
+        outcome += std::to_string(i);
+        outcome += i < killAt ? "=zugestellt" : i == killAt ? "=unbekannt" : "=nicht gesendet";
+        expected.push_back(outcome);
+    }
     EXPECT_EQ(Outcomes(loaded.records[0]), expected);
     EXPECT_EQ(DeliveredCount(loaded.records[0]), killAt);
 }
