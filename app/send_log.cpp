@@ -76,9 +76,6 @@ bool SendRecorder::BeforeRecipient(int index, int count, const Text& recipient) 
         if (!opened_.saved.ok)
             failure_ = opened_.saved;
     }
-    const std::size_t place = static_cast<std::size_t>(index);
-    if (place < record_.recipients.size())
-        Note(place, {record_.recipients[place].name, RecipientOutcome::Unknown, {}});
     return true;
 }
 

@@ -27,9 +27,8 @@ Text LogSend(const SentRecord& record, const SendOutcome& outcome);
 // Records a send in the log while it runs, so that a kill at any moment
 // leaves a true record. It stands between SendMail and the observer that
 // shows the send, passes every call on, and writes: the opening of the
-// record just before the first request, "unbekannt" for each recipient just
-// before its request, each outcome as soon as its reply is read, and the end
-// (synced to the disk) in Finish.
+// record just before the first request, each outcome as soon as its reply
+// is read, and the end (synced to the disk) in Finish.
 //
 // A send that makes no request leaves no record. A step that fails (a full
 // disk) takes back what the send had written, and Finish tries the record

@@ -269,6 +269,9 @@ struct Send {
     std::vector<std::size_t> frames; // its entries, places in Scan::frames
     bool open = false;               // opened, and no "ende" yet
     Text number;                     // empty for a whole entry
+    // Of an open send: the recipient after the last one with an outcome,
+    // whose request may have been out when the send was cut short.
+    std::optional<std::size_t> inFlight;
 };
 
 struct Scan {
@@ -288,7 +291,7 @@ Scan ScanLog(std::string_view bytes) {
             const bool opening = entry->kind == EntryKind::Opening;
             if (opening)
                 byNumber[entry->number] = scan.sends.size();
-            scan.sends.push_back({std::move(entry->record), {i}, opening, std::move(entry->number)});
+            scan.sends.push_back({std::move(entry->record), {i}, opening, std::move(entry->number), {}});
             continue;
         }
         const auto found = byNumber.find(entry->number);
@@ -307,6 +310,18 @@ Scan ScanLog(std::string_view bytes) {
             recipient.serverLine = std::move(entry->outcome.serverLine);
         }
         send.frames.push_back(i);
+    }
+    for (Send& send : scan.sends) {
+        if (!send.open)
+            continue;
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < send.record.recipients.size(); ++i)
+            if (send.record.recipients[i].outcome != RecipientOutcome::NotSent)
+                next = i + 1;
+        if (next < send.record.recipients.size()) {
+            send.record.recipients[next].outcome = RecipientOutcome::Unknown;
+            send.inFlight = next;
+        }
     }
     return scan;
 }
@@ -705,9 +720,14 @@ SaveResult CloseUnfinishedSends() {
         return {};
     const Scan scan = ScanLog(log.bytes);
     Text entries;
-    for (const Send& send : scan.sends)
-        if (send.open)
-            entries += EndEntry(send.number);
+    for (const Send& send : scan.sends) {
+        if (!send.open)
+            continue;
+        // Said outright, so that the end does not make it "nicht gesendet".
+        if (send.inFlight)
+            entries += OutcomeEntry(send.number, *send.inFlight, {{}, RecipientOutcome::Unknown, {}});
+        entries += EndEntry(send.number);
+    }
     if (entries.empty())
         return {};
     SaveResult result;

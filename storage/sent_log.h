@@ -21,19 +21,21 @@
 //            number, decimal, which its later entries repeat), zeit,
 //            betreff, nachricht, signatur, then an (the name) for every
 //            recipient of the list. Every recipient starts "nicht gesendet".
-//   sendung  One recipient's outcome: sendung (the send's number), nummer
-//            (the recipient's place in the list, from 0), ergebnis and, for
-//            "abgelehnt", antwort. Written "unbekannt" just before the
-//            recipient's request goes out, and again with what came of it
-//            once its reply is read; the last one counts.
+//   sendung  One recipient's outcome, written as soon as its reply is read:
+//            sendung (the send's number), nummer (the recipient's place in
+//            the list, from 0), ergebnis and, for "abgelehnt", antwort. The
+//            end of the send adds the outcomes the replies did not settle;
+//            the last entry for a recipient counts.
 //   ende     The send is over: ende (the send's number). The file is synced
 //            to the disk (fdatasync) here, once per send.
 //
 // So a send that a kill or a crash cut short still leaves a true record: the
-// recipients served, the one in flight "unbekannt", the rest "nicht
-// gesendet"; having no "ende", it loads as unfinished, until
+// recipients served and the ones refused as they were, the one after the
+// last of them "unbekannt" (its request may have been out), the rest "nicht
+// gesendet". Having no "ende", it loads as unfinished, until
 // CloseUnfinishedSends adds one. Entries of a send whose "beginn" is missing
-// belong to nothing and are skipped.
+// belong to nothing and are skipped. One write per recipient, and one sync
+// per send, keep the record's cost small beside the exchange itself.
 //
 // An entry is whole or absent: one that a kill or a power cut tore, or bytes
 // that got garbled or were appended by hand, fail the length, the checksum or

@@ -4,7 +4,7 @@
 // curl command-line tool sending the same 99 requests over one connection.
 //
 // The program's time includes recording the send in the log of sent
-// messages as it goes (an entry before each request and one per reply) and
+// messages as it goes (an entry before the first request and one per reply) and
 // the log's one sync to the disk at its end, in a temporary folder on the
 // disk; the run checks that every round was recorded whole.
 //

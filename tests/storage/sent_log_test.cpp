@@ -389,9 +389,10 @@ void Note(SentLogRecording& recording, std::size_t index, RecipientOutcome outco
     ASSERT_TRUE(noted.ok) << noted.reason;
 }
 
-// What a kill leaves at each step is what the send had done until then; the
-// ended send loads as finished, and whole entries of earlier versions
-// beside it still load.
+// What a kill leaves at each step is what the send had done until then:
+// the recipient after the last one recorded may have had its request out,
+// so it is "unbekannt" until the send ends. Whole entries of earlier
+// versions beside it still load.
 TEST_F(SentLogTest, AStepByStepRecordIsTrueAfterEveryStep) {
     Append(Numbered(1));
     SentLogRecording recording;
@@ -407,13 +408,11 @@ TEST_F(SentLogTest, AStepByStepRecordIsTrueAfterEveryStep) {
         EXPECT_EQ(loaded.records[1].signature, "Gru\xDF");
         EXPECT_EQ(loaded.unfinished, unfinished ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
     };
-    expect({"anna=nicht gesendet", "bert=nicht gesendet", "carl=nicht gesendet"}, true);
-    Note(recording, 0, RecipientOutcome::Unknown);
     expect({"anna=unbekannt", "bert=nicht gesendet", "carl=nicht gesendet"}, true);
     Note(recording, 0, RecipientOutcome::Delivered);
-    Note(recording, 1, RecipientOutcome::Unknown);
+    expect({"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"}, true);
     Note(recording, 1, RecipientOutcome::Refused, "Empf\xE4nger unbekannt");
-    expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=nicht gesendet"}, true);
+    expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=unbekannt"}, true);
     ASSERT_TRUE(recording.End().ok);
     expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=nicht gesendet"}, false);
 }
@@ -448,21 +447,23 @@ TEST_F(SentLogTest, TidyingKeepsEveryStepOfTheSendsItKeeps) {
 }
 
 // An unfinished send is told once: closing it leaves its outcomes as they
-// were and it no longer counts as unfinished.
+// were, the one possibly in flight too, and it no longer counts as
+// unfinished.
 TEST_F(SentLogTest, ClosingAnUnfinishedSendKeepsWhatItRecorded) {
     {
         SentLogRecording recording;
-        ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert"})).saved.ok);
+        ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert", "carl"})).saved.ok);
         Note(recording, 0, RecipientOutcome::Delivered);
-        Note(recording, 1, RecipientOutcome::Unknown);
     } // killed here, as far as the file can tell
+    const std::vector<std::string> recorded = {"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"};
     SentLogLoad loaded = LoadSentLog();
     ASSERT_EQ(loaded.unfinished, std::vector<std::size_t>{0});
+    EXPECT_EQ(Outcomes(loaded.records[0]), recorded);
     ASSERT_TRUE(CloseUnfinishedSends().ok);
     loaded = LoadSentLog();
     EXPECT_TRUE(loaded.unfinished.empty());
     ASSERT_EQ(loaded.records.size(), 1u);
-    EXPECT_EQ(Outcomes(loaded.records[0]), (std::vector<std::string>{"anna=zugestellt", "bert=unbekannt"}));
+    EXPECT_EQ(Outcomes(loaded.records[0]), recorded);
 }
 
 // Withdrawn, a send leaves the file as it was before it began.
