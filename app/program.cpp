@@ -5,6 +5,7 @@
 #include "app/program_settings.h"
 #include "app/recipient_completion.h"
 #include "app/send_action.h"
+#include "app/send_log.h"
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
 #include "dialogs/sent_messages_dialog.h"
@@ -68,6 +69,8 @@ void StartSession(Program& program) {
         status == DraftStatus::TooLarge || status == DraftStatus::Undecodable)
         ShowMessageBox("Fehler", UnreadableDraftText(status));
     program.draft->WatchEdits();
+    // After the draft, so that "Rest eintragen" replaces its recipients.
+    AnnounceInterruptedSend();
 }
 
 // What the window keeps for the next start when it closes. False when the

@@ -166,16 +166,18 @@ bool RunSendAction(SenderProfile& profile, const MailServer& server) {
 
     const auto startedAt = std::chrono::system_clock::now();
     SendOutcome outcome;
+    Text logProblem;
     {
         ProgressWindow progress;
+        // Written as the send goes, so that a kill midway still leaves a
+        // true record, and ended before any box.
+        SendRecorder recorder(
+            progress, recipients, subject, message, profile.signature,
+            std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count());
         outcome = SendMail(profile, profile.userId, profile.password, recipients, subject, message, server,
-                           progress);
+                           recorder);
+        logProblem = recorder.Finish(outcome);
     }
-    // Recorded before any box, so that it is kept whatever happens next.
-    const Text logProblem = LogSend(
-        RecordOfSend(outcome, recipients, subject, message, profile.signature,
-                     std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count()),
-        outcome);
     ShowServerAnswer(outcome, recipients);
     if (!logProblem.empty())
         ShowMessageBox("Fehler", logProblem);

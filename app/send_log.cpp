@@ -1,7 +1,11 @@
 #include "app/send_log.h"
 
+#include "app/main_window.h"
+#include "app/send_action.h"
+#include "dialogs/sent_record_texts.h"
 #include "mail/recipient_list.h"
-#include "storage/sent_log.h"
+#include "mail/reply_line.h"
+#include "platform/toolkit.h"
 
 namespace morvane {
 namespace {
@@ -12,30 +16,15 @@ RecipientOutcome OutcomeOf(const RecipientReply& reply) {
     return reply.delivery == Delivery::Answered ? RecipientOutcome::Refused : RecipientOutcome::Unknown;
 }
 
-} // namespace
-
-SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
-                        const Text& message, const Text& signature, std::int64_t sentAt) {
-    SentRecord record{sentAt, subject, message, signature, {}};
-    const Text list = NormaliseRecipientList(recipients);
-    const int count = RecipientCount(list);
-    for (int i = 0; i < count; ++i) {
-        SentRecipient recipient{RecipientAt(list, i), RecipientOutcome::NotSent, {}};
-        if (static_cast<std::size_t>(i) < outcome.replies.size()) {
-            const RecipientReply& reply = outcome.replies[static_cast<std::size_t>(i)];
-            recipient.outcome = OutcomeOf(reply);
-            if (recipient.outcome == RecipientOutcome::Refused)
-                recipient.serverLine = reply.replyLine;
-        }
-        record.recipients.push_back(std::move(recipient));
-    }
-    return record;
+SentRecipient RecipientOf(const Text& name, const RecipientReply& reply) {
+    SentRecipient recipient{name, OutcomeOf(reply), {}};
+    if (recipient.outcome == RecipientOutcome::Refused)
+        recipient.serverLine = reply.replyLine;
+    return recipient;
 }
 
-Text LogSend(const SentRecord& record, const SendOutcome& outcome) {
-    if (outcome.replies.empty())
-        return {};
-    const SentLogWrite write = AppendToSentLog(record);
+// The text of the "Fehler" box for a write to the log, or empty.
+Text ProblemText(const SentLogWrite& write) {
     const Text file(kSentLogFileName);
     if (!write.saved.ok)
         return "Die Nachricht wurde nicht in die Liste der gesendeten Nachrichten (" + file +
@@ -48,6 +37,140 @@ Text LogSend(const SentRecord& record, const SendOutcome& outcome) {
     return "Die Datei " + file + " " + why + ". Sie hei\xDFt jetzt " + write.setAsideAs +
            " und ist unver\xE4ndert.\nDie gesendeten Nachrichten stehen ab jetzt in einer neuen " + file +
            ".";
+}
+
+} // namespace
+
+SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
+                        const Text& message, const Text& signature, std::int64_t sentAt) {
+    SentRecord record{sentAt, subject, message, signature, {}};
+    const Text list = NormaliseRecipientList(recipients);
+    const int count = RecipientCount(list);
+    for (int i = 0; i < count; ++i) {
+        const Text name = RecipientAt(list, i);
+        const std::size_t place = static_cast<std::size_t>(i);
+        record.recipients.push_back(place < outcome.replies.size()
+                                        ? RecipientOf(name, outcome.replies[place])
+                                        : SentRecipient{name, RecipientOutcome::NotSent, {}});
+    }
+    return record;
+}
+
+Text LogSend(const SentRecord& record, const SendOutcome& outcome) {
+    if (outcome.replies.empty())
+        return {};
+    return ProblemText(AppendToSentLog(record));
+}
+
+SendRecorder::SendRecorder(SendObserver& shown, const Text& recipients, const Text& subject,
+                           const Text& message, const Text& signature, std::int64_t sentAt)
+    : shown_(shown), recipients_(recipients),
+      record_(RecordOfSend({}, recipients, subject, message, signature, sentAt)) {}
+
+bool SendRecorder::BeforeRecipient(int index, int count, const Text& recipient) {
+    if (!shown_.BeforeRecipient(index, count, recipient))
+        return false;
+    if (!begun_) {
+        begun_ = true;
+        opened_ = recording_.Begin(record_);
+        if (!opened_.saved.ok)
+            failure_ = opened_.saved;
+    }
+    return true;
+}
+
+void SendRecorder::BetweenRecipients() {
+    shown_.BetweenRecipients();
+}
+
+bool SendRecorder::Waiting() {
+    return shown_.Waiting();
+}
+
+void SendRecorder::ReplyRead(int index, const RecipientReply& reply) {
+    shown_.ReplyRead(index, reply);
+    const std::size_t place = static_cast<std::size_t>(index);
+    if (place < record_.recipients.size())
+        Note(place, RecipientOf(record_.recipients[place].name, reply));
+}
+
+void SendRecorder::Note(std::size_t index, const SentRecipient& recipient) {
+    if (failure_)
+        return;
+    const SaveResult noted = recording_.Note(index, recipient);
+    if (!noted.ok)
+        Fail(noted);
+    else
+        record_.recipients[index] = recipient;
+}
+
+// A record with a step missing would tell a wrong story after a crash (a
+// recipient served but shown "unbekannt" at best), so the whole of it is
+// taken back.
+void SendRecorder::Fail(const SaveResult& failure) {
+    failure_ = failure;
+    recording_.Withdraw();
+}
+
+Text SendRecorder::Finish(const SendOutcome& outcome) {
+    if (!begun_)
+        return {};
+    if (outcome.replies.empty()) {
+        // No request went out after all: nothing to record.
+        recording_.Withdraw();
+        // Built field by field: GCC 12 wrongly warns -Wmaybe-uninitialized
+        // on the braced form in optimised builds.
+        SentLogWrite setAside;
+        setAside.setAsideAs = opened_.setAsideAs;
+        setAside.setAsideBecause = opened_.setAsideBecause;
+        return ProblemText(setAside);
+    }
+    const SentRecord settled = RecordOfSend(outcome, recipients_, record_.subject, record_.message,
+                                            record_.signature, record_.sentAt);
+    // What the replies did not settle: a recipient whose request never went
+    // out after all, though it was about to.
+    for (std::size_t i = 0; i < settled.recipients.size() && !failure_; ++i)
+        if (settled.recipients[i] != record_.recipients[i])
+            Note(i, settled.recipients[i]);
+    if (!failure_) {
+        if (const SaveResult ended = recording_.End(); !ended.ok)
+            Fail(ended);
+    }
+    if (!failure_)
+        return ProblemText(opened_);
+    SentLogWrite whole = AppendToSentLog(settled);
+    if (whole.setAsideAs.empty()) {
+        whole.setAsideAs = opened_.setAsideAs;
+        whole.setAsideBecause = opened_.setAsideBecause;
+    }
+    return ProblemText(whole);
+}
+
+void AnnounceInterruptedSend() {
+    // Loading the whole log would hold up every start for a box that
+    // almost never shows.
+    if (!MayHoldUnfinishedSend())
+        return;
+    const SentLogLoad log = LoadSentLog();
+    if (log.unfinished.empty())
+        return;
+    const SentRecord& record = log.records[log.unfinished.back()];
+    const Text text = "Die letzte Sendung wurde unterbrochen: an " + std::to_string(DeliveredCount(record)) +
+                      " von " + std::to_string(record.recipients.size()) + " Empf\xE4" + "ngern zugestellt.";
+    Text details = "Betreff: " + ShownLine(record.subject) + "\n";
+    for (const SentRecipient& recipient : record.recipients)
+        details += ShownLine(RecipientText(recipient)) + ": " + ShownLine(OutcomeText(recipient)) + "\n";
+    const Text rest = RestRecipients(record);
+    const Text title = "Sendung unterbrochen";
+    if (rest.empty())
+        ShowMessageBox(title, text, details);
+    else if (ShowMessageBoxWithChoice(title, text, details, Text(kEnterRestButton)))
+        SetText(kRecipientField, rest);
+    if (const SaveResult closed = CloseUnfinishedSends(); !closed.ok)
+        ShowMessageBox("Fehler", "Die unterbrochene Sendung bleibt in " + Text(kSentLogFileName) +
+                                     " als unterbrochen vermerkt und wird beim n\xE4"
+                                     "chsten Start wieder gemeldet.\n" +
+                                     closed.reason);
 }
 
 } // namespace morvane

@@ -1,11 +1,14 @@
-// How a send reaches the log of sent messages: what is recorded of it, and
-// what the user is told when recording it went wrong.
+// How a send reaches the log of sent messages: what is recorded of it while
+// it runs, what the user is told when recording it went wrong, and the box
+// on the next start after a send that a kill or a crash cut short.
 #pragma once
 
 #include "mail/send_mail.h"
+#include "storage/sent_log.h"
 #include "storage/sent_record.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace morvane {
 
@@ -15,9 +18,52 @@ namespace morvane {
 SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
                         const Text& message, const Text& signature, std::int64_t sentAt);
 
-// Adds the send to the log if it made at least one request. Empty when all
-// went well; otherwise the text of a "Fehler" box: the send was not recorded,
-// and why, or the old log file was moved aside to make room for a new one.
+// Adds the send to the log whole, if it made at least one request. Empty
+// when all went well; otherwise the text of a "Fehler" box: the send was not
+// recorded, and why, or the old log file was moved aside to make room for a
+// new one.
 Text LogSend(const SentRecord& record, const SendOutcome& outcome);
+
+// Records a send in the log while it runs, so that a kill at any moment
+// leaves a true record. It stands between SendMail and the observer that
+// shows the send, passes every call on, and writes: the opening of the
+// record just before the first request, each outcome as soon as its reply
+// is read, and the end (synced to the disk) in Finish.
+//
+// A send that makes no request leaves no record. A step that fails (a full
+// disk) takes back what the send had written, and Finish tries the record
+// once more whole.
+class SendRecorder final : public SendObserver {
+  public:
+    SendRecorder(SendObserver& shown, const Text& recipients, const Text& subject, const Text& message,
+                 const Text& signature, std::int64_t sentAt);
+
+    bool BeforeRecipient(int index, int count, const Text& recipient) override;
+    void BetweenRecipients() override;
+    bool Waiting() override;
+    void ReplyRead(int index, const RecipientReply& reply) override;
+
+    // Once SendMail has returned `outcome`: ends the record. Empty when all
+    // went well; else the text of a "Fehler" box, as LogSend gives it.
+    Text Finish(const SendOutcome& outcome);
+
+  private:
+    void Note(std::size_t index, const SentRecipient& recipient);
+    void Fail(const SaveResult& failure);
+
+    SendObserver& shown_;
+    const Text recipients_;
+    SentRecord record_; // the whole list, each recipient as recorded so far
+    SentLogRecording recording_;
+    bool begun_ = false;
+    SentLogWrite opened_; // what Begin reported: an old file moved aside
+    std::optional<SaveResult> failure_;
+};
+
+// On start: when the log holds a send that never ended, says how far it got
+// ("an 4 von 6 Empfängern zugestellt") and offers "Rest eintragen", which
+// puts the recipients not confirmed into the recipient field. Then marks the
+// send as told, so that the next start does not tell it again.
+void AnnounceInterruptedSend();
 
 } // namespace morvane

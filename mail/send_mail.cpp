@@ -168,12 +168,15 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
                 outcome.message = RequestRefusedMidwayText(ConfirmedCount(outcome), outcome.recipientCount);
             return outcome;
         case ExchangeEnd::Cancelled:
-            if (reply.requestSent)
+            if (reply.requestSent) {
                 outcome.replies.push_back({recipient, {}, Delivery::Unknown});
+                observer.ReplyRead(i, outcome.replies.back());
+            }
             Cancel(outcome);
             return outcome;
         case ExchangeEnd::NothingUsable:
             outcome.replies.push_back({recipient, {}, Delivery::NoReply});
+            observer.ReplyRead(i, outcome.replies.back());
             outcome.message = Text(kUnknownErrorText);
             return outcome;
         case ExchangeEnd::Complete:
@@ -184,6 +187,7 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
         const bool confirmed = !IsHttpError(reply) && IsSuccessLine(line);
         outcome.replies.push_back(
             {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered, confirmed});
+        observer.ReplyRead(i, outcome.replies.back());
         if (!confirmed) {
             outcome.message = ServerMessageText(outcome.replies.back().replyLine);
             if (server.scheme == Scheme::Http && IsRedirectToHttps(reply))

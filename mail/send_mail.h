@@ -71,6 +71,14 @@ class SendObserver {
     // windows can repaint. False stops the send at once: the connection is
     // dropped, and a recipient whose request is out is listed as Unknown.
     virtual bool Waiting() = 0;
+    // As soon as the exchange with recipient `index` has ended with its
+    // request sent: the reply as SendOutcome::replies will list it. Comes
+    // before the send goes on or returns, so that a record kept from these
+    // calls is true up to the moment the program might be killed.
+    virtual void ReplyRead(int index, const RecipientReply& reply) {
+        (void)index;
+        (void)reply;
+    }
 };
 
 // Sends the message to every recipient of `recipients` ("Anna;Bert", see

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QFileDevice>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 namespace morvane {
 
 SaveResult FailureOf(const QFileDevice& file) {
@@ -11,6 +15,29 @@ SaveResult FailureOf(const QFileDevice& file) {
         reason = QStringLiteral("Unknown error");
     const QByteArray bytes = reason.toLatin1();
     return {false, Text(bytes.constData(), static_cast<std::size_t>(bytes.size()))};
+}
+
+SaveResult FailureOfErrno(int error) {
+    switch (error) {
+    case ENOSPC:
+        return {false, "Der Datentr\xE4ger ist voll."};
+    case EDQUOT:
+        return {false, "Der erlaubte Speicherplatz auf dem Datentr\xE4ger ist aufgebraucht."};
+    case EFBIG:
+        return {false, "Die Datei w\xE4re zu gro\xDF f\xFCr den Datentr\xE4ger."};
+    case EACCES:
+    case EPERM:
+        return {false, "Keine Berechtigung, die Datei zu schreiben."};
+    case EROFS:
+        return {false, "Der Datentr\xE4ger ist schreibgesch\xFCtzt."};
+    case EIO:
+        return {false, "Der Datentr\xE4ger meldet einen Ein-/Ausgabefehler."};
+    default:
+        break;
+    }
+    const QByteArray system = QString::fromLocal8Bit(std::strerror(error)).toLatin1();
+    return {false, "Systemfehler " + std::to_string(error) + ": " +
+                       Text(system.constData(), static_cast<std::size_t>(system.size()))};
 }
 
 } // namespace morvane

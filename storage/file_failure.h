@@ -12,4 +12,9 @@ namespace morvane {
 // every letter a German message uses, and anything else becomes '?'.
 SaveResult FailureOf(const QFileDevice& file);
 
+// A failed SaveResult for a system call's errno, in German for the cases a
+// user can act on (a full disk, no permission, a write-protected medium);
+// any other error is named by the system's own text and number.
+SaveResult FailureOfErrno(int error);
+
 } // namespace morvane

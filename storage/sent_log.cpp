@@ -7,15 +7,22 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QFile>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 namespace morvane {
 namespace {
@@ -90,15 +97,16 @@ std::optional<Frame> FrameAt(std::string_view bytes, std::size_t at) {
     return Frame{at, headerSize + *length, rest.substr(headerSize, *length), digest};
 }
 
-// Every well-formed entry in file order. Past anything that is not one, the
-// search goes on at the next mark; with `verify`, an entry whose checksum
-// does not match counts as not one.
-std::vector<Frame> FindFrames(std::string_view bytes, bool verify) {
+// Every entry whose checksum matches, in file order. Past anything that is
+// not one, the search goes on at the next mark: a header that announces more
+// bytes than its entry holds spans the entries behind it, and only its
+// checksum tells, so no frame is trusted without it.
+std::vector<Frame> FindFrames(std::string_view bytes) {
     std::vector<Frame> frames;
     std::size_t at = bytes.starts_with(kEntryMark) ? 0 : bytes.find(kEntryMark);
     while (at != std::string_view::npos && at < bytes.size()) {
         std::optional<Frame> frame = FrameAt(bytes, at);
-        if (frame && (!verify || Md5Hex(frame->payload) == frame->digest)) {
+        if (frame && Md5Hex(frame->payload) == frame->digest) {
             frames.push_back(*frame);
             at += frame->size;
             if (!bytes.substr(at).starts_with(kEntryMark))
@@ -153,40 +161,270 @@ std::optional<RecipientOutcome> OutcomeOfWord(std::string_view word) {
     return std::nullopt;
 }
 
-std::optional<SentRecord> ParsePayload(std::string_view payload) {
-    FieldReader fields(payload);
-    SentRecord record;
+bool IsSendNumber(std::string_view digits) {
+    return !digits.empty() && digits.size() <= 20 &&
+           digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// zeit, betreff, nachricht and signatur, in this order.
+bool TakeTexts(FieldReader& fields, SentRecord& record) {
     const auto time = fields.Take("zeit");
     if (!time)
-        return std::nullopt;
+        return false;
     const auto [end, error] = std::from_chars(time->data(), time->data() + time->size(), record.sentAt);
     if (error != std::errc() || end != time->data() + time->size())
-        return std::nullopt;
+        return false;
     const auto subject = fields.Take("betreff");
     const auto message = subject ? fields.Take("nachricht") : std::nullopt;
     const auto signature = message ? fields.Take("signatur") : std::nullopt;
     if (!signature)
-        return std::nullopt;
+        return false;
     record.subject = Text(*subject);
     record.message = Text(*message);
     record.signature = Text(*signature);
-    while (!fields.AtEnd()) {
-        const auto name = fields.Take("an");
-        const auto word = name ? fields.Take("ergebnis") : std::nullopt;
-        const auto outcome = word ? OutcomeOfWord(*word) : std::nullopt;
-        if (!outcome)
-            return std::nullopt;
-        SentRecipient recipient{Text(*name), *outcome, {}};
-        if (*outcome == RecipientOutcome::Refused) {
-            const auto line = fields.Take("antwort");
-            if (!line)
-                return std::nullopt;
-            recipient.serverLine = Text(*line);
-        }
-        record.recipients.push_back(std::move(recipient));
-    }
-    return record;
+    return true;
 }
+
+// ergebnis and, for "abgelehnt", antwort.
+std::optional<SentRecipient> TakeOutcome(FieldReader& fields) {
+    const auto word = fields.Take("ergebnis");
+    const auto outcome = word ? OutcomeOfWord(*word) : std::nullopt;
+    if (!outcome)
+        return std::nullopt;
+    SentRecipient recipient{{}, *outcome, {}};
+    if (*outcome == RecipientOutcome::Refused) {
+        const auto line = fields.Take("antwort");
+        if (!line)
+            return std::nullopt;
+        recipient.serverLine = Text(*line);
+    }
+    return recipient;
+}
+
+enum class EntryKind { Whole, Opening, Outcome, End };
+
+struct Entry {
+    EntryKind kind = EntryKind::Whole;
+    Text number;           // the send's number; empty for Whole
+    SentRecord record;     // Whole and Opening
+    std::size_t index = 0; // Outcome: the recipient's place in the list
+    SentRecipient outcome; // Outcome; the name is in the opening entry
+};
+
+std::optional<Entry> ParseEntry(std::string_view payload) {
+    FieldReader fields(payload);
+    Entry entry;
+    const std::string_view kind = fields.PeekName();
+    if (kind == "zeit") {
+        if (!TakeTexts(fields, entry.record))
+            return std::nullopt;
+        while (!fields.AtEnd()) {
+            const auto name = fields.Take("an");
+            std::optional<SentRecipient> recipient = name ? TakeOutcome(fields) : std::nullopt;
+            if (!recipient)
+                return std::nullopt;
+            recipient->name = Text(*name);
+            entry.record.recipients.push_back(std::move(*recipient));
+        }
+        return entry;
+    }
+    const auto number = fields.Take(kind);
+    if (!number || !IsSendNumber(*number))
+        return std::nullopt;
+    entry.number = Text(*number);
+    if (kind == "beginn") {
+        entry.kind = EntryKind::Opening;
+        if (!TakeTexts(fields, entry.record))
+            return std::nullopt;
+        while (!fields.AtEnd()) {
+            const auto name = fields.Take("an");
+            if (!name)
+                return std::nullopt;
+            entry.record.recipients.push_back({Text(*name), RecipientOutcome::NotSent, {}});
+        }
+        return entry;
+    }
+    if (kind == "sendung") {
+        entry.kind = EntryKind::Outcome;
+        const auto index = fields.Take("nummer");
+        const std::optional<std::size_t> place = index ? ParseLength(*index) : std::nullopt;
+        std::optional<SentRecipient> outcome = place ? TakeOutcome(fields) : std::nullopt;
+        if (!outcome || !fields.AtEnd())
+            return std::nullopt;
+        entry.index = *place;
+        entry.outcome = std::move(*outcome);
+        return entry;
+    }
+    if (kind == "ende" && fields.AtEnd()) {
+        entry.kind = EntryKind::End;
+        return entry;
+    }
+    return std::nullopt;
+}
+
+// --- Sends, put together from their entries ------------------------------------
+
+struct Send {
+    SentRecord record;
+    std::vector<std::size_t> frames; // its entries, places in Scan::frames
+    bool open = false;               // opened, and no "ende" yet
+    Text number;                     // empty for a whole entry
+    // Of an open send: the recipient after the last one with an outcome,
+    // whose request may have been out when the send was cut short.
+    std::optional<std::size_t> inFlight;
+};
+
+struct Scan {
+    std::vector<Frame> frames;
+    std::vector<Send> sends; // in the order they opened
+};
+
+Scan ScanLog(std::string_view bytes) {
+    Scan scan;
+    scan.frames = FindFrames(bytes);
+    std::map<Text, std::size_t, std::less<>> byNumber;
+    for (std::size_t i = 0; i < scan.frames.size(); ++i) {
+        std::optional<Entry> entry = ParseEntry(scan.frames[i].payload);
+        if (!entry)
+            continue;
+        if (entry->kind == EntryKind::Whole || entry->kind == EntryKind::Opening) {
+            const bool opening = entry->kind == EntryKind::Opening;
+            if (opening)
+                byNumber[entry->number] = scan.sends.size();
+            scan.sends.push_back({std::move(entry->record), {i}, opening, std::move(entry->number), {}});
+            continue;
+        }
+        const auto found = byNumber.find(entry->number);
+        if (found == byNumber.end())
+            continue;
+        Send& send = scan.sends[found->second];
+        if (!send.open)
+            continue;
+        if (entry->kind == EntryKind::End) {
+            send.open = false;
+        } else {
+            if (entry->index >= send.record.recipients.size())
+                continue;
+            SentRecipient& recipient = send.record.recipients[entry->index];
+            recipient.outcome = entry->outcome.outcome;
+            recipient.serverLine = std::move(entry->outcome.serverLine);
+        }
+        send.frames.push_back(i);
+    }
+    for (Send& send : scan.sends) {
+        if (!send.open)
+            continue;
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < send.record.recipients.size(); ++i)
+            if (send.record.recipients[i].outcome != RecipientOutcome::NotSent)
+                next = i + 1;
+        if (next < send.record.recipients.size()) {
+            send.record.recipients[next].outcome = RecipientOutcome::Unknown;
+            send.inFlight = next;
+        }
+    }
+    return scan;
+}
+
+std::size_t SendSize(const Scan& scan, const Send& send) {
+    std::size_t size = 0;
+    for (const std::size_t frame : send.frames)
+        size += scan.frames[frame].size;
+    return size;
+}
+
+// How many sends the bytes hold and whether one of them never ended, from
+// the headers and first fields alone: no checksum, so a damaged entry may
+// count or a torn one hide the next. Good enough to decide when to rewrite
+// or load the file whole, which then trusts only verified entries, and
+// quick even for a full file.
+struct QuickLook {
+    std::size_t sends = 0;
+    bool anyOpen = false;
+};
+
+QuickLook LookQuickly(std::string_view bytes) {
+    QuickLook look;
+    std::unordered_set<std::string_view> open;
+    for (std::size_t at = bytes.find(kEntryMark); at != std::string_view::npos;
+         at = bytes.find(kEntryMark, at + 1)) {
+        const std::optional<Frame> frame = FrameAt(bytes, at);
+        if (!frame)
+            continue;
+        FieldReader fields(frame->payload);
+        const std::string_view kind = fields.PeekName();
+        if (kind == "zeit") {
+            ++look.sends;
+        } else if (kind == "beginn") {
+            ++look.sends;
+            if (const auto number = fields.Take(kind))
+                open.insert(*number);
+        } else if (kind == "ende") {
+            if (const auto number = fields.Take(kind))
+                open.erase(*number);
+        }
+    }
+    look.anyOpen = !open.empty();
+    return look;
+}
+
+// --- Writing entries ----------------------------------------------------------------
+
+Text Framed(const Text& payload) {
+    Text entry(kEntryMark);
+    entry += std::to_string(payload.size());
+    entry += ' ';
+    entry += Md5Hex(payload);
+    entry += '\n';
+    entry += payload;
+    return entry;
+}
+
+void AppendTexts(Text& payload, const SentRecord& record) {
+    AppendField(payload, "zeit", std::to_string(record.sentAt));
+    AppendField(payload, "betreff", record.subject);
+    AppendField(payload, "nachricht", record.message);
+    AppendField(payload, "signatur", record.signature);
+}
+
+void AppendOutcome(Text& payload, const SentRecipient& recipient) {
+    AppendField(payload, "ergebnis", OutcomeWord(recipient.outcome));
+    if (recipient.outcome == RecipientOutcome::Refused)
+        AppendField(payload, "antwort", recipient.serverLine);
+}
+
+Text OpeningEntry(const Text& number, const SentRecord& record) {
+    Text payload;
+    AppendField(payload, "beginn", number);
+    AppendTexts(payload, record);
+    for (const SentRecipient& recipient : record.recipients)
+        AppendField(payload, "an", recipient.name);
+    return Framed(payload);
+}
+
+Text OutcomeEntry(const Text& number, std::size_t index, const SentRecipient& recipient) {
+    Text payload;
+    AppendField(payload, "sendung", number);
+    AppendField(payload, "nummer", std::to_string(index));
+    AppendOutcome(payload, recipient);
+    return Framed(payload);
+}
+
+Text EndEntry(const Text& number) {
+    Text payload;
+    AppendField(payload, "ende", number);
+    return Framed(payload);
+}
+
+// What an opened send sets aside for the entries still to come: two outcome
+// entries per recipient (the server's line is at most a few hundred bytes)
+// and its end. A longer line than that may find no room; its entry is then
+// refused rather than the file passing its bound.
+constexpr std::size_t kOutcomeRoom = 1024;
+constexpr std::size_t kEndRoom = 128;
+
+const char* const kTooLargeText = "Die Sendung ist allein gr\xF6\xDF"
+                                  "er als 16 MiB.";
 
 // --- The file ---------------------------------------------------------------------
 
@@ -211,6 +449,28 @@ SentLogState Inspect() {
     return size > kMaxSentLogBytes ? SentLogState::TooLarge : SentLogState::Read;
 }
 
+// The file's bytes with plain reads, and what state it is in.
+struct ReadLog {
+    SentLogState state = SentLogState::Missing;
+    Text bytes;
+};
+
+ReadLog Read() {
+    const SentLogState state = Inspect();
+    if (state != SentLogState::Read)
+        return {state, {}};
+    FileContent file = ReadWholeFile(kSentLogFileName, kMaxSentLogBytes);
+    switch (file.status) {
+    case FileReadStatus::Read:
+        return {SentLogState::Read, std::move(file.bytes)};
+    case FileReadStatus::TooLarge:
+        return {SentLogState::TooLarge, {}};
+    case FileReadStatus::Missing:
+        break;
+    }
+    return {Inspect() == SentLogState::Missing ? SentLogState::Missing : SentLogState::Unreadable, {}};
+}
+
 // sent_messages.old.log, sent_messages.old-2.log, ...: still a log by its
 // name, for whoever looks into the folder.
 std::string OldLogName(const std::string& path, int number) {
@@ -232,167 +492,262 @@ SentLogWrite SetAside(SentLogState because) {
     return {{}, moved.newPath, because};
 }
 
-SaveResult AppendBytes(QFile& file, std::string_view entry) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return FailureOf(file);
-    // Owner only, like the profile: the log holds every message and recipient.
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (file.permissions() != ownerOnly && !file.setPermissions(ownerOnly))
-        return FailureOf(file);
-    // One write: a kill midway leaves a torn entry, which loading skips.
-    const qint64 wrote = file.write(entry.data(), static_cast<qint64>(entry.size()));
-    if (wrote != static_cast<qint64>(entry.size()))
-        return FailureOf(file);
-    file.close();
-    return {};
-}
-
-// The newest frames that leave room for `entry` within the kept bounds,
-// followed by `entry`, as one file image.
-FileImage CompactedImage(std::string_view bytes, const std::vector<Frame>& frames, std::string_view entry) {
-    std::size_t keptBytes = entry.size();
-    std::size_t keptEntries = entry.empty() ? 0 : 1;
-    auto first = frames.end();
-    while (first != frames.begin()) {
-        const Frame& older = *(first - 1);
-        if (keptEntries + 1 > kKeptSentLogEntries || keptBytes + older.size > kKeptSentLogBytes)
+// The newest sends that leave room for `roomBytes` and `roomSends` more
+// within the kept bounds, each with all its entries, in file order, followed
+// by `appendix`, as one file image. Damaged bytes and entries that belong
+// to no send are not kept.
+FileImage CompactedImage(std::string_view bytes, const Scan& scan, std::size_t roomBytes,
+                         std::size_t roomSends, std::string_view appendix) {
+    std::size_t keptBytes = roomBytes;
+    std::size_t keptSends = roomSends;
+    std::size_t first = scan.sends.size();
+    while (first > 0) {
+        const std::size_t size = SendSize(scan, scan.sends[first - 1]);
+        if (keptSends + 1 > kKeptSentLogEntries || keptBytes + size > kKeptSentLogBytes)
             break;
-        keptBytes += older.size;
-        ++keptEntries;
+        keptBytes += size;
+        ++keptSends;
         --first;
     }
+    std::vector<std::size_t> frames;
+    for (std::size_t send = first; send < scan.sends.size(); ++send)
+        frames.insert(frames.end(), scan.sends[send].frames.begin(), scan.sends[send].frames.end());
+    std::sort(frames.begin(), frames.end());
     FileImage image;
-    image.bytes.reserve(keptBytes);
-    for (auto frame = first; frame != frames.end(); ++frame)
-        image.bytes += bytes.substr(frame->start, frame->size);
-    image.bytes += entry;
+    image.bytes.reserve(keptBytes - roomBytes + appendix.size());
+    for (const std::size_t frame : frames)
+        image.bytes += bytes.substr(scan.frames[frame].start, scan.frames[frame].size);
+    image.bytes += appendix;
     return image;
 }
 
-// The log mapped into memory for reading; an empty view for an empty file.
-struct MappedLog {
-    QFile file{QString::fromUtf8(kSentLogFileName.data(), static_cast<qsizetype>(kSentLogFileName.size()))};
-    std::string_view bytes;
-    bool ok = false;
-
-    MappedLog() {
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const qint64 size = file.size();
-        const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-        ok = size == 0 || mapped;
-        if (mapped)
-            bytes = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
-    }
+// The log made ready for one more send of `needBytes`: an unusable file
+// moved aside, one that would pass a bound rewritten down to the kept ones.
+// A non-empty `appendix` is written with that rewrite; `appended` says so.
+struct Prepared {
+    SentLogWrite write;
+    bool appended = false;
 };
+
+Prepared PrepareForSend(std::size_t needBytes, std::string_view appendix) {
+    const ReadLog log = Read();
+    if (log.state == SentLogState::TooLarge || log.state == SentLogState::Unreadable)
+        return {SetAside(log.state), false};
+    if (log.state == SentLogState::Missing)
+        return {};
+    if (LookQuickly(log.bytes).sends + 1 <= kMaxSentLogEntries &&
+        log.bytes.size() + needBytes <= kMaxSentLogBytes)
+        return {};
+    const Scan scan = ScanLog(log.bytes);
+    const FileImage image = CompactedImage(log.bytes, scan, needBytes, 1, appendix);
+    Prepared prepared;
+    prepared.write.saved = SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
+    prepared.appended = prepared.write.saved.ok && !appendix.empty();
+    return prepared;
+}
+
+// The log opened for appending, made if need be, owner only like the
+// profile: it holds every message and recipient. -1 on failure.
+int OpenForAppend(SaveResult& failure) {
+    const std::string name(kSentLogFileName);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = FailureOfErrno(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)) {
+        failure = FailureOfErrno(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Appends the entry; when that fails midway (a full disk), the file is put
+// back to its length before it, so no half entry stays behind. A kill
+// midway leaves a torn entry, which loading skips.
+SaveResult AppendEntry(int fd, std::string_view entry) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return FailureOfErrno(errno);
+    if (static_cast<std::size_t>(st.st_size) + entry.size() > kMaxSentLogBytes)
+        return {false, "Die Liste der gesendeten Nachrichten hat ihre 16 MiB erreicht."};
+    std::size_t written = 0;
+    while (written < entry.size()) {
+        const ssize_t wrote = ::write(fd, entry.data() + written, entry.size() - written);
+        if (wrote > 0) {
+            written += static_cast<std::size_t>(wrote);
+            continue;
+        }
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        const int error = wrote < 0 ? errno : ENOSPC;
+        if (::ftruncate(fd, st.st_size) != 0) {
+            // The entry's torn remains are skipped on every load.
+        }
+        return FailureOfErrno(error);
+    }
+    return {};
+}
 
 } // namespace
 
 Text SentLogEntry(const SentRecord& record) {
     Text payload;
-    AppendField(payload, "zeit", std::to_string(record.sentAt));
-    AppendField(payload, "betreff", record.subject);
-    AppendField(payload, "nachricht", record.message);
-    AppendField(payload, "signatur", record.signature);
+    AppendTexts(payload, record);
     for (const SentRecipient& recipient : record.recipients) {
         AppendField(payload, "an", recipient.name);
-        AppendField(payload, "ergebnis", OutcomeWord(recipient.outcome));
-        if (recipient.outcome == RecipientOutcome::Refused)
-            AppendField(payload, "antwort", recipient.serverLine);
+        AppendOutcome(payload, recipient);
     }
-    Text entry(kEntryMark);
-    entry += std::to_string(payload.size());
-    entry += ' ';
-    entry += Md5Hex(payload);
-    entry += '\n';
-    entry += payload;
-    return entry;
+    return Framed(payload);
 }
 
 std::vector<SentRecord> ParseSentLog(std::string_view bytes) {
+    Scan scan = ScanLog(bytes);
     std::vector<SentRecord> records;
-    for (const Frame& frame : FindFrames(bytes, /*verify=*/true))
-        if (std::optional<SentRecord> record = ParsePayload(frame.payload))
-            records.push_back(std::move(*record));
-    if (records.size() > kMaxSentLogEntries)
-        records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kMaxSentLogEntries));
+    const std::size_t skipped =
+        scan.sends.size() > kMaxSentLogEntries ? scan.sends.size() - kMaxSentLogEntries : 0;
+    for (std::size_t i = skipped; i < scan.sends.size(); ++i)
+        records.push_back(std::move(scan.sends[i].record));
     return records;
 }
 
 SentLogLoad LoadSentLog() {
-    const SentLogState state = Inspect();
-    if (state != SentLogState::Read)
-        return {state, {}};
-    FileContent file = ReadWholeFile(kSentLogFileName, kMaxSentLogBytes);
-    switch (file.status) {
-    case FileReadStatus::Read:
-        return {SentLogState::Read, ParseSentLog(file.bytes)};
-    case FileReadStatus::TooLarge:
-        return {SentLogState::TooLarge, {}};
-    case FileReadStatus::Missing:
-        break;
+    const ReadLog log = Read();
+    if (log.state != SentLogState::Read)
+        return {log.state, {}, {}};
+    Scan scan = ScanLog(log.bytes);
+    SentLogLoad load{SentLogState::Read, {}, {}};
+    const std::size_t skipped =
+        scan.sends.size() > kMaxSentLogEntries ? scan.sends.size() - kMaxSentLogEntries : 0;
+    for (std::size_t i = skipped; i < scan.sends.size(); ++i) {
+        if (scan.sends[i].open)
+            load.unfinished.push_back(load.records.size());
+        load.records.push_back(std::move(scan.sends[i].record));
     }
-    return {SentLogState::Unreadable, {}};
+    return load;
 }
 
 SentLogWrite AppendToSentLog(const SentRecord& record) {
     const Text entry = SentLogEntry(record);
     if (entry.size() > kMaxSentLogBytes)
-        return {{false, "Die Sendung ist allein gr\xF6\xDF"
-                        "er als 16 MiB."},
-                {},
-                SentLogState::Read};
+        return {{false, kTooLargeText}, {}, SentLogState::Read};
+    Prepared prepared = PrepareForSend(entry.size(), entry);
+    if (!prepared.write.saved.ok || prepared.appended)
+        return prepared.write;
+    const int fd = OpenForAppend(prepared.write.saved);
+    if (fd < 0)
+        return prepared.write;
+    prepared.write.saved = AppendEntry(fd, entry);
+    ::close(fd);
+    return prepared.write;
+}
 
-    SentLogWrite write;
-    SentLogState state = Inspect();
-    std::optional<MappedLog> log;
-    if (state == SentLogState::Read) {
-        log.emplace();
-        if (!log->ok)
-            state = SentLogState::Unreadable;
-    }
-    if (state == SentLogState::TooLarge || state == SentLogState::Unreadable) {
-        // Moved aside whole, and a new file begun.
-        log.reset();
-        write = SetAside(state);
-        if (!write.saved.ok)
-            return write;
-    }
-    if (!log) {
-        // Built field by field: GCC 12 wrongly warns -Wmaybe-uninitialized
-        // on the braced form in optimised builds.
-        FileImage image;
-        image.bytes = entry;
-        write.saved = SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
-        return write;
-    }
+SentLogRecording::~SentLogRecording() {
+    CloseFile();
+}
 
-    // Only the entries' headers are looked at here: what a rewrite keeps is
-    // checked again on every load anyway.
-    const std::vector<Frame> frames = FindFrames(log->bytes, /*verify=*/false);
-    if (frames.size() + 1 <= kMaxSentLogEntries && log->bytes.size() + entry.size() <= kMaxSentLogBytes) {
-        log->file.close();
-        write.saved = AppendBytes(log->file, entry);
-        return write;
+void SentLogRecording::CloseFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+SentLogWrite SentLogRecording::Begin(const SentRecord& record) {
+    CloseFile();
+    number_ = std::to_string(QRandomGenerator::system()->generate64());
+    const Text entry = OpeningEntry(number_, record);
+    const std::size_t need = entry.size() + record.recipients.size() * 2 * kOutcomeRoom + kEndRoom;
+    if (need > kMaxSentLogBytes)
+        return {{false, kTooLargeText}, {}, SentLogState::Read};
+    Prepared prepared = PrepareForSend(need, {});
+    if (!prepared.write.saved.ok)
+        return prepared.write;
+    const int fd = OpenForAppend(prepared.write.saved);
+    if (fd < 0)
+        return prepared.write;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        prepared.write.saved = FailureOfErrno(errno);
+        ::close(fd);
+        return prepared.write;
     }
-    const FileImage image = CompactedImage(log->bytes, frames, entry);
-    log.reset();
-    write.saved = SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
-    return write;
+    prepared.write.saved = AppendEntry(fd, entry);
+    if (!prepared.write.saved.ok) {
+        ::close(fd);
+        return prepared.write;
+    }
+    fd_ = fd;
+    start_ = static_cast<long long>(st.st_size);
+    return prepared.write;
+}
+
+SaveResult SentLogRecording::Note(std::size_t index, const SentRecipient& outcome) {
+    if (fd_ < 0)
+        return {false, "Die Sendung wurde nicht begonnen."};
+    return AppendEntry(fd_, OutcomeEntry(number_, index, outcome));
+}
+
+SaveResult SentLogRecording::End() {
+    if (fd_ < 0)
+        return {false, "Die Sendung wurde nicht begonnen."};
+    SaveResult result = AppendEntry(fd_, EndEntry(number_));
+    if (result.ok && ::fdatasync(fd_) != 0)
+        result = FailureOfErrno(errno);
+    CloseFile();
+    return result;
+}
+
+void SentLogRecording::Withdraw() {
+    if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(start_)) != 0) {
+        // What stays is a true record of the send so far.
+    }
+    CloseFile();
+}
+
+bool MayHoldUnfinishedSend() {
+    const ReadLog log = Read();
+    return log.state == SentLogState::Read && LookQuickly(log.bytes).anyOpen;
+}
+
+SaveResult CloseUnfinishedSends() {
+    const ReadLog log = Read();
+    if (log.state != SentLogState::Read)
+        return {};
+    const Scan scan = ScanLog(log.bytes);
+    Text entries;
+    for (const Send& send : scan.sends) {
+        if (!send.open)
+            continue;
+        // Said outright, so that the end does not make it "nicht gesendet".
+        if (send.inFlight)
+            entries += OutcomeEntry(send.number, *send.inFlight, {{}, RecipientOutcome::Unknown, {}});
+        entries += EndEntry(send.number);
+    }
+    if (entries.empty())
+        return {};
+    SaveResult result;
+    const int fd = OpenForAppend(result);
+    if (fd < 0)
+        return result;
+    result = AppendEntry(fd, entries);
+    if (result.ok && ::fdatasync(fd) != 0)
+        result = FailureOfErrno(errno);
+    ::close(fd);
+    return result;
 }
 
 SaveResult TidySentLog() {
-    if (Inspect() != SentLogState::Read)
+    const ReadLog log = Read();
+    if (log.state != SentLogState::Read)
         return {};
-    std::optional<MappedLog> log(std::in_place);
-    if (!log->ok)
+    if (LookQuickly(log.bytes).sends <= kKeptSentLogEntries && log.bytes.size() <= kKeptSentLogBytes)
         return {};
-    const std::vector<Frame> frames = FindFrames(log->bytes, /*verify=*/false);
-    if (frames.size() <= kKeptSentLogEntries && log->bytes.size() <= kKeptSentLogBytes)
+    const Scan scan = ScanLog(log.bytes);
+    if (scan.sends.size() <= kKeptSentLogEntries && log.bytes.size() <= kKeptSentLogBytes)
         return {};
-    const FileImage image = CompactedImage(log->bytes, frames, {});
-    log.reset();
-    return SaveFileImage(kSentLogFileName, image, /*ownerOnly=*/true);
+    return SaveFileImage(kSentLogFileName, CompactedImage(log.bytes, scan, 0, 0, {}), /*ownerOnly=*/true);
 }
 
 } // namespace morvane

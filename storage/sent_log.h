@@ -8,28 +8,61 @@
 //   <payload>
 //
 // The payload is a sequence of fields, each "<name> <value length> LF <value
-// bytes> LF", in this order: zeit (seconds since 1970 UTC, decimal), betreff,
-// nachricht, signatur, then per recipient an (the name), ergebnis (one of
-// the words of OutcomeWord) and, for "abgelehnt" only, antwort (the server's
-// line). Values are cp1252 bytes, taken as they are.
+// bytes> LF". Values are cp1252 bytes, taken as they are. The first field
+// says what the entry is:
+//
+//   zeit     A whole send (what earlier versions wrote, and what a send whose
+//            step-by-step record failed is written as): zeit (seconds since
+//            1970 UTC, decimal), betreff, nachricht, signatur, then per
+//            recipient an (the name), ergebnis (one of the words of
+//            OutcomeWord) and, for "abgelehnt" only, antwort (the server's
+//            line).
+//   beginn   A send opens, before its first request: beginn (the send's
+//            number, decimal, which its later entries repeat), zeit,
+//            betreff, nachricht, signatur, then an (the name) for every
+//            recipient of the list. Every recipient starts "nicht gesendet".
+//   sendung  One recipient's outcome, written as soon as its reply is read:
+//            sendung (the send's number), nummer (the recipient's place in
+//            the list, from 0), ergebnis and, for "abgelehnt", antwort. The
+//            end of the send adds the outcomes the replies did not settle;
+//            the last entry for a recipient counts.
+//   ende     The send is over: ende (the send's number). The file is synced
+//            to the disk (fdatasync) here, once per send.
+//
+// So a send that a kill or a crash cut short still leaves a true record: the
+// recipients served and the ones refused as they were, the one after the
+// last of them "unbekannt" (its request may have been out), the rest "nicht
+// gesendet". Having no "ende", it loads as unfinished, until
+// CloseUnfinishedSends adds one. Entries of a send whose "beginn" is missing
+// belong to nothing and are skipped. One write per recipient, and one sync
+// per send, keep the record's cost small beside the exchange itself.
 //
 // An entry is whole or absent: one that a kill or a power cut tore, or bytes
 // that got garbled or were appended by hand, fail the length, the checksum or
-// the field rules and are skipped on load; reading goes on at the next
-// "#gesendet " found after them, so every entry before and after stays.
+// the field rules and are skipped; reading goes on at the next "#gesendet "
+// found after them, so every entry before and after stays. Loading and the
+// rewrites of adding and tidying trust only entries whose checksum matches:
+// a header whose length runs into the entries behind it never takes them
+// along. (Whether a rewrite is due is decided from the headers alone, which
+// at worst makes it come a send early or late.) A rewrite (below) keeps only
+// the entries that belong to a kept send; damaged bytes are left out of it.
 //
-// The file holds at most kMaxSentLogEntries entries and kMaxSentLogBytes
-// bytes. An entry that would pass either bound drops the oldest entries in
-// one atomic rewrite, down to kKeptSentLogEntries and kKeptSentLogBytes, so
-// that the rewrite, which costs the whole file, comes once per hundred sends
-// or so and not with every one; any other entry is appended in one write.
-// TidySentLog makes that rewrite ahead of time, when no one waits for it
-// (the program calls it once its window is gone), so that the sends of the
-// next run are appends.
+// The file holds at most kMaxSentLogEntries sends and kMaxSentLogBytes
+// bytes. A send that would pass either bound drops the oldest sends in one
+// atomic rewrite, down to kKeptSentLogEntries and kKeptSentLogBytes (with
+// room for the send's own entries), so that the rewrite, which costs the
+// whole file, comes once per hundred sends or so and not with every one;
+// any other entry is appended in one write. An append that fails (a full
+// disk) puts the file back to its length before it. TidySentLog makes that
+// rewrite ahead of time, when no one waits for it (the program calls it once
+// its window is gone), so that the sends of the next run are appends.
+//
+// The file is read with plain reads, never mapped: another program may
+// shorten it meanwhile, and some file systems cannot map files at all.
 //
 // A file larger than kMaxSentLogBytes, or one that cannot be read (no access,
 // a folder), is never read, changed or deleted: the load says so, and the
-// next entry renames it, bytes untouched, to a free name beside it and starts
+// next send renames it, bytes untouched, to a free name beside it and starts
 // a new file, so that neither the old entries nor the new ones are lost.
 #pragma once
 
@@ -51,11 +84,12 @@ inline constexpr std::size_t kMaxSentLogEntries = 1000;
 inline constexpr std::size_t kKeptSentLogBytes = kMaxSentLogBytes / 10 * 9;
 inline constexpr std::size_t kKeptSentLogEntries = kMaxSentLogEntries / 10 * 9;
 
-// One whole entry for the record: header and payload.
+// One whole entry for the record ("zeit" first): header and payload.
 Text SentLogEntry(const SentRecord& record);
 
-// Every whole entry of the bytes, oldest first; whatever is not one is
-// skipped. At most the newest kMaxSentLogEntries.
+// Every send of the bytes, oldest first, put together from its entries;
+// whatever is not a whole entry is skipped. At most the newest
+// kMaxSentLogEntries.
 std::vector<SentRecord> ParseSentLog(std::string_view bytes);
 
 enum class SentLogState {
@@ -68,6 +102,9 @@ enum class SentLogState {
 struct SentLogLoad {
     SentLogState state = SentLogState::Missing;
     std::vector<SentRecord> records; // oldest first
+    // Places in `records` of the sends that opened but never ended: the
+    // program was killed or crashed while sending.
+    std::vector<std::size_t> unfinished;
 };
 
 SentLogLoad LoadSentLog();
@@ -85,7 +122,51 @@ struct SentLogWrite {
 // was; an entry larger than kMaxSentLogBytes alone is refused.
 [[nodiscard]] SentLogWrite AppendToSentLog(const SentRecord& record);
 
-// Drops the oldest entries down to kKeptSentLogEntries and kKeptSentLogBytes
+// A send recorded as it goes: Begin before its first request, Note for each
+// recipient's outcome, End when it is over. Each step is one append; a step
+// that fails leaves the file as it was before that step.
+class SentLogRecording {
+  public:
+    SentLogRecording() = default;
+    // Closes the file without an "ende": a recording not ended stays
+    // unfinished, as it would after a kill.
+    ~SentLogRecording();
+    SentLogRecording(const SentLogRecording&) = delete;
+    SentLogRecording& operator=(const SentLogRecording&) = delete;
+
+    // Opens the send with the record's time, texts and recipient names (their
+    // outcomes are not looked at: all start "nicht gesendet"). Makes room
+    // within the bounds first, and moves an unusable file aside, as
+    // AppendToSentLog does. On failure nothing is recorded.
+    [[nodiscard]] SentLogWrite Begin(const SentRecord& record);
+    // The outcome of recipient `index` of the opened send; its name is not
+    // looked at.
+    [[nodiscard]] SaveResult Note(std::size_t index, const SentRecipient& outcome);
+    // Ends the send and syncs the file to the disk.
+    [[nodiscard]] SaveResult End();
+    // Takes back everything since Begin, when the send is not to be
+    // recorded after all (it made no request, or a step failed).
+    void Withdraw();
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+  private:
+    void CloseFile();
+
+    int fd_ = -1;
+    long long start_ = 0; // the file's length before Begin
+    Text number_;
+};
+
+// A quick look, without loading the records: false when the log surely
+// holds no unfinished send, as it does after every send that ended.
+bool MayHoldUnfinishedSend();
+
+// Adds an "ende" to every unfinished send, once the user has been told of
+// it; a log without one is left as it is.
+[[nodiscard]] SaveResult CloseUnfinishedSends();
+
+// Drops the oldest sends down to kKeptSentLogEntries and kKeptSentLogBytes
 // in one atomic rewrite, when there are more; otherwise, and for a file the
 // log cannot use, touches nothing.
 [[nodiscard]] SaveResult TidySentLog();

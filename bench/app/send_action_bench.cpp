@@ -3,12 +3,20 @@
 // recipients against a loopback keep-alive server and, in the same run, the
 // curl command-line tool sending the same 99 requests over one connection.
 //
+// The program's time includes recording the send in the log of sent
+// messages as it goes (an entry before the first request and one per reply) and
+// the log's one sync to the disk at its end, in a temporary folder on the
+// disk; the run checks that every round was recorded whole.
+//
 // For each it reports the client time per recipient: wall time and CPU time
 // of the sending thread (for curl, of the process, less a run with one
 // request, which holds its start-up), and the server-side gap between two
 // requests as the server sees them arrive.
 //
-//   send_action_bench [rounds]   (default 15; medians are printed)
+//   send_action_bench [rounds] [full]   (default 15; medians are printed)
+//
+// With "full", the log already holds nearly 16 MiB of earlier sends like this
+// one, as after months of use: each send then starts by reading all of it.
 #include "app/main_window.h"
 #include "app/program.h"
 #include "bench/support/bench_figures.h"
@@ -18,6 +26,7 @@
 #include "mail/recipient_list.h"
 #include "mail/signature_block.h"
 #include "platform/toolkit.h"
+#include "storage/sent_log.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -116,6 +125,7 @@ class BoxCloser : public QObject {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const bool fullLog = argc > 2 && std::string(argv[2]) == "full";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -147,6 +157,29 @@ int main(int argc, char** argv) {
     SetText(kMessageArea, message);
     QApplication::processEvents();
     while (PollEvent()) {
+    }
+    size_t seeded = 0;
+    if (fullLog) {
+        // Room is left for the rounds' own sends, so that none of them
+        // rewrites the file.
+        SentRecord earlier{1, subject, GetText(kMessageArea), "", {}};
+        for (int i = 0; i < kRecipients; ++i)
+            earlier.recipients.push_back(
+                {RecipientAt(NormaliseRecipientList(recipients), i), RecipientOutcome::Delivered, {}});
+        const Text entry = SentLogEntry(earlier);
+        Text bytes;
+        while (bytes.size() + entry.size() < kMaxSentLogBytes - 4 * 1024 * 1024 &&
+               seeded + static_cast<size_t>(rounds) + 2 < kMaxSentLogEntries) {
+            bytes += entry;
+            ++seeded;
+        }
+        std::FILE* log = std::fopen(std::string(kSentLogFileName).c_str(), "wb");
+        if (log == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), log) != bytes.size()) {
+            std::fprintf(stderr, "cannot write the log\n");
+            return 1;
+        }
+        std::fclose(log);
+        std::printf("log seeded with %zu sends, %zu bytes\n", seeded, bytes.size());
     }
 
     // The same 99 request targets the program sends, for curl.
@@ -195,6 +228,12 @@ int main(int argc, char** argv) {
         }
     }
     qApp->removeEventFilter(&closer);
+    const SentLogLoad log = LoadSentLog();
+    if (ok && (log.records.size() != seeded + static_cast<size_t>(rounds) + 1 || !log.unfinished.empty() ||
+               DeliveredCount(log.records.back()) != kRecipients)) {
+        std::fprintf(stderr, "the log of sent messages does not hold every send whole\n");
+        ok = false;
+    }
     std::filesystem::remove(all);
     std::filesystem::remove(one);
     ShutdownProgram();

@@ -6,15 +6,20 @@
 #include "app/send_action.h"
 #include "dialogs/sent_messages_dialog.h"
 #include "storage/sent_log.h"
+#include "tests/support/child_process.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/small_disk.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace morvane {
@@ -162,6 +167,129 @@ TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
     Command(kSentMessagesCommand);
     EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
     EXPECT_EQ(GetText(kRecipientField), fromTheBox);
+}
+
+// A send that a kill cut short (its record has no end) is told on the next
+// start, once; "Rest eintragen" replaces the restored draft's recipients with
+// the ones not confirmed, never the ones already served.
+TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
+    Compose("p0;p1;p2;p3;p4;p5", "Betreff", "Text");
+    {
+        SentLogRecording recording;
+        SentRecord opened{Now(), "Betreff", "Text", "", {}};
+        for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5"})
+            opened.recipients.push_back({name, RecipientOutcome::NotSent, {}});
+        ASSERT_TRUE(recording.Begin(opened).saved.ok);
+        for (std::size_t i = 0; i < 4; ++i)
+            ASSERT_TRUE(recording.Note(i, {"", RecipientOutcome::Delivered, ""}).ok);
+        ASSERT_TRUE(recording.Note(4, {"", RecipientOutcome::Unknown, ""}).ok);
+    }
+    {
+        MessageBoxWatcher boxes("Rest eintragen");
+        CloseAndStartAgain();
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        EXPECT_EQ(
+            boxes.seen()[0].text,
+            QString::fromUtf8("Die letzte Sendung wurde unterbrochen: an 4 von 6 Empfängern zugestellt."));
+        EXPECT_TRUE(boxes.seen()[0].buttons.contains("Rest eintragen"));
+    }
+    EXPECT_EQ(GetText(kRecipientField), "p4;p5;");
+
+    MessageBoxWatcher boxes;
+    CloseAndStartAgain();
+    EXPECT_TRUE(boxes.seen().empty());
+    EXPECT_EQ(GetText(kRecipientField), "p4;p5;");
+    EXPECT_TRUE(LoadSentLog().unfinished.empty());
+}
+
+// Every recipient of a finished send is recorded as it went, and the send
+// is not told again on the next start.
+TEST_F(SentLogAppTest, AFinishedSendIsNotToldAsInterrupted) {
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("anna;bert", "Betreff", "Text");
+    {
+        MessageBoxWatcher boxes;
+        PressSend();
+    }
+    const SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_TRUE(loaded.unfinished.empty());
+    EXPECT_EQ(Outcomes(loaded.records[0]), (std::vector<std::string>{"anna=zugestellt", "bert=zugestellt"}));
+    MessageBoxWatcher boxes;
+    CloseAndStartAgain();
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
+// A full disk during a send, with 905 sends in the log: the send is not
+// recorded, the box names the full disk, and the log is as it was. Once
+// there is room again, the next two sends are recorded and both outlive
+// the tidy at the program's end.
+class FullDiskSendTest : public SentLogAppTest {
+  protected:
+    void PrepareFolder() override {
+        disk_.emplace(std::filesystem::current_path() / "klein", "1m");
+        if (!disk_->Mounted())
+            return;
+        std::filesystem::current_path(disk_->Path());
+        std::string seeded;
+        for (std::int64_t n = 1; n <= 905; ++n)
+            seeded += SentLogEntry({n, "alt", "Text", "", {{"anna", RecipientOutcome::Delivered, ""}}});
+        std::ofstream(std::string(kSentLogFileName), std::ios::binary) << seeded;
+    }
+    void TearDown() override {
+        SentLogAppTest::TearDown();
+        disk_.reset();
+    }
+
+    void Send(const Text& subject) {
+        SetText(kRecipientField, "anna;bert");
+        SetText(kSubjectField, subject);
+        // Longer than what is left of the log's last page.
+        SetText(kMessageArea, Text(6000, 'x'));
+        ASSERT_TRUE(Pump());
+        program.draft->SaveNow();
+        PressSend();
+    }
+
+    std::optional<SmallDisk> disk_;
+};
+
+TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
+    if (!disk_->Mounted())
+        GTEST_SKIP() << disk_->Failure();
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    const std::string before = test_support::ReadFile(std::string(kSentLogFileName));
+    {
+        MessageBoxWatcher boxes;
+        ASSERT_TRUE(disk_->Fill());
+        Send("voll");
+        disk_->Free();
+        // The draft's own save may fail meanwhile too, with its own box.
+        const auto logBox = std::find_if(boxes.seen().begin(), boxes.seen().end(), [](const auto& box) {
+            return box.text.contains("gesendeten Nachrichten");
+        });
+        ASSERT_NE(logBox, boxes.seen().end());
+        EXPECT_EQ(logBox->title, "Fehler");
+        EXPECT_TRUE(logBox->text.contains(QString::fromUtf8("Der Datenträger ist voll.")))
+            << logBox->text.toStdString();
+    }
+    EXPECT_EQ(test_support::ReadFile(std::string(kSentLogFileName)), before);
+
+    for (const char* subject : {"A", "B"}) {
+        MessageBoxWatcher boxes;
+        Send(subject);
+        EXPECT_EQ(boxes.seen().size(), 1u) << subject;
+    }
+    ASSERT_TRUE(TidySentLog().ok);
+    const std::vector<SentRecord> records = LoadSentLog().records;
+    ASSERT_EQ(records.size(), kKeptSentLogEntries);
+    EXPECT_EQ(records[records.size() - 2].subject, "A");
+    EXPECT_EQ(records.back().subject, "B");
+    EXPECT_EQ(records.front().sentAt, 905 + 3 - static_cast<std::int64_t>(kKeptSentLogEntries));
 }
 
 // A log the program cannot use is moved aside, the send is recorded in a new

@@ -4,21 +4,27 @@
 #include "storage/sent_log.h"
 
 #include "temp_folder.h"
+#include "tests/support/small_disk.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -267,6 +273,273 @@ TEST_F(SentLogTest, ASendLargerThanTheWholeLogIsRefusedAndChangesNothing) {
     const SentLogWrite write = AppendToSentLog(Numbered(2, std::string(kMaxSentLogBytes, 'x')));
     EXPECT_FALSE(write.saved.ok);
     EXPECT_FALSE(write.saved.reason.empty());
+    EXPECT_EQ(ReadBytes(kFile), before);
+}
+
+// A record torn at any byte (a kill mid-write, a hand edit that shortened
+// it) announces more bytes than it holds, so its header reaches into the
+// records behind it. Loading, appending and tidying must each still keep
+// every other record: the one behind the tear too.
+struct TearCase {
+    const char* name;
+    std::int64_t seeded;                 // records 1..seeded, one of them torn
+    std::function<SaveResult()> then;    // what follows the tear
+    std::vector<std::int64_t> (*left)(); // the records after it, oldest first
+};
+
+std::vector<std::int64_t> Range(std::int64_t from, std::int64_t to, std::int64_t without) {
+    std::vector<std::int64_t> numbers;
+    for (std::int64_t n = from; n <= to; ++n)
+        if (n != without)
+            numbers.push_back(n);
+    return numbers;
+}
+
+// The torn one is the third newest of the seeded records.
+constexpr std::int64_t kTidySeeded = static_cast<std::int64_t>(kKeptSentLogEntries) + 5;
+constexpr std::int64_t kFullSeeded = static_cast<std::int64_t>(kMaxSentLogEntries) + 1;
+
+TEST_F(SentLogTest, ATornRecordNeverTakesTheNextOneWithIt) {
+    const TearCase cases[] = {
+        {"append", 20, [] { return AppendToSentLog(Numbered(21)).saved; }, [] { return Range(1, 21, 18); }},
+        // 905 records with one torn: 904 and the new one, tidied down to 900.
+        {"tidy", kTidySeeded,
+         [] {
+             const SaveResult appended = AppendToSentLog(Numbered(kTidySeeded + 1)).saved;
+             return appended.ok ? TidySentLog() : appended;
+         },
+         [] {
+             return Range(kTidySeeded + 1 - static_cast<std::int64_t>(kKeptSentLogEntries), kTidySeeded + 1,
+                          kTidySeeded - 2);
+         }},
+        // 1001 records with one torn: the next append rewrites down to 900.
+        {"append at the bound", kFullSeeded, [] { return AppendToSentLog(Numbered(kFullSeeded + 1)).saved; },
+         [] {
+             return Range(kFullSeeded + 1 - static_cast<std::int64_t>(kKeptSentLogEntries), kFullSeeded + 1,
+                          kFullSeeded - 2);
+         }},
+    };
+    for (const TearCase& c : cases) {
+        const std::int64_t torn = c.seeded - 2;
+        std::string before, after;
+        for (std::int64_t n = 1; n < torn; ++n)
+            before += SentLogEntry(Numbered(n));
+        for (std::int64_t n = torn + 1; n <= c.seeded; ++n)
+            after += SentLogEntry(Numbered(n));
+        const std::string tornEntry = SentLogEntry(Numbered(torn, "zerrissen"));
+        std::vector<SentRecord> expected;
+        for (std::int64_t n : c.left())
+            expected.push_back(Numbered(n));
+
+        for (std::size_t cut = 0; cut < tornEntry.size(); ++cut) {
+            WriteBytes(kFile, before + tornEntry.substr(0, cut) + after);
+            const SaveResult done = c.then();
+            ASSERT_TRUE(done.ok) << c.name << ", torn at " << cut << ": " << done.reason;
+            const std::vector<SentRecord> records = LoadSentLog().records;
+            ASSERT_EQ(records.size(), expected.size()) << c.name << ", torn at " << cut;
+            ASSERT_EQ(Describe(records), Describe(expected)) << c.name << ", torn at " << cut;
+        }
+    }
+}
+
+// Another program may shorten the log while the program reads it. Whatever
+// bytes a load then sees, it must not die of it (a mapped file raises
+// SIGBUS for a page that is gone), and an append afterwards still works.
+TEST_F(SentLogTest, ALogShortenedWhileItIsReadIsNoCrash) {
+    std::string bytes;
+    for (std::int64_t n = 1; n <= 500; ++n)
+        bytes += SentLogEntry(Numbered(n, std::string(8000, 'm')));
+    WriteBytes(kFile, bytes);
+    std::atomic<bool> stop{false};
+    std::thread shortener([&stop, size = static_cast<off_t>(bytes.size())] {
+        const int fd = ::open(kFile.c_str(), O_WRONLY | O_CLOEXEC);
+        while (!stop) {
+            if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, size) != 0)
+                break;
+        }
+        ::close(fd);
+    });
+    for (int i = 0; i < 100; ++i)
+        EXPECT_LE(LoadSentLog().records.size(), 500u);
+    stop = true;
+    shortener.join();
+    Append(Numbered(501));
+    EXPECT_EQ(LoadSentLog().records.back().sentAt, 501);
+}
+
+// --- A send recorded step by step ---------------------------------------------------
+
+SentRecord Opened(std::int64_t n, std::vector<std::string> names) {
+    SentRecord record{n, "Rundbrief " + std::to_string(n), "Text", "Gru\xDF", {}};
+    for (std::string& name : names)
+        record.recipients.push_back({std::move(name), RecipientOutcome::NotSent, {}});
+    return record;
+}
+
+std::vector<std::string> Outcomes(const SentRecord& record) {
+    std::vector<std::string> outcomes;
+    for (const SentRecipient& r : record.recipients)
+        outcomes.push_back(r.name + "=" + std::string(OutcomeWord(r.outcome)) +
+                           (r.serverLine.empty() ? "" : ":" + r.serverLine));
+    return outcomes;
+}
+
+void Note(SentLogRecording& recording, std::size_t index, RecipientOutcome outcome, std::string line = "") {
+    const SaveResult noted = recording.Note(index, {"", outcome, std::move(line)});
+    ASSERT_TRUE(noted.ok) << noted.reason;
+}
+
+// What a kill leaves at each step is what the send had done until then:
+// the recipient after the last one recorded may have had its request out,
+// so it is "unbekannt" until the send ends. Whole entries of earlier
+// versions beside it still load.
+TEST_F(SentLogTest, AStepByStepRecordIsTrueAfterEveryStep) {
+    Append(Numbered(1));
+    SentLogRecording recording;
+    const SentLogWrite begun = recording.Begin(Opened(2, {"anna", "bert", "carl"}));
+    ASSERT_TRUE(begun.saved.ok) << begun.saved.reason;
+
+    const auto expect = [](const std::vector<std::string>& outcomes, bool unfinished) {
+        const SentLogLoad loaded = LoadSentLog();
+        ASSERT_EQ(loaded.records.size(), 2u);
+        EXPECT_EQ(Describe(loaded.records[0]), Describe(Numbered(1)));
+        EXPECT_EQ(Outcomes(loaded.records[1]), outcomes);
+        EXPECT_EQ(loaded.records[1].subject, "Rundbrief 2");
+        EXPECT_EQ(loaded.records[1].signature, "Gru\xDF");
+        EXPECT_EQ(loaded.unfinished, unfinished ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
+    };
+    expect({"anna=unbekannt", "bert=nicht gesendet", "carl=nicht gesendet"}, true);
+    Note(recording, 0, RecipientOutcome::Delivered);
+    expect({"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"}, true);
+    Note(recording, 1, RecipientOutcome::Refused, "Empf\xE4nger unbekannt");
+    expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=unbekannt"}, true);
+    ASSERT_TRUE(recording.End().ok);
+    expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=nicht gesendet"}, false);
+}
+
+// A rewrite keeps each send with all its entries, finished or not.
+TEST_F(SentLogTest, TidyingKeepsEveryStepOfTheSendsItKeeps) {
+    std::string seeded;
+    for (std::int64_t n = 1; n <= kTidySeeded; ++n)
+        seeded += SentLogEntry(Numbered(n));
+    WriteBytes(kFile, seeded);
+    SentLogRecording finished;
+    ASSERT_TRUE(finished.Begin(Opened(kTidySeeded + 1, {"anna", "bert"})).saved.ok);
+    SentLogRecording unfinished;
+    ASSERT_TRUE(unfinished.Begin(Opened(kTidySeeded + 2, {"carl", "dora"})).saved.ok);
+    // Interleaved, as two copies of the program would write them.
+    Note(finished, 0, RecipientOutcome::Delivered);
+    Note(unfinished, 0, RecipientOutcome::Delivered);
+    Note(finished, 1, RecipientOutcome::Refused, "Nein");
+    Note(unfinished, 1, RecipientOutcome::Unknown);
+    ASSERT_TRUE(finished.End().ok);
+
+    ASSERT_TRUE(TidySentLog().ok);
+    const SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), kKeptSentLogEntries);
+    EXPECT_EQ(loaded.records.front().sentAt,
+              kTidySeeded + 3 - static_cast<std::int64_t>(kKeptSentLogEntries));
+    EXPECT_EQ(Outcomes(loaded.records[kKeptSentLogEntries - 2]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=abgelehnt:Nein"}));
+    EXPECT_EQ(Outcomes(loaded.records[kKeptSentLogEntries - 1]),
+              (std::vector<std::string>{"carl=zugestellt", "dora=unbekannt"}));
+    EXPECT_EQ(loaded.unfinished, std::vector<std::size_t>{kKeptSentLogEntries - 1});
+}
+
+// An unfinished send is told once: closing it leaves its outcomes as they
+// were, the one possibly in flight too, and it no longer counts as
+// unfinished.
+TEST_F(SentLogTest, ClosingAnUnfinishedSendKeepsWhatItRecorded) {
+    {
+        SentLogRecording recording;
+        ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert", "carl"})).saved.ok);
+        Note(recording, 0, RecipientOutcome::Delivered);
+    } // killed here, as far as the file can tell
+    const std::vector<std::string> recorded = {"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"};
+    SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.unfinished, std::vector<std::size_t>{0});
+    EXPECT_EQ(Outcomes(loaded.records[0]), recorded);
+    ASSERT_TRUE(CloseUnfinishedSends().ok);
+    loaded = LoadSentLog();
+    EXPECT_TRUE(loaded.unfinished.empty());
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(Outcomes(loaded.records[0]), recorded);
+}
+
+// Withdrawn, a send leaves the file as it was before it began.
+TEST_F(SentLogTest, AWithdrawnSendLeavesNoTrace) {
+    Append(Numbered(1));
+    const std::string before = ReadBytes(kFile);
+    SentLogRecording recording;
+    ASSERT_TRUE(recording.Begin(Opened(2, {"anna"})).saved.ok);
+    Note(recording, 0, RecipientOutcome::Unknown);
+    recording.Withdraw();
+    EXPECT_EQ(ReadBytes(kFile), before);
+}
+
+// --- A full disk --------------------------------------------------------------------
+
+// The test's folder on a disk of its own, small enough to fill.
+class FullDiskTest : public InTempFolder {
+  protected:
+    void SetUp() override {
+        InTempFolder::SetUp();
+        disk_.emplace(Folder() / "klein", "256k");
+        if (!disk_->Mounted())
+            GTEST_SKIP() << disk_->Failure();
+        fs::current_path(disk_->Path());
+    }
+    void TearDown() override {
+        fs::current_path(Folder());
+        disk_.reset();
+        InTempFolder::TearDown();
+    }
+
+    void Fill() { ASSERT_TRUE(disk_->Fill()); }
+    void Free() { disk_->Free(); }
+
+  private:
+    std::optional<test_support::SmallDisk> disk_;
+};
+
+// An append that finds the disk full leaves no half entry and says why in
+// the user's words; once there is room again, the next one is whole.
+TEST_F(FullDiskTest, AFailedAppendPutsTheFileBackAndSaysTheDiskIsFull) {
+    Append(Numbered(1));
+    const std::string before = ReadBytes(kFile);
+    Fill();
+    // Larger than what is left of the file's last page, so part of it would fit.
+    const std::string message(64 * 1024, 'x');
+
+    const SentLogWrite whole = AppendToSentLog(Numbered(2, message));
+    EXPECT_FALSE(whole.saved.ok);
+    EXPECT_EQ(whole.saved.reason, "Der Datentr\xE4ger ist voll.");
+    EXPECT_EQ(ReadBytes(kFile), before);
+
+    SentLogRecording recording;
+    SentRecord opened = Opened(3, {"anna"});
+    opened.message = message;
+    const SentLogWrite begun = recording.Begin(opened);
+    EXPECT_FALSE(begun.saved.ok);
+    EXPECT_EQ(begun.saved.reason, "Der Datentr\xE4ger ist voll.");
+    EXPECT_EQ(ReadBytes(kFile), before);
+
+    Free();
+    Append(Numbered(4));
+    EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(1), Numbered(4)}));
+}
+
+// A step of a recording that finds the disk full is taken back whole.
+TEST_F(FullDiskTest, AFailedStepLeavesTheFileAsItWasBeforeTheStep) {
+    SentLogRecording recording;
+    ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert"})).saved.ok);
+    Note(recording, 0, RecipientOutcome::Delivered);
+    const std::string before = ReadBytes(kFile);
+    Fill();
+    // A server line long enough to pass the room left in the file's page.
+    const SaveResult noted = recording.Note(1, {"", RecipientOutcome::Refused, std::string(8000, 'n')});
+    EXPECT_FALSE(noted.ok);
+    EXPECT_EQ(noted.reason, "Der Datentr\xE4ger ist voll.");
     EXPECT_EQ(ReadBytes(kFile), before);
 }
 
