@@ -17,12 +17,12 @@ RecipientOutcome OutcomeOf(const RecipientReply& reply) {
 SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
                         const Text& message, const Text& signature, std::int64_t sentAt) {
     SentRecord record{sentAt, subject, message, signature, {}};
-    const Text list = NormaliseRecipientList(recipients);
-    const int count = RecipientCount(list);
-    for (int i = 0; i < count; ++i) {
-        SentRecipient recipient{RecipientAt(list, i), RecipientOutcome::NotSent, {}};
-        if (static_cast<std::size_t>(i) < outcome.replies.size()) {
-            const RecipientReply& reply = outcome.replies[static_cast<std::size_t>(i)];
+    // The send went down this same list, one reply per request in order.
+    const std::vector<Text> list = CleanRecipientList(recipients);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SentRecipient recipient{list[i], RecipientOutcome::NotSent, {}};
+        if (i < outcome.replies.size()) {
+            const RecipientReply& reply = outcome.replies[i];
             recipient.outcome = OutcomeOf(reply);
             if (recipient.outcome == RecipientOutcome::Refused)
                 recipient.serverLine = reply.replyLine;
