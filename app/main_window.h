@@ -45,8 +45,8 @@ bool OpenMainWindow();
 
 // Enables "Absenden" exactly when message and subject are non-empty (blanks
 // count as filled) and the recipient field holds from 1 to kRecipientLimit
-// names as the send counts them (CleanRecipientCount). Costs nothing that grows with the texts: the recipients are counted
-// once per burst of edits, not here.
+// names as the send counts them (CleanRecipientCount). Costs nothing that grows with the texts: the
+// recipients are counted once per burst of edits, not here.
 void ApplySendButtonRule();
 
 // Empties message, recipients and subject; nothing else.

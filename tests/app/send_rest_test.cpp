@@ -97,13 +97,16 @@ TEST_F(SendRestTest, RestAfterCancelLeavesOutTheRecipientInFlight) {
 
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_TRUE(boxes.seen()[0].buttons.contains(kRest));
-    EXPECT_TRUE(boxes.seen()[0].text.endsWith("\nUnbekannt, ob zugestellt: bert")) << boxes.seen()[0].text.toStdString();
+    EXPECT_TRUE(boxes.seen()[0].text.endsWith("\nUnbekannt, ob zugestellt: bert"))
+        << boxes.seen()[0].text.toStdString();
     EXPECT_EQ(GetText(kRecipientField), "carl;");
 }
 
 // A box whose only open recipient is the one in flight has no rest to offer.
 TEST_F(SendRestTest, OkAloneWhenTheOnlyOneLeftMayHaveIt) {
-    ScriptedHttpServer server([](int i) { return i == 0 ? ScriptedReply{{Success()}} : ScriptedReply{{}, true}; });
+    ScriptedHttpServer server([](int i) {
+        return i == 0 ? ScriptedReply{{Success()}} : ScriptedReply{{}, true};
+    });
     program.server = LoopbackMailServer(server.Port());
     program.profile = {"4711", "geheim", "1", ""};
     Compose("anna;bert", "Betreff", "Text");
@@ -131,11 +134,12 @@ TEST_F(SendRestTest, RestPutsTheUnsentFirstSoTheNextSendReachesThem) {
     MessageBoxWatcher first(kRest);
     PressSend();
     ASSERT_EQ(first.seen().size(), 1u);
-    EXPECT_EQ(first.seen()[0].text,
-              QString::fromUtf8("404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer "
-                                "im Profil.\nZwei Empfänger nacheinander wurden abgelehnt; an die übrigen wurde "
-                                "nichts gesendet.\nDie Nachricht wurde an 1 von 5 Empfängern zugestellt.\n"
-                                "Abgelehnt: unbekannt (Empfänger unbekannt), fehler404 (404 Not Found)"));
+    EXPECT_EQ(
+        first.seen()[0].text,
+        QString::fromUtf8("404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer "
+                          "im Profil.\nZwei Empfänger nacheinander wurden abgelehnt; an die übrigen wurde "
+                          "nichts gesendet.\nDie Nachricht wurde an 1 von 5 Empfängern zugestellt.\n"
+                          "Abgelehnt: unbekannt (Empfänger unbekannt), fehler404 (404 Not Found)"));
     EXPECT_EQ(GetText(kRecipientField), "Bert;Carl;unbekannt;fehler404;");
     std::vector<Text> sentTo;
     for (const LoggedMailRequest& request : web.TakeRequests())

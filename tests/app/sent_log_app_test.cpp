@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, SendEndingTest,
                                                       {{ContentLengthReply("", "404 Not Found")}},
                                                       "abgelehnt:404 Not Found",
                                                       "abgelehnt:404 Not Found"},
-                                           EndingCase{"ConnectionLost", {{}, true}, "unbekannt",
-                                                      "nicht gesendet"}),
+                                           EndingCase{
+                                               "ConnectionLost", {{}, true}, "unbekannt", "nicht gesendet"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A refused recipient is logged with its line, and the ones the send reached
@@ -119,9 +119,9 @@ TEST_F(SentLogAppTest, ARefusalInTheMiddleIsLoggedAndTheOnesAfterItDelivered) {
 
     const std::vector<SentRecord> records = LoadSentLog().records;
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(Outcomes(records[0]), (std::vector<std::string>{"anna=zugestellt",
-                                                              "bert=abgelehnt:Empf\xE4nger unbekannt",
-                                                              "carl=zugestellt"}));
+    EXPECT_EQ(Outcomes(records[0]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt",
+                                        "carl=zugestellt"}));
 }
 
 TEST_F(SentLogAppTest, ARecipientInFlightWhenCancelledIsUnknown) {

@@ -93,7 +93,9 @@ TEST_F(SendThroughWebServer, RecipientListRules) {
         {"empty entries dropped", ";Anna;;  ;Bert;;", {"Anna", "Bert"}},
         {"a name again is dropped", "Anna;Bert; Anna ;Bert", {"Anna", "Bert"}},
         {"the same name in other letters is another name", "Anna;anna", {"Anna", "anna"}},
-        {"a comma is part of the name", "Eisenfaust, Grimbart; L\xFCmmel", {"Eisenfaust, Grimbart", "L\xFCmmel"}},
+        {"a comma is part of the name",
+         "Eisenfaust, Grimbart; L\xFCmmel",
+         {"Eisenfaust, Grimbart", "L\xFCmmel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
