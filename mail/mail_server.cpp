@@ -25,7 +25,8 @@ Text ServerAddress(const MailServer& server) {
         address += ':';
         address += std::to_string(server.port);
     }
-    address += " \xFCber ";
+    address += " \xFC"
+               "ber ";
     address += ConnectionHost(server, "<Nr>");
     return address;
 }
