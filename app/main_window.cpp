@@ -10,7 +10,7 @@
 namespace morvane {
 namespace {
 
-// Counted by FollowRecipientCount after each burst of edits to the field:
+// Counted by CountRecipients after each burst of edits to the field:
 // at least one name, and no more than the limit.
 bool recipientsSendable = false;
 
@@ -71,21 +71,6 @@ void AnchorControls() {
     WrapLinesAtWidth(kMessageArea);
 }
 
-// The count the send would reach, by the same cleaning as the send, so the
-// label and "Absenden" never disagree with what goes out.
-void FollowRecipientCount() {
-    const int count = CleanRecipientCount(GetText(kRecipientField));
-    recipientsSendable = count > 0 && count <= kRecipientLimit;
-    Text text = std::to_string(count) + " Empf\xE4nger";
-    if (count > kRecipientLimit)
-        text += " \x96 h\xF6"
-                "chstens " +
-                std::to_string(kRecipientLimit) + " erlaubt";
-    SetText(kRecipientCountLabel, text);
-    SetAccessibleName(kRecipientCountLabel, text);
-    ApplySendButtonRule();
-}
-
 } // namespace
 
 bool OpenMainWindow() {
@@ -100,8 +85,8 @@ bool OpenMainWindow() {
     // Once per burst of edits, however they come (typed, pasted, a dialog's
     // insertion, "Rest eintragen"), in whatever loop the program is then.
     constexpr int kFields[] = {kRecipientField};
-    WatchTextChanges(kFields, 0, FollowRecipientCount);
-    FollowRecipientCount();
+    WatchTextChanges(kFields, 0, CountRecipients);
+    CountRecipients();
     return true;
 }
 
@@ -109,6 +94,21 @@ void ApplySendButtonRule() {
     const bool filled =
         !IsTextEmpty(kMessageArea) && !IsTextEmpty(kRecipientField) && !IsTextEmpty(kSubjectField);
     EnableControl(kSendButton, filled && recipientsSendable);
+}
+
+// The count the send would reach, by the same cleaning as the send, so the
+// label and "Absenden" never disagree with what goes out.
+void CountRecipients() {
+    const int count = CleanRecipientCount(GetText(kRecipientField));
+    recipientsSendable = count > 0 && count <= kRecipientLimit;
+    Text text = std::to_string(count) + " Empf\xE4nger";
+    if (count > kRecipientLimit)
+        text += " \x96 h\xF6"
+                "chstens " +
+                std::to_string(kRecipientLimit) + " erlaubt";
+    SetText(kRecipientCountLabel, text);
+    SetAccessibleName(kRecipientCountLabel, text);
+    ApplySendButtonRule();
 }
 
 void ResetCompose() {

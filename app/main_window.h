@@ -49,6 +49,12 @@ bool OpenMainWindow();
 // recipients are counted once per burst of edits, not here.
 void ApplySendButtonRule();
 
+// Counts the recipient field again and shows the count, then applies the
+// send-button rule: for the main loop after an event that may have changed
+// the field (the count follows edits by itself, but only once the toolkit
+// has run again). Costs one pass over the field.
+void CountRecipients();
+
 // Empties message, recipients and subject; nothing else.
 void ResetCompose();
 

@@ -131,15 +131,17 @@ TEST_F(SendRestTest, RestPutsTheUnsentFirstSoTheNextSendReachesThem) {
     program.profile = {"4711", "geheim", "1", ""};
     Compose("Anna;unbekannt;fehler404;Bert;Carl", "Betreff", "Text");
 
-    MessageBoxWatcher first(kRest);
-    PressSend();
-    ASSERT_EQ(first.seen().size(), 1u);
-    EXPECT_EQ(
-        first.seen()[0].text,
-        QString::fromUtf8("404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer "
-                          "im Profil.\nZwei Empfänger nacheinander wurden abgelehnt; an die übrigen wurde "
-                          "nichts gesendet.\nDie Nachricht wurde an 1 von 5 Empfängern zugestellt.\n"
-                          "Abgelehnt: unbekannt (Empfänger unbekannt), fehler404 (404 Not Found)"));
+    {
+        MessageBoxWatcher first(kRest);
+        PressSend();
+        ASSERT_EQ(first.seen().size(), 1u);
+        EXPECT_EQ(first.seen()[0].text,
+                  QString::fromUtf8(
+                      "404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer "
+                      "im Profil.\nZwei Empfänger nacheinander wurden abgelehnt; an die übrigen wurde "
+                      "nichts gesendet.\nDie Nachricht wurde an 1 von 5 Empfängern zugestellt.\n"
+                      "Abgelehnt: unbekannt (Empfänger unbekannt), fehler404 (404 Not Found)"));
+    }
     EXPECT_EQ(GetText(kRecipientField), "Bert;Carl;unbekannt;fehler404;");
     std::vector<Text> sentTo;
     for (const LoggedMailRequest& request : web.TakeRequests())
