@@ -4,10 +4,15 @@
 #include "app/spell_checking.h"
 #include "app/version.h"
 #include "mail/mail_server.h"
+#include "mail/recipient_list.h"
 #include "platform/toolkit.h"
 
 namespace morvane {
 namespace {
+
+// Counted by CountRecipients after each burst of edits to the field:
+// at least one name, and no more than the limit.
+bool recipientsSendable = false;
 
 void CreateMenus() {
     if (!CreateMenuBar(kMainWindow, kMainMenu))
@@ -44,6 +49,9 @@ void CreateControls() {
                  "R\xFC"
                  "cksetzen");
     CreatePanel(kMainWindow, kToolbarPanel, {500, 40, 50, 400});
+    // Beside the message label, under the fields: the row beside the
+    // recipient field has no room for "104 Empfänger – höchstens 99 erlaubt".
+    CreateLabel(kMainWindow, kRecipientCountLabel, {100, 45, 400, 15}, "");
 
     // Each label names its field for accessibility tools.
     SetLabelBuddy(kRecipientLabel, kRecipientField);
@@ -59,6 +67,7 @@ void AnchorControls() {
     AnchorControl(kSendButton, kSticksBottom);
     AnchorControl(kResetButton, kSticksBottom);
     AnchorControl(kToolbarPanel, kSticksRight);
+    AnchorControl(kRecipientCountLabel, kGrowsRight);
     WrapLinesAtWidth(kMessageArea);
 }
 
@@ -73,13 +82,33 @@ bool OpenMainWindow() {
     CreateControls();
     AnchorControls();
     BuildComposeToolbar();
+    // Once per burst of edits, however they come (typed, pasted, a dialog's
+    // insertion, "Rest eintragen"), in whatever loop the program is then.
+    constexpr int kFields[] = {kRecipientField};
+    WatchTextChanges(kFields, 0, CountRecipients);
+    CountRecipients();
     return true;
 }
 
 void ApplySendButtonRule() {
     const bool filled =
         !IsTextEmpty(kMessageArea) && !IsTextEmpty(kRecipientField) && !IsTextEmpty(kSubjectField);
-    EnableControl(kSendButton, filled);
+    EnableControl(kSendButton, filled && recipientsSendable);
+}
+
+// The count the send would reach, by the same cleaning as the send, so the
+// label and "Absenden" never disagree with what goes out.
+void CountRecipients() {
+    const int count = CleanRecipientCount(GetText(kRecipientField));
+    recipientsSendable = count > 0 && count <= kRecipientLimit;
+    Text text = std::to_string(count) + " Empf\xE4nger";
+    if (count > kRecipientLimit)
+        text += " \x96 h\xF6"
+                "chstens " +
+                std::to_string(kRecipientLimit) + " erlaubt";
+    SetText(kRecipientCountLabel, text);
+    SetAccessibleName(kRecipientCountLabel, text);
+    ApplySendButtonRule();
 }
 
 void ResetCompose() {

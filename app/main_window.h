@@ -33,6 +33,8 @@ inline constexpr int kMessageArea = 10;
 inline constexpr int kSendButton = 11;
 inline constexpr int kResetButton = 12;
 inline constexpr int kToolbarPanel = 13;
+// "16 Empfänger": how many recipients a send of the field would reach.
+inline constexpr int kRecipientCountLabel = 95;
 
 // Opens the window with its menu bar, controls and compose toolbar. The
 // window grows: the fields take the extra width, the message the extra width
@@ -41,9 +43,17 @@ inline constexpr int kToolbarPanel = 13;
 // cannot be opened.
 bool OpenMainWindow();
 
-// Enables "Absenden" exactly when message, recipients and subject are all
-// non-empty (blanks count as filled). Costs nothing that grows with the texts.
+// Enables "Absenden" exactly when message and subject are non-empty (blanks
+// count as filled) and the recipient field holds from 1 to kRecipientLimit
+// names as the send counts them (CleanRecipientCount). Costs nothing that grows with the texts: the
+// recipients are counted once per burst of edits, not here.
 void ApplySendButtonRule();
+
+// Counts the recipient field again and shows the count, then applies the
+// send-button rule: for the main loop after an event that may have changed
+// the field (the count follows edits by itself, but only once the toolkit
+// has run again). Costs one pass over the field.
+void CountRecipients();
 
 // Empties message, recipients and subject; nothing else.
 void ResetCompose();

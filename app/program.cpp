@@ -165,7 +165,12 @@ bool HandleMainEvent(Program& program, const Event& event) {
     case EventKind::Other:
         break;
     }
-    ApplySendButtonRule();
+    // Typing, a dialog or "Rest eintragen" may have changed the recipients;
+    // input and painting change no field, and the cheap rule will do.
+    if (event.kind == EventKind::Other)
+        ApplySendButtonRule();
+    else
+        CountRecipients();
     AfterEvent(program);
     return true;
 }

@@ -128,27 +128,26 @@ Text DeliveryDetails(const SendOutcome& outcome) {
     return details;
 }
 
-// A send that did not reach everyone offers to put the rest into the
-// recipient field, once a request went out. Before that (no connection, the
-// spam limit, a message too long for one request, "Abbrechen" while
-// connecting) the field already holds the whole rest.
-bool OffersRest(const SendOutcome& outcome) {
-    return !outcome.replies.empty() && ConfirmedCount(outcome) < outcome.recipientCount;
-}
-
 // The box that ends every send: what the server answered, who got the
-// message, and the offer to enter the rest.
+// message, who was refused, and the offer to enter the ones worth sending
+// again when there are any. Before any request went out (no connection, the
+// spam limit, a message too long for one request, "Abbrechen" while
+// connecting) the field already holds them all, and no offer is made.
 void ShowServerAnswer(const SendOutcome& outcome, const Text& recipients) {
     Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
     if (!outcome.advice.empty())
         shown += "\n" + outcome.advice;
+    if (!outcome.summary.empty())
+        shown += "\n" + outcome.summary;
     const Text title = outcome.refused ? "Fehler" : "Servermeldung";
-    if (!OffersRest(outcome)) {
+    const Text rest =
+        outcome.replies.empty() ? Text() : RecipientsToSendAgain(outcome, CleanRecipientList(recipients));
+    if (rest.empty()) {
         ShowMessageBox(title, shown, DeliveryDetails(outcome));
         return;
     }
     if (ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
-        SetText(kRecipientField, RecipientsFrom(NormaliseRecipientList(recipients), ConfirmedCount(outcome)));
+        SetText(kRecipientField, rest);
 }
 
 } // namespace

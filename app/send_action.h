@@ -1,8 +1,9 @@
 // The send action behind "Absenden": refuses without a profile, otherwise
 // delivers the composed message through SendMail while a small modal window
 // shows the progress and offers "Abbrechen", and ends with one message box
-// that says what the server answered and who got the message, and that can
-// fill the recipient field with those who did not.
+// that says what the server answered, who got the message and who was
+// refused, and that can fill the recipient field with those worth sending
+// again.
 #pragma once
 
 #include "mail/mail_server.h"
@@ -19,8 +20,9 @@ inline constexpr int kProgressRecipientLabel = 59;
 inline constexpr int kProgressCancelButton = 60;
 
 // The second button of the "Servermeldung" box after a send that did not
-// reach every recipient: it puts the ones not confirmed into the recipient
-// field, the one whose reply ended the send first.
+// reach every recipient: it puts into the recipient field first the ones
+// that got no request, then the refused ones; never one whose reply did not
+// come, as that one may have the message.
 inline constexpr std::string_view kEnterRestButton = "Rest eintragen";
 
 // Reads recipients, subject and message from the main window; may set the

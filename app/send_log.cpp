@@ -44,15 +44,12 @@ Text ProblemText(const SentLogWrite& write) {
 SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
                         const Text& message, const Text& signature, std::int64_t sentAt) {
     SentRecord record{sentAt, subject, message, signature, {}};
-    const Text list = NormaliseRecipientList(recipients);
-    const int count = RecipientCount(list);
-    for (int i = 0; i < count; ++i) {
-        const Text name = RecipientAt(list, i);
-        const std::size_t place = static_cast<std::size_t>(i);
-        record.recipients.push_back(place < outcome.replies.size()
-                                        ? RecipientOf(name, outcome.replies[place])
-                                        : SentRecipient{name, RecipientOutcome::NotSent, {}});
-    }
+    // The send went down this same list, one reply per request in order.
+    const std::vector<Text> list = CleanRecipientList(recipients);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        record.recipients.push_back(i < outcome.replies.size()
+                                        ? RecipientOf(list[i], outcome.replies[i])
+                                        : SentRecipient{list[i], RecipientOutcome::NotSent, {}});
     return record;
 }
 

@@ -12,9 +12,10 @@
 
 namespace morvane {
 
-// The whole list of `recipients` (as typed; normalised here as the send did)
+// The whole list of `recipients` (as typed; cleaned here as the send did)
 // with what became of each: the ones that got a request as their replies
-// say, the rest "nicht gesendet".
+// say (a refused one "abgelehnt" with its line, though the send went on),
+// the rest "nicht gesendet".
 SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
                         const Text& message, const Text& signature, std::int64_t sentAt);
 

@@ -60,16 +60,15 @@ Text SentMessageText(const SentRecord& record) {
 }
 
 Text RestRecipients(const SentRecord& record) {
-    // The list as the send had it, from the first recipient not confirmed:
-    // the server confirms from the front and stops at the first that fails.
-    Text list;
-    int first = -1;
-    for (std::size_t i = 0; i < record.recipients.size(); ++i) {
-        list += record.recipients[i].name + ";";
-        if (first < 0 && record.recipients[i].outcome != RecipientOutcome::Delivered)
-            first = static_cast<int>(i);
-    }
-    return first < 0 ? Text() : RecipientsFrom(list, first);
+    // As the send's own box has it: first those that got no request, then
+    // the refused ones; never one whose outcome is unknown, as that one may
+    // have the message.
+    Text rest;
+    for (const RecipientOutcome wanted : {RecipientOutcome::NotSent, RecipientOutcome::Refused})
+        for (const SentRecipient& recipient : record.recipients)
+            if (recipient.outcome == wanted)
+                rest += recipient.name + ";";
+    return rest;
 }
 
 Text FoldCase(std::string_view text) {

@@ -26,8 +26,10 @@ Text OutcomeText(const SentRecipient& recipient);
 // The message as every recipient got it: with the signature block below it.
 Text SentMessageText(const SentRecord& record);
 
-// The recipients not confirmed, each followed by ";", in list order: what
-// "Rest eintragen" of the send's own box put into the recipient field.
+// The recipients worth sending again, each followed by ";": first those that
+// got no request, then the refused ones, each in list order; never one whose
+// outcome is unknown. What "Rest eintragen" of the send's own box put into
+// the recipient field.
 Text RestRecipients(const SentRecord& record);
 
 // cp1252 text with its capital letters made small (A-Z, À-Þ, Š, Œ, Ž, Ÿ),

@@ -1,6 +1,46 @@
 #include "mail/recipient_list.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace morvane {
+namespace {
+
+std::string_view TrimmedView(std::string_view piece) {
+    const std::size_t first = piece.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return piece.substr(first, piece.find_last_not_of(' ') - first + 1);
+}
+
+// Calls `take` with each name of the cleaned list, as a view into
+// `recipients`, in order.
+template <typename Take> void ForEachCleanName(std::string_view recipients, Take take) {
+    std::unordered_set<std::string_view> seen;
+    while (true) {
+        const std::size_t end = recipients.find(';');
+        const std::string_view name = TrimmedView(recipients.substr(0, end));
+        if (!name.empty() && seen.insert(name).second)
+            take(name);
+        if (end == std::string_view::npos)
+            return;
+        recipients.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::vector<Text> CleanRecipientList(std::string_view recipients) {
+    std::vector<Text> names;
+    ForEachCleanName(recipients, [&names](std::string_view name) { names.emplace_back(name); });
+    return names;
+}
+
+int CleanRecipientCount(std::string_view recipients) {
+    int count = 0;
+    ForEachCleanName(recipients, [&count](std::string_view) { ++count; });
+    return count;
+}
 
 Text NormaliseRecipientList(std::string_view recipients) {
     const Text trimmed = TrimSpaces(recipients);

@@ -5,13 +5,27 @@
 #include "platform/text_operations.h"
 
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
 // At most this many ";" in one send; more is refused as spam.
 inline constexpr int kRecipientLimit = 99;
 
-// The list every send works on. Unless the trimmed text already ends in ";",
+// The recipients a send delivers to, in the order of their first place in
+// `recipients` (as typed, ";" between names): each piece trimmed of spaces,
+// empty pieces left out, and a name that comes again (the same bytes after
+// trimming) left out after its first place. A completion can leave ";;" or a
+// repeated name where the user does not see it; a name must not get the
+// message twice. Spaces inside a name and a "," stay: the game may allow
+// both. The typed text itself is not changed.
+std::vector<Text> CleanRecipientList(std::string_view recipients);
+
+// CleanRecipientList(recipients).size(), for a count that follows every edit
+// of the field: one pass over the text, no copy of its names.
+int CleanRecipientCount(std::string_view recipients);
+
+// The list the old-style helpers below work on. Unless the trimmed text already ends in ";",
 // the list is the trimmed text plus ";" (so "" and "   " become ";"). A text
 // that does end in ";" after trimming is kept as it is, outer spaces and all:
 // spaces before the first name belong to it; spaces after the last ";" belong

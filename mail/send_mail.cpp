@@ -39,13 +39,12 @@ Text JudgedLine(const HttpReply& reply) {
 }
 
 // The longest request target of the send, by the recipient whose encoding is
-// longest: the other parts are the same for everyone. One pass over the list,
-// which may be megabytes long.
-size_t LongestTargetLength(const MailServer& server, std::string_view list, const MailRequestFields& fields) {
+// longest: the other parts are the same for everyone.
+size_t LongestTargetLength(const MailServer& server, const std::vector<Text>& list,
+                           const MailRequestFields& fields) {
     std::string_view longest;
     size_t longestLength = 0;
-    for (size_t end; (end = list.find(';')) != std::string_view::npos; list.remove_prefix(end + 1)) {
-        const std::string_view recipient = list.substr(0, end);
+    for (const Text& recipient : list) {
         const size_t length = EncodeQueryValue(recipient).size();
         if (length > longestLength) {
             longestLength = length;
@@ -55,6 +54,53 @@ size_t LongestTargetLength(const MailServer& server, std::string_view list, cons
     MailRequestFields withLongest = fields;
     withLongest.recipient = longest;
     return MailRequestTarget(server.mailHost, withLongest, server.scheme).size();
+}
+
+bool IsRefusal(const RecipientReply& reply) {
+    return reply.delivery == Delivery::Answered && !reply.confirmed;
+}
+
+// A hostile server could refuse each name with a long line; the box names
+// this many and counts the rest (the details list them all).
+constexpr int kRefusalsNamed = 10;
+
+Text RefusedLine(const SendOutcome& outcome) {
+    Text line;
+    int named = 0;
+    int more = 0;
+    for (const RecipientReply& reply : outcome.replies) {
+        if (!IsRefusal(reply))
+            continue;
+        if (named == kRefusalsNamed) {
+            ++more;
+            continue;
+        }
+        line += (named++ == 0 ? "Abgelehnt: " : ", ") + ShownLine(reply.recipient) + " (" +
+                (TrimSpaces(reply.replyLine).empty() ? Text("leere Antwort") : reply.replyLine) + ")";
+    }
+    if (more > 0)
+        line += " und " + std::to_string(more) + " weitere";
+    return line;
+}
+
+// Fills outcome.summary once the send has ended, for a send that made a
+// request and did not reach everyone. `countSaid`: message already says how
+// many got it.
+void Summarise(SendOutcome& outcome, bool countSaid) {
+    const int confirmed = ConfirmedCount(outcome);
+    // With one recipient, the message alone says what became of it.
+    if (outcome.replies.empty() || confirmed == outcome.recipientCount || outcome.recipientCount == 1)
+        return;
+    std::vector<Text> lines;
+    if (!countSaid)
+        lines.push_back(DeliveredToText(confirmed, outcome.recipientCount));
+    if (Text refused = RefusedLine(outcome); !refused.empty())
+        lines.push_back(std::move(refused));
+    for (const RecipientReply& reply : outcome.replies)
+        if (reply.delivery != Delivery::Answered)
+            lines.push_back("Unbekannt, ob zugestellt: " + ShownLine(reply.recipient));
+    for (const Text& line : lines)
+        outcome.summary += (outcome.summary.empty() ? "" : "\n") + line;
 }
 
 void Cancel(SendOutcome& outcome) {
@@ -93,14 +139,28 @@ int ConfirmedCount(const SendOutcome& outcome) {
     return confirmed;
 }
 
+Text RecipientsToSendAgain(const SendOutcome& outcome, const std::vector<Text>& list) {
+    Text rest;
+    for (std::size_t i = outcome.replies.size(); i < list.size(); ++i)
+        rest += list[i] + ";";
+    for (const RecipientReply& reply : outcome.replies)
+        if (IsRefusal(reply))
+            rest += reply.recipient + ";";
+    return rest;
+}
+
 SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& password, const Text& recipients,
                      const Text& subject, const Text& message, const MailServer& server,
                      SendObserver& observer) {
     SendOutcome outcome;
-    const Text list = NormaliseRecipientList(recipients);
+    const std::vector<Text> list = CleanRecipientList(recipients);
     const Text digest = PasswordDigest(password);
     DefaultServerNumber(profile);
-    outcome.recipientCount = RecipientCount(list);
+    outcome.recipientCount = static_cast<int>(list.size());
+    if (list.empty()) {
+        Refuse(outcome, kNoRecipientText);
+        return outcome;
+    }
 
     const OpenedConnection opened = OpenMailConnection(server, ConnectionHost(server, profile.serverNumber));
     if (opened.connection == nullptr) {
@@ -144,10 +204,12 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
         return outcome;
     }
 
+    bool refusedBefore = false;
     for (int i = 0; i < outcome.recipientCount; ++i) {
-        const Text recipient = RecipientAt(list, i);
+        const Text& recipient = list[static_cast<std::size_t>(i)];
         if (!observer.BeforeRecipient(i, outcome.recipientCount, recipient)) {
             Cancel(outcome);
+            Summarise(outcome, true);
             return outcome;
         }
         MailRequestFields forRecipient = fields;
@@ -157,15 +219,18 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
         switch (reply.end) {
         case ExchangeEnd::NoConnection:
             Unreachable(outcome, reply.failure);
+            Summarise(outcome, true);
             return outcome;
         case ExchangeEnd::CertificateRejected:
             CertificateRejected(outcome, reply.failure);
+            Summarise(outcome, true);
             return outcome;
         case ExchangeEnd::Refused:
             Refuse(outcome, kRequestRefusedText);
             // Those before it did get the message; the box must not say otherwise.
             if (!outcome.replies.empty())
                 outcome.message = RequestRefusedMidwayText(ConfirmedCount(outcome), outcome.recipientCount);
+            Summarise(outcome, true);
             return outcome;
         case ExchangeEnd::Cancelled:
             if (reply.requestSent) {
@@ -173,11 +238,13 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
                 observer.ReplyRead(i, outcome.replies.back());
             }
             Cancel(outcome);
+            Summarise(outcome, true);
             return outcome;
         case ExchangeEnd::NothingUsable:
             outcome.replies.push_back({recipient, {}, Delivery::NoReply});
             observer.ReplyRead(i, outcome.replies.back());
             outcome.message = Text(kUnknownErrorText);
+            Summarise(outcome, false);
             return outcome;
         case ExchangeEnd::Complete:
             break;
@@ -189,18 +256,31 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
             {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered, confirmed});
         observer.ReplyRead(i, outcome.replies.back());
         if (!confirmed) {
-            outcome.message = ServerMessageText(outcome.replies.back().replyLine);
             if (server.scheme == Scheme::Http && IsRedirectToHttps(reply))
                 outcome.advice = Text(kHttpsRequiredText);
             else if (IsHttpError(reply))
                 outcome.advice = Text(HttpStatusAdvice(reply.status));
-            return outcome;
+            if (refusedBefore) {
+                outcome.message = ServerMessageText(outcome.replies.back().replyLine);
+                Summarise(outcome, false);
+                outcome.summary = Text(kStoppedAfterTwoRefusalsText) + "\n" + outcome.summary;
+                return outcome;
+            }
         }
+        refusedBefore = !confirmed;
         observer.BetweenRecipients();
         // Give the rest of the time slice away, as between any two requests.
         std::this_thread::yield();
     }
-    outcome.message = ServerMessageText(outcome.replies.back().replyLine);
+    if (outcome.replies.back().confirmed && ConfirmedCount(outcome) < outcome.recipientCount) {
+        // The last one got it, an earlier one did not: the success line would
+        // hide that, so the count heads the box.
+        outcome.message = DeliveredToText(ConfirmedCount(outcome), outcome.recipientCount);
+        Summarise(outcome, true);
+    } else {
+        outcome.message = ServerMessageText(outcome.replies.back().replyLine);
+        Summarise(outcome, false);
+    }
     return outcome;
 }
 

@@ -45,16 +45,29 @@ struct SendOutcome {
     // out (kMessageTooLongText, kRequestRefusedText): the box is a "Fehler",
     // not a "Servermeldung".
     bool refused = false;
+    // For a send to more than one recipient that did not reach every one
+    // after a request went out, the lines the box shows below message and
+    // advice: how many got it (unless message says so already), which were
+    // refused with their lines, and which one may or may not have it. Else
+    // empty.
+    Text summary;
     // Every recipient that got a request, in order; a request once sent is
     // listed however its exchange ended.
     std::vector<RecipientReply> replies;
     bool cancelled = false; // the observer stopped the send; message is CancelledText
-    int recipientCount = 0; // recipients in the normalised list
+    int recipientCount = 0; // recipients in the cleaned list (CleanRecipientList)
 };
 
-// Recipients whose reply was complete and the success text. The send stops
-// at the first that is not, so they are the first ones of the list.
+// Recipients whose reply was complete and the success text. A refusal in
+// between does not stop the send, so they need not be the first ones.
 int ConfirmedCount(const SendOutcome& outcome);
+
+// What is worth sending again after `outcome`, as a recipient list ("a;b;"):
+// first the recipients of `list` (the cleaned list of that send) that got no
+// request, then the refused ones, each in list order. A recipient whose
+// reply never came or was cut off is left out: the server may have the
+// message. Empty when nothing is left.
+Text RecipientsToSendAgain(const SendOutcome& outcome, const std::vector<Text>& list);
 
 // How SendMail reaches the user interface while it runs. All calls come from
 // SendMail's own thread.
@@ -64,7 +77,8 @@ class SendObserver {
     // Before the request to recipient `index` (from 0) of `count`. False stops
     // the send here: this recipient and the ones after it get no request.
     virtual bool BeforeRecipient(int index, int count, const Text& recipient) = 0;
-    // After each reply that is the success text: handle at most one pending
+    // After each reply that lets the send go on (the success text, or a
+    // refusal that is not the second in a row): handle at most one pending
     // event without waiting.
     virtual void BetweenRecipients() = 0;
     // Called about every 50 ms while a connection or reply is awaited, so the
@@ -81,22 +95,26 @@ class SendObserver {
     }
 };
 
-// Sends the message to every recipient of `recipients` ("Anna;Bert", see
-// NormaliseRecipientList) in order, one GET of /send_mail.php each, over one
-// connection to ConnectionHost(server, profile.serverNumber) while the server
-// keeps it open (over TLS for an https server, whose certificate is checked
-// before any request), and stops at the first reply line that is not the
-// success text. userId and password must be filled (the caller refuses the send
+// Sends the message to every recipient of `recipients` (as typed, cleaned by
+// CleanRecipientList before the first request) in order, one GET of
+// /send_mail.php each, over one connection to
+// ConnectionHost(server, profile.serverNumber) while the server keeps it open
+// (over TLS for an https server, whose certificate is checked before any
+// request). userId and password must be filled (the caller refuses the send
 // otherwise).
+//
+// A recipient whose reply line is not the success text is refused, and the
+// send goes on with the next one; a second refusal right after the first
+// ends the send, as then the server most likely refuses the sender rather
+// than a name. An exchange that does not end in a complete reply ends the
+// send too. Each request goes out at most once.
 //
 // Sets profile.serverNumber to "1" when it is empty or only spaces, even when
 // the send then fails; reads profile.signature, whose block is appended to
-// the message once for all recipients. More than kRecipientLimit recipients
-// are refused after a connection has been made and closed without a request;
-// a request target longer than the connection takes is refused before any
-// connection. Each request goes out at most once; the first recipient whose
-// exchange does not end in a complete reply that is the success text ends
-// the send.
+// the message once for all recipients. A list without a name is refused
+// before any connection. More than kRecipientLimit recipients are refused
+// after a connection has been made and closed without a request; a request
+// target longer than the connection takes is refused before any connection.
 SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& password, const Text& recipients,
                      const Text& subject, const Text& message, const MailServer& server,
                      SendObserver& observer);

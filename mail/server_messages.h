@@ -63,6 +63,27 @@ inline Text SentToText(int confirmed, int count) {
            "ngern gesendet.";
 }
 
+// Shown under "Fehler" when the recipient field holds no name once it is
+// cleaned (only spaces and ";"); nothing went out.
+inline constexpr std::string_view kNoRecipientText =
+    "Die Nachricht konnte nicht gesendet werden.\nDie Empf\xE4"
+    "ngerliste enth\xE4lt keinen Namen.";
+
+// The send ended because two recipients in a row were refused: the server
+// then most likely refuses the sender (password, a limit), not a name.
+inline constexpr std::string_view kStoppedAfterTwoRefusalsText =
+    "Zwei Empf\xE4"
+    "nger nacheinander wurden abgelehnt; an die \xFC"
+    "brigen wurde nichts gesendet.";
+
+// How many of the recipients the server confirmed, for a send that went on
+// past a refusal.
+inline Text DeliveredToText(int confirmed, int count) {
+    return "Die Nachricht wurde an " + std::to_string(confirmed) + " von " + std::to_string(count) +
+           " Empf\xE4"
+           "ngern zugestellt.";
+}
+
 // Shown under "Fehler" when the network layer refused the request for a
 // recipient after earlier ones had been served.
 inline Text RequestRefusedMidwayText(int confirmed, int count) {

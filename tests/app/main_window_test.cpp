@@ -202,5 +202,50 @@ TEST_F(AppTest, ProfileIsReadFromTheWorkingFolderAtStart) {
     EXPECT_EQ(loaded.profile.signature, "Gru\xDF");
 }
 
+// The count under the fields follows every edit, typed or set, counts as the
+// send does (names trimmed, empty entries and repeats left out), tells
+// screen readers the same, and over the limit says so while "Absenden"
+// stays greyed.
+TEST_F(AppTest, RecipientCountFollowsTheFieldAsTheSendCountsIt) {
+    const auto shown = [] {
+        const QString text = FromCp1252(GetText(kRecipientCountLabel));
+        EXPECT_EQ(ControlWidget(kRecipientCountLabel)->accessibleName(), text);
+        return text;
+    };
+    EXPECT_EQ(shown(), QString::fromUtf8("0 Empfänger"));
+    test::TypeInto(kSubjectField, "Betreff");
+    test::TypeInto(kMessageArea, "Text");
+    test::TypeInto(kRecipientField, " Anna ;;Bert; Anna");
+    ASSERT_TRUE(Pump());
+    EXPECT_EQ(shown(), QString::fromUtf8("2 Empfänger"));
+    EXPECT_TRUE(IsControlEnabled(kSendButton));
+
+    const auto names = [](int from, int to) {
+        Text list;
+        for (int i = from; i <= to; ++i)
+            list += "Spieler " + std::to_string(i) + ";";
+        return list;
+    };
+    const struct {
+        Text recipients;
+        const char* shown;
+        bool sendable;
+    } cases[] = {
+        {";; ;", "0 Empfänger", false},
+        {names(1, 99), "99 Empfänger", true},
+        {names(1, 99) + names(1, 99) + ";;", "99 Empfänger", true},
+        {names(1, 100), "100 Empfänger – höchstens 99 erlaubt", false},
+        {names(1, 104), "104 Empfänger – höchstens 99 erlaubt", false},
+        {"Eisenfaust, Grimbart; L\xFCmmel", "2 Empfänger", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        SetText(kRecipientField, c.recipients);
+        ASSERT_TRUE(Pump());
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(IsControlEnabled(kSendButton), c.sendable);
+    }
+}
+
 } // namespace
 } // namespace morvane

@@ -94,19 +94,25 @@ TEST_F(SendActionTest, NeverWritesTheProfileFile) {
     EXPECT_EQ(QFileInfo("qev_config.cfg").lastModified(), writtenAt);
 }
 
-TEST_F(SendActionTest, ShowsTheFirstReplyThatIsNotSuccessAndStopsThere) {
+// One refused name does not stop the send: Carl after it gets the message,
+// and the box counts and names the refused one with the server's line.
+TEST_F(SendActionTest, ARefusalInTheMiddleIsNamedAndTheSendGoesOn) {
     PhpWebServer web;
     ASSERT_TRUE(web.Running()) << web.Error();
     program.server = LoopbackMailServer(web.Port());
     program.profile = {"4711", "geheim", "1", ""};
     Compose("Anna;unbekannt;Carl", "Betreff", "Text");
 
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
     PressSend();
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, QString::fromUtf8("Empfänger unbekannt"));
-    EXPECT_FALSE(boxes.seen()[0].details.contains("Carl"));
-    EXPECT_EQ(web.TakeRequests().size(), 2u);
+    EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
+    EXPECT_EQ(boxes.seen()[0].text,
+              QString::fromUtf8("Die Nachricht wurde an 2 von 3 Empfängern zugestellt.\n"
+                                "Abgelehnt: unbekannt (Empfänger unbekannt)"));
+    EXPECT_TRUE(boxes.seen()[0].details.contains("Carl: Nachricht erfolgreich versendet"));
+    EXPECT_EQ(web.TakeRequests().size(), 3u);
+    EXPECT_EQ(GetText(kRecipientField), "unbekannt;");
 }
 
 TEST_F(SendActionTest, AnEmptyReplyLineIsShownAsUnknownError) {

@@ -49,11 +49,12 @@ std::vector<std::string> Outcomes(const SentRecord& record) {
     return outcomes;
 }
 
-// The first recipient is served; what happens to the second one varies.
+// The first recipient is served; the others get the same reply.
 struct EndingCase {
     const char* name;
     ScriptedReply secondReply;
     const char* secondOutcome;
+    const char* thirdOutcome; // the second refusal in a row, or none after a reply that never came
     friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -93,18 +94,40 @@ TEST_P(SendEndingTest, IsLoggedBeforeTheBoxWithEveryRecipientsOutcome) {
     EXPECT_EQ(record.signature, "Chef");
     EXPECT_EQ(Outcomes(record),
               (std::vector<std::string>{"anna=zugestellt", std::string("bert=") + c.secondOutcome,
-                                        "carl=nicht gesendet"}));
+                                        std::string("carl=") + c.thirdOutcome}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SendEndingTest,
                          ::testing::Values(EndingCase{"Refused",
                                                       {{ContentLengthReply("Empf\xE4nger unbekannt")}},
+                                                      "abgelehnt:Empf\xE4nger unbekannt",
                                                       "abgelehnt:Empf\xE4nger unbekannt"},
                                            EndingCase{"HttpError",
                                                       {{ContentLengthReply("", "404 Not Found")}},
+                                                      "abgelehnt:404 Not Found",
                                                       "abgelehnt:404 Not Found"},
-                                           EndingCase{"ConnectionLost", {{}, true}, "unbekannt"}),
+                                           EndingCase{
+                                               "ConnectionLost", {{}, true}, "unbekannt", "nicht gesendet"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A refused recipient is logged with its line, and the ones the send reached
+// after it as delivered; the log lists the names as they were sent.
+TEST_F(SentLogAppTest, ARefusalInTheMiddleIsLoggedAndTheOnesAfterItDelivered) {
+    ScriptedHttpServer server([](int i) {
+        return ScriptedReply{{i == 1 ? ContentLengthReply("Empf\xE4nger unbekannt") : Success()}};
+    });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose(" anna ;bert;;carl;anna", "Betreff", "Text");
+    MessageBoxWatcher boxes;
+    PressSend();
+
+    const std::vector<SentRecord> records = LoadSentLog().records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(Outcomes(records[0]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt",
+                                        "carl=zugestellt"}));
+}
 
 TEST_F(SentLogAppTest, ARecipientInFlightWhenCancelledIsUnknown) {
     ScriptedHttpServer server([](int i) {
@@ -127,20 +150,26 @@ TEST_F(SentLogAppTest, ASendThatMadeNoRequestIsNotLogged) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
     program.server = LoopbackMailServer(server.Port());
     Compose("anna;bert", "Betreff", "Text");
+    QString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += QString("x%1;").arg(i);
     const struct {
         const char* name;
         SenderProfile profile;
         QString recipients;
+        size_t boxes;
     } cases[] = {
-        {"no profile", {}, "anna;bert"},
-        {"spam limit", {"4711", "geheim", "1", ""}, QString("x;").repeated(100)},
+        {"no profile", {}, "anna;bert", 1},
+        // "Absenden" cannot be pressed
+        {"spam limit", {"4711", "geheim", "1", ""}, hundred, 0},
     };
     for (const auto& c : cases) {
         program.profile = c.profile;
         SetText(kRecipientField, c.recipients.toStdString());
+        ASSERT_TRUE(Pump());
         MessageBoxWatcher boxes;
         PressSend();
-        EXPECT_EQ(boxes.seen().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.seen().size(), c.boxes) << c.name;
         EXPECT_EQ(LoadSentLog().state, SentLogState::Missing) << c.name;
     }
     EXPECT_TRUE(server.Requests().empty());
@@ -149,18 +178,21 @@ TEST_F(SentLogAppTest, ASendThatMadeNoRequestIsNotLogged) {
 // "Rest eintragen" in "Gesendete Nachrichten" gives what the send's own box
 // gave.
 TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
+    // anna and carl get it, bert is refused, dora and erik too, which ends
+    // the send before fritz.
     ScriptedHttpServer server([](int i) {
-        return ScriptedReply{{ContentLengthReply(i == 0 ? "Nachricht erfolgreich versendet" : "Nein")}};
+        return ScriptedReply{
+            {ContentLengthReply(i == 0 || i == 2 ? "Nachricht erfolgreich versendet" : "Nein")}};
     });
     program.server = LoopbackMailServer(server.Port());
     program.profile = {"4711", "geheim", "1", ""};
-    Compose(" anna ;bert;;carl", "Betreff", "Text");
+    Compose(" anna ;bert;;carl;dora;erik;fritz", "Betreff", "Text");
     {
         MessageBoxWatcher boxes("Rest eintragen");
         PressSend();
     }
     const Text fromTheBox = GetText(kRecipientField);
-    EXPECT_EQ(fromTheBox, "bert;;carl;");
+    EXPECT_EQ(fromTheBox, "fritz;bert;dora;erik;");
 
     SetText(kRecipientField, "jemand");
     test::RunLater([] { test::ClickControl(kSentRestButton); });

@@ -180,7 +180,8 @@ TEST_F(SentMessagesDialogTest, RestEntersTheRecipientsNotConfirmedInPlaceOfTheFi
     RunSentMessagesDialog();
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
-    EXPECT_EQ(GetText(kRecipientField), "bert;carl;");
+    // carl got no request and comes before bert, who was refused.
+    EXPECT_EQ(GetText(kRecipientField), "carl;bert;");
     EXPECT_EQ(GetText(kSubjectField), "anderes");
 }
 

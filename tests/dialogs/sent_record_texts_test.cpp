@@ -51,15 +51,26 @@ TEST(SentRecordTexts, EachOutcomeInWords) {
     EXPECT_EQ(RecipientText({" bo ", O::Delivered, ""}), " bo ");
 }
 
-TEST(SentRecordTexts, TheRestIsEveryRecipientFromTheFirstNotConfirmed) {
+// Those that got no request come first, so that the next send reaches them
+// before it meets a bad name again; one that may have the message is left
+// out, and one confirmed after a refusal is not sent to twice.
+TEST(SentRecordTexts, TheRestIsTheUnsentThenTheRefusedNeverTheUnknown) {
     const struct {
         std::vector<SentRecipient> recipients;
         const char* rest;
     } cases[] = {
-        {{{"anna", O::Delivered, ""}, {"bert", O::Refused, "x"}, {"carl", O::NotSent, ""}}, "bert;carl;"},
-        {{{"anna", O::Unknown, ""}, {"bert", O::NotSent, ""}}, "anna;bert;"},
-        {{{"anna", O::Delivered, ""}, {"", O::Refused, "x"}, {" bo ", O::NotSent, ""}}, "; bo ;"},
+        {{{"anna", O::Delivered, ""}, {"bert", O::Refused, "x"}, {"carl", O::NotSent, ""}}, "carl;bert;"},
+        {{{"anna", O::Refused, "x"},
+          {"bert", O::Delivered, ""},
+          {"carl", O::Refused, "x"},
+          {"dora", O::Refused, "x"},
+          {"erik", O::NotSent, ""},
+          {"fritz", O::NotSent, ""}},
+         "erik;fritz;anna;carl;dora;"},
+        {{{"anna", O::Unknown, ""}, {"bert", O::NotSent, ""}}, "bert;"},
+        {{{"anna", O::Delivered, ""}, {"", O::Refused, "x"}, {" bo ", O::NotSent, ""}}, " bo ;;"},
         {{{"anna", O::Delivered, ""}, {"bert", O::Delivered, ""}}, ""},
+        {{{"anna", O::Delivered, ""}, {"bert", O::Unknown, ""}}, ""},
         {{}, ""},
     };
     for (const auto& c : cases)

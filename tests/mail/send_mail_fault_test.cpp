@@ -50,10 +50,11 @@ std::chrono::steady_clock::duration Since(std::chrono::steady_clock::time_point 
     return std::chrono::steady_clock::now() - start;
 }
 
-Text Repeat(std::string_view piece, int times) {
+// "S1;S2;...": that many different names (the same name twice is one).
+Text Names(int count) {
     Text text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
+    for (int i = 1; i <= count; ++i)
+        text += "S" + std::to_string(i) + ";";
     return text;
 }
 
@@ -151,24 +152,25 @@ TEST(SendMailFaults, ServerNotThereAndBlankServerNumber) {
     }
 }
 
-// 99 separators are sent; 100 are refused after a connection was opened and
-// closed, unless the server cannot be reached at all.
+// 99 recipients are sent; 100 are refused after a connection was opened and
+// closed, unless the server cannot be reached at all. The limit counts the
+// cleaned list: repeats and empty entries do not count.
 TEST(SendMailFaults, SpamLimit) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
     RefusingPort nobody;
 
-    const SendOutcome atLimit = SendTo(server.Port(), Repeat("Anna;", 99));
+    const SendOutcome atLimit = SendTo(server.Port(), Names(99) + ";;S1; S99 ");
     EXPECT_EQ(atLimit.message, kSuccess);
     EXPECT_EQ(server.Requests().size(), 99u);
     EXPECT_EQ(server.Connections(), 1);
 
-    const SendOutcome overLimit = SendTo(server.Port(), Repeat("Anna;", 99) + "Bert");
+    const SendOutcome overLimit = SendTo(server.Port(), Names(99) + "Bert");
     EXPECT_EQ(overLimit.message, kSpamLimitText);
     EXPECT_TRUE(overLimit.replies.empty());
     EXPECT_TRUE(server.WaitForConnections(2, 2s)) << "no connection was opened for the check";
     EXPECT_EQ(server.Requests().size(), 99u);
 
-    EXPECT_EQ(SendTo(nobody.Port(), Repeat("Anna;", 100)).message, kServerUnreachableText);
+    EXPECT_EQ(SendTo(nobody.Port(), Names(100)).message, kServerUnreachableText);
 }
 
 // A server that takes the request and never answers holds the send only for
@@ -221,7 +223,7 @@ TEST(SendMailFaults, ALongSuccessLineIsConfirmedThoughItIsShownCut) {
         return ScriptedReply{{ContentLengthReply(i == 0 ? longSuccess : "Empf\xE4nger unbekannt")}};
     });
     const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl");
-    ASSERT_EQ(outcome.replies.size(), 2u);
+    ASSERT_EQ(outcome.replies.size(), 3u);
     EXPECT_LT(outcome.replies[0].replyLine.size(), 400u);
     EXPECT_TRUE(outcome.replies[0].confirmed);
     EXPECT_FALSE(outcome.replies[1].confirmed);
@@ -240,9 +242,10 @@ TEST(SendMailFaults, ChunkedAndPiecewiseReplies) {
             {second.substr(0, 20), second.substr(20, second.size() - 30), second.substr(second.size() - 10)}};
     });
     const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl");
-    ASSERT_EQ(outcome.replies.size(), 2u);
+    ASSERT_EQ(outcome.replies.size(), 3u);
     EXPECT_EQ(outcome.replies[0].replyLine, kSuccess);
     EXPECT_EQ(outcome.replies[1].replyLine, "Empf\xE4nger unbekannt");
+    EXPECT_EQ(outcome.replies[2].replyLine, "Empf\xE4nger unbekannt");
     EXPECT_EQ(outcome.message, "Empf\xE4nger unbekannt");
     EXPECT_EQ(server.Connections(), 1);
 }
@@ -383,13 +386,14 @@ TEST(SendMailFaults, HttpErrorStatusGetsAdvice) {
         ScriptedHttpServer server([&](int) {
             return ScriptedReply{{ContentLengthReply("OK\r\nNachricht erfolgreich versendet", c.status)}};
         });
-        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert");
+        // Two refusals in a row end the send before Carl.
+        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl");
         EXPECT_EQ(outcome.message, c.status);
         EXPECT_EQ(outcome.advice.empty(), !c.advised);
         if (c.advised) {
             EXPECT_TRUE(sentences.insert(outcome.advice).second) << "the same sentence twice";
         }
-        EXPECT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Requests().size(), 2u);
     }
     EXPECT_NE(HttpStatusAdvice(414).find("zu lang"), std::string_view::npos);
 }

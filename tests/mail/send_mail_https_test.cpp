@@ -107,7 +107,7 @@ TEST_F(SendOverHttps, ACertificateThatFailsVerificationEndsTheSendBeforeAnyReque
     };
     Text overLimit;
     for (int i = 0; i < 100; ++i)
-        overLimit += "Anna;";
+        overLimit += "Anna" + std::to_string(i) + ";";
     const Case cases[] = {
         {"unknown authority", unknown_, kLoopbackMailHost, "Anna;Bert"},
         {"another host name", trusted_, "andere.morvane.example", "Anna;Bert"},

@@ -88,17 +88,29 @@ TEST_F(SendThroughWebServer, RecipientListRules) {
         {"two names", "Anna;Bert", {"Anna", "Bert"}},
         {"final separator", "Anna;Bert;", {"Anna", "Bert"}},
         {"one name", "Anna", {"Anna"}},
-        {"trimmed and closed, inner spaces stay", "  Anna ; Bert  ", {"Anna ", " Bert"}},
-        {"closed list keeps its leading spaces", "  Anna;Bert;  ", {"  Anna", "Bert"}},
-        {"adjacent separators give an empty recipient", "Anna;;Bert", {"Anna", "", "Bert"}},
-        {"spaces only", "   ", {""}},
-        {"empty", "", {""}},
+        {"each name trimmed, inner spaces stay", "  Anna ; Kriegerin Mara  ", {"Anna", "Kriegerin Mara"}},
+        {"leading spaces trimmed in a closed list", "  Anna;Bert;  ", {"Anna", "Bert"}},
+        {"empty entries dropped", ";Anna;;  ;Bert;;", {"Anna", "Bert"}},
+        {"a name again is dropped", "Anna;Bert; Anna ;Bert", {"Anna", "Bert"}},
+        {"the same name in other letters is another name", "Anna;anna", {"Anna", "anna"}},
+        {"a comma is part of the name",
+         "Eisenfaust, Grimbart; L\xFCmmel",
+         {"Eisenfaust, Grimbart", "L\xFCmmel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SendOutcome outcome = Send(c.recipients);
         EXPECT_EQ(SentTo(), c.sentTo);
         EXPECT_EQ(outcome.message, kSuccess);
+        EXPECT_EQ(outcome.recipientCount, static_cast<int>(c.sentTo.size()));
+    }
+    // No name at all: refused before any connection.
+    for (const Text recipients : {"", "   ", ";", " ; ;; "}) {
+        SCOPED_TRACE("'" + recipients + "'");
+        const SendOutcome outcome = Send(recipients);
+        EXPECT_TRUE(SentTo().empty());
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.message, kNoRecipientText);
     }
 }
 
@@ -122,24 +134,27 @@ TEST_F(SendThroughWebServer, SignatureBlockIsAddedOnceForEveryRecipient) {
     }
 }
 
-// The send goes on only while the reply line is the success text; the first
-// other reply (an error text, nothing, a line break at the end, an HTTP
-// error status) ends it and is what the user sees.
-TEST_F(SendThroughWebServer, StopsAtTheFirstReplyThatIsNotSuccess) {
+// A reply line that is not the success text (an error text, nothing, a line
+// break at the end, an HTTP error status) refuses that recipient and the
+// send goes on; a second one right after it ends the send. The box is headed
+// by the last refusal's line, or by the count when the last one got it.
+TEST_F(SendThroughWebServer, OneRefusalIsPassedTwoInARowEndTheSend) {
     struct Case {
         Text recipients;
         Text message;
         std::vector<Text> sentTo;
     };
     const Case cases[] = {
-        {"Anna;unbekannt;Bert", "Empf\xE4nger unbekannt", {"Anna", "unbekannt"}},
-        {"Anna;stumm;Bert", Text(kUnknownErrorText), {"Anna", "stumm"}},
-        {"zeilenende;Anna", Text(kUnknownErrorText), {"zeilenende"}},
-        {"Anna;fehler404;Bert", "404 Not Found", {"Anna", "fehler404"}},
+        {"Anna;unbekannt;Bert", DeliveredToText(2, 3), {"Anna", "unbekannt", "Bert"}},
+        {"Anna;stumm;Bert", DeliveredToText(2, 3), {"Anna", "stumm", "Bert"}},
+        {"zeilenende;Anna", DeliveredToText(1, 2), {"zeilenende", "Anna"}},
+        {"Anna;fehler404;Bert", DeliveredToText(2, 3), {"Anna", "fehler404", "Bert"}},
         // its body's last line is the success text, but the status decides
-        {"fehler500;Anna", "500 Internal Server Error", {"fehler500"}},
+        {"fehler500;Anna", DeliveredToText(1, 2), {"fehler500", "Anna"}},
+        {"Anna;unbekannt", "Empf\xE4nger unbekannt", {"Anna", "unbekannt"}},
+        {"unbekannt;fehler404;Anna", "404 Not Found", {"unbekannt", "fehler404"}},
         // spaces before the success text still count, and are shown
-        {"leerzeichen;leerzeichen", "   " + kSuccess, {"leerzeichen", "leerzeichen"}},
+        {"Anna;leerzeichen", "   " + kSuccess, {"Anna", "leerzeichen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipients);

@@ -64,12 +64,14 @@ TEST(SendMailWire, TheFinalStatusLineDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedHttpServer server([&](int) { return ScriptedReply{{c.reply}}; });
-        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert");
+        // Two refusals in a row end the send before Carl.
+        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl");
         EXPECT_EQ(outcome.message, c.shown);
         EXPECT_EQ(ConfirmedCount(outcome), 0);
-        ASSERT_EQ(outcome.replies.size(), 1u);
+        ASSERT_EQ(outcome.replies.size(), 2u);
         EXPECT_EQ(outcome.replies[0].delivery, Delivery::Answered);
-        EXPECT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(outcome.replies[1].delivery, Delivery::Answered);
+        EXPECT_EQ(server.Requests().size(), 2u);
     }
 }
 
@@ -129,7 +131,7 @@ TEST(SendMailWire, ARedirectToHttpsIsExplainedAndNotFollowed) {
         ScriptedHttpServer server([&](int) {
             return ScriptedReply{{ContentLengthReply(kSuccessBody, c.status, c.location + "\r\n")}};
         });
-        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert");
+        const SendOutcome outcome = SendTo(server.Port(), "Anna;Bert;Carl");
         EXPECT_EQ(outcome.message, c.status);
         if (c.explained) {
             EXPECT_EQ(outcome.advice, kHttpsRequiredText);
@@ -138,7 +140,7 @@ TEST(SendMailWire, ARedirectToHttpsIsExplainedAndNotFollowed) {
             EXPECT_TRUE(outcome.advice.empty()) << outcome.advice;
         }
         EXPECT_EQ(ConfirmedCount(outcome), 0);
-        EXPECT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Requests().size(), 2u);
         EXPECT_EQ(server.Connections(), 1);
     }
 }
