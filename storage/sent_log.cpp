@@ -279,6 +279,20 @@ struct Scan {
     std::vector<Send> sends; // in the order they opened
 };
 
+// Whether a send cut short may have had a request out for the recipient at
+// `next`, the one after the last recorded outcome: a send goes on after a
+// delivered recipient and after a single refusal, and ends at a second
+// refusal in a row and at a reply that never came.
+bool SendWentOnAfter(const std::vector<SentRecipient>& recipients, std::size_t next) {
+    if (next == 0)
+        return true;
+    const RecipientOutcome last = recipients[next - 1].outcome;
+    if (last == RecipientOutcome::Delivered)
+        return true;
+    return last == RecipientOutcome::Refused &&
+           (next < 2 || recipients[next - 2].outcome != RecipientOutcome::Refused);
+}
+
 Scan ScanLog(std::string_view bytes) {
     Scan scan;
     scan.frames = FindFrames(bytes);
@@ -318,7 +332,7 @@ Scan ScanLog(std::string_view bytes) {
         for (std::size_t i = 0; i < send.record.recipients.size(); ++i)
             if (send.record.recipients[i].outcome != RecipientOutcome::NotSent)
                 next = i + 1;
-        if (next < send.record.recipients.size()) {
+        if (next < send.record.recipients.size() && SendWentOnAfter(send.record.recipients, next)) {
             send.record.recipients[next].outcome = RecipientOutcome::Unknown;
             send.inFlight = next;
         }

@@ -203,7 +203,8 @@ TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
 
 // A send that a kill cut short (its record has no end) is told on the next
 // start, once; "Rest eintragen" replaces the restored draft's recipients with
-// the ones not confirmed, never the ones already served.
+// the ones that got no request, never the ones already served nor the one
+// whose outcome is unknown.
 TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
     Compose("p0;p1;p2;p3;p4;p5", "Betreff", "Text");
     {
@@ -225,12 +226,12 @@ TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
             QString::fromUtf8("Die letzte Sendung wurde unterbrochen: an 4 von 6 Empfängern zugestellt."));
         EXPECT_TRUE(boxes.seen()[0].buttons.contains("Rest eintragen"));
     }
-    EXPECT_EQ(GetText(kRecipientField), "p4;p5;");
+    EXPECT_EQ(GetText(kRecipientField), "p5;");
 
     MessageBoxWatcher boxes;
     CloseAndStartAgain();
     EXPECT_TRUE(boxes.seen().empty());
-    EXPECT_EQ(GetText(kRecipientField), "p4;p5;");
+    EXPECT_EQ(GetText(kRecipientField), "p5;");
     EXPECT_TRUE(LoadSentLog().unfinished.empty());
 }
 

@@ -417,6 +417,37 @@ TEST_F(SentLogTest, AStepByStepRecordIsTrueAfterEveryStep) {
     expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=nicht gesendet"}, false);
 }
 
+// A send cut short before its end: only a recipient whose request may have
+// been out is "unbekannt". The send goes on after a delivered one and after
+// one refusal; a second refusal in a row and a reply that never came end it.
+TEST_F(SentLogTest, ACutShortSendMarksOnlyTheRecipientThatMayHaveBeenInFlight) {
+    struct Case {
+        std::vector<RecipientOutcome> noted;
+        std::vector<std::string> loaded;
+    };
+    using O = RecipientOutcome;
+    const std::vector<Case> cases = {
+        {{O::Delivered, O::Refused},
+         {"anna=zugestellt", "bert=abgelehnt:Nein", "carl=unbekannt", "dora=nicht gesendet"}},
+        {{O::Refused, O::Refused},
+         {"anna=abgelehnt:Nein", "bert=abgelehnt:Nein", "carl=nicht gesendet", "dora=nicht gesendet"}},
+        {{O::Delivered, O::Unknown},
+         {"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet", "dora=nicht gesendet"}},
+        {{O::Refused, O::Delivered, O::Refused},
+         {"anna=abgelehnt:Nein", "bert=zugestellt", "carl=abgelehnt:Nein", "dora=unbekannt"}},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        std::filesystem::remove(kFile);
+        SentLogRecording recording;
+        ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert", "carl", "dora"})).saved.ok);
+        for (std::size_t i = 0; i < cases[c].noted.size(); ++i)
+            Note(recording, i, cases[c].noted[i], cases[c].noted[i] == O::Refused ? "Nein" : "");
+        const SentLogLoad loaded = LoadSentLog();
+        ASSERT_EQ(loaded.records.size(), 1u) << "case " << c;
+        EXPECT_EQ(Outcomes(loaded.records[0]), cases[c].loaded) << "case " << c;
+    }
+}
+
 // A rewrite keeps each send with all its entries, finished or not.
 TEST_F(SentLogTest, TidyingKeepsEveryStepOfTheSendsItKeeps) {
     std::string seeded;
