@@ -202,10 +202,10 @@ TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
     EXPECT_EQ(GetText(kRecipientField), fromTheBox);
 }
 
-// The reported story, smaller: a message takes three sends, each started
-// from a "Rest eintragen" (the box's, then the dialog's). The log links the
-// follow-ups to the first send, and the dialog shows one message whose rest
-// is only the ones who still lack it.
+// The reported story, smaller: a message takes three sends, the first
+// answered with OK, the next two started from "Rest eintragen" (the dialog's,
+// then the box's). The log links the follow-ups to the first send, and the
+// dialog shows one message whose rest is only the ones who still lack it.
 TEST_F(SentLogAppTest, FollowUpsJoinTheirMessageInTheLogAndTheDialog) {
     // Sends go to anna, bert, carl, dora; then bert, dora; then dora.
     ScriptedHttpServer server([](int i) {
@@ -216,25 +216,32 @@ TEST_F(SentLogAppTest, FollowUpsJoinTheirMessageInTheLogAndTheDialog) {
     program.profile = {"4711", "geheim", "1", ""};
     Compose("anna;bert;carl;dora", "Kriegsrat", "Heute Abend");
     {
-        MessageBoxWatcher boxes("Rest eintragen");
-        PressSend();
-    }
-    ASSERT_EQ(GetText(kRecipientField), "bert;dora;");
-    {
         MessageBoxWatcher boxes; // OK: no rest taken from this box
         PressSend();
     }
+    test::RunLater([] {
+        EXPECT_EQ(TableRowCount(kSentTable), 1);
+        EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "2 von 4");
+        test::ClickControl(kSentRestButton);
+    });
+    Command(kSentMessagesCommand);
+    ASSERT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    ASSERT_EQ(GetText(kRecipientField), "bert;dora;");
+    ASSERT_TRUE(Pump());
+    {
+        MessageBoxWatcher boxes("Rest eintragen");
+        PressSend();
+    }
+    ASSERT_EQ(GetText(kRecipientField), "dora;");
     // The dialog's message: both sends, and only dora left.
     test::RunLater([] {
         EXPECT_EQ(TableRowCount(kSentTable), 1);
         EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "3 von 4");
         EXPECT_EQ(TableRowCount(kSentAttemptTable), 2);
-        test::ClickControl(kSentRestButton);
+        test::ClickControl(kSentCloseButton);
     });
     Command(kSentMessagesCommand);
     ASSERT_FALSE(IsWindowOpen(kSentMessagesDialog));
-    ASSERT_EQ(GetText(kRecipientField), "dora;");
-    ASSERT_TRUE(Pump());
     {
         MessageBoxWatcher boxes;
         PressSend();

@@ -104,17 +104,20 @@ TEST(SentMessages, WithoutItsFirstSendAFollowUpStandsAlone) {
         Send(1, "alt", {{"anna", O::Delivered, ""}}), Send(2, "alt", {{"bert", O::Delivered, ""}}),
         Send(3, "x", {{"anna", O::Refused, "Nein"}}), Send(4, "x", {{"anna", O::Delivered, ""}}),
         Send(5, "y", {{"carl", O::Delivered, ""}}),   Send(6, "z", {{"dora", O::Delivered, ""}}),
+        Send(7, "z", {{"emil", O::Delivered, ""}}),
     };
     const std::vector<SentLink> links = {
-        {"", ""},   {"", ""}, {"30", "99"}, {"40", "99"}, {"50", "60"}, // names a send that comes after it
-        {"60", ""},
+        {"", ""},     {"", ""},     {"30", "99"},
+        {"40", "99"}, {"50", "60"}, // names a send that comes after it
+        {"60", ""},   {"70", "60"}, // the send it names is there now
     };
-    EXPECT_EQ(Shape(GroupSentMessages(sends, links)),
-              (std::vector<std::string>{":1 < 1 >", ":2 < 2 >", "30:3 < 3 4 >", "50:5 < 5 >", "60:6 < 6 >"}));
-    // Older logs: no links at all.
     EXPECT_EQ(
-        Shape(GroupSentMessages(sends, {})),
-        (std::vector<std::string>{":1 < 1 >", ":2 < 2 >", ":3 < 3 >", ":4 < 4 >", ":5 < 5 >", ":6 < 6 >"}));
+        Shape(GroupSentMessages(sends, links)),
+        (std::vector<std::string>{":1 < 1 >", ":2 < 2 >", "30:3 < 3 4 >", "50:5 < 5 >", "60:6 < 6 7 >"}));
+    // Older logs: no links at all.
+    EXPECT_EQ(Shape(GroupSentMessages(sends, {})),
+              (std::vector<std::string>{":1 < 1 >", ":2 < 2 >", ":3 < 3 >", ":4 < 4 >", ":5 < 5 >",
+                                        ":6 < 6 >", ":7 < 7 >"}));
 }
 
 } // namespace
