@@ -35,7 +35,7 @@ void BuildControls() {
     CreateLabel(kSentMessagesDialog, kSentAttemptsLabel, {10, 427, 280, 15}, "Versuche:");
     CreateTable(kSentMessagesDialog, kSentAttemptTable, {0, 445, 290, 75}, "Gesendet am", 115,
                 kFullRowSelect);
-    AddTableColumn(kSentAttemptTable, kAttemptDeliveredColumn, "Zugestellt", 175);
+    AddTableColumn(kSentAttemptTable, kAttemptDeliveredColumn, "Zugestellt", 160);
 
     SetLabelBuddy(kSentSearchLabel, kSentSearchField);
     SetLabelBuddy(kSentRecipientsLabel, kSentRecipientTable);
