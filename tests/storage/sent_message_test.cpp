@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,16 @@ std::vector<std::string> Outcomes(const SentRecord& record) {
     return outcomes;
 }
 
-// Each message as its first send's time and the times of all its sends.
+// Each message as "<number>:<first send's time> < <each send's time> >".
 std::vector<std::string> Shape(const std::vector<SentMessage>& messages) {
     std::vector<std::string> shape;
     for (const SentMessage& message : messages) {
-        std::string line = message.number + ":" + std::to_string(message.combined.sentAt) + " <";
+        std::ostringstream line;
+        line << message.number << ":" << message.combined.sentAt << " <";
         for (const SentRecord& send : message.sends)
-            line += " " + std::to_string(send.sentAt);
-        shape.push_back(line + " >");
+            line << " " << send.sentAt;
+        line << " >";
+        shape.push_back(line.str());
     }
     return shape;
 }
