@@ -51,7 +51,7 @@ class SendRecorder final : public SendObserver {
     Text Finish(const SendOutcome& outcome);
 
     // The send's number in the log, which a follow-up of it names; empty
-    // when no request went out.
+    // until the first request is about to go out.
     const Text& Number() const { return recording_.Number(); }
 
   private:

@@ -43,7 +43,9 @@
 // A message and its follow-ups are separate sends here, each counted on its
 // own against the bounds below; GroupSentMessages puts them together. Sends
 // written before follow-ups were recorded have no folgt: each stands as a
-// message of its own.
+// message of its own. (Versions before follow-ups take an entry with folgt
+// or sendung for a damaged one: they skip it, and their rewrites leave it
+// out.)
 //
 // An entry is whole or absent: one that a kill or a power cut tore, or bytes
 // that got garbled or were appended by hand, fail the length, the checksum or
