@@ -27,7 +27,8 @@ void HandleCommand(Program& program, int command) {
         RunProfileDialog(program.profile, program.profileOnDisk);
         break;
     case kSentMessagesCommand:
-        RunSentMessagesDialog();
+        if (std::optional<SentMessageLink> link = RunSentMessagesDialog())
+            program.continued = std::move(link);
         break;
     case kAboutCommand:
         ShowInfoBox();
@@ -46,11 +47,12 @@ void HandleControl(Program& program, int control) {
     switch (control) {
     case kResetButton:
         ResetCompose();
+        program.continued.reset();
         if (program.draft)
             program.draft->Discard();
         break;
     case kSendButton:
-        if (RunSendAction(program.profile, program.server) && program.draft)
+        if (RunSendAction(program.profile, program.server, program.continued) && program.draft)
             program.draft->Discard();
         break;
     default:
@@ -70,7 +72,7 @@ void StartSession(Program& program) {
         ShowMessageBox("Fehler", UnreadableDraftText(status));
     program.draft->WatchEdits();
     // After the draft, so that "Rest eintragen" replaces its recipients.
-    AnnounceInterruptedSend();
+    program.continued = AnnounceInterruptedSend();
 }
 
 // What the window keeps for the next start when it closes. False when the

@@ -11,9 +11,11 @@
 #include "platform/toolkit.h"
 #include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
+#include "storage/sent_message.h"
 #include "storage/settings_file.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ struct Program {
     ProgramSettings settings; // as the settings file holds them
     SpellingState spelling;
     std::unique_ptr<DraftKeeper> draft; // made by StartProgram
+    // The message the next "Absenden" continues, after "Rest eintragen".
+    std::optional<SentMessageLink> continued;
 };
 
 // Starts the toolkit, loads the profile from the working folder, opens the

@@ -132,8 +132,9 @@ Text DeliveryDetails(const SendOutcome& outcome) {
 // message, who was refused, and the offer to enter the ones worth sending
 // again when there are any. Before any request went out (no connection, the
 // spam limit, a message too long for one request, "Abbrechen" while
-// connecting) the field already holds them all, and no offer is made.
-void ShowServerAnswer(const SendOutcome& outcome, const Text& recipients) {
+// connecting) the field already holds them all, and no offer is made. True
+// when the rest went into the field.
+bool ShowServerAnswer(const SendOutcome& outcome, const Text& recipients) {
     Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
     if (!outcome.advice.empty())
         shown += "\n" + outcome.advice;
@@ -144,15 +145,18 @@ void ShowServerAnswer(const SendOutcome& outcome, const Text& recipients) {
         outcome.replies.empty() ? Text() : RecipientsToSendAgain(outcome, CleanRecipientList(recipients));
     if (rest.empty()) {
         ShowMessageBox(title, shown, DeliveryDetails(outcome));
-        return;
+        return false;
     }
-    if (ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
-        SetText(kRecipientField, rest);
+    if (!ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
+        return false;
+    SetText(kRecipientField, rest);
+    return true;
 }
 
 } // namespace
 
-bool RunSendAction(SenderProfile& profile, const MailServer& server) {
+bool RunSendAction(SenderProfile& profile, const MailServer& server,
+                   std::optional<SentMessageLink>& continued) {
     if (profile.password.empty() || profile.userId.empty()) {
         ShowMessageBox("Fehler", Text(kProfileMissingText));
         return false;
@@ -162,22 +166,30 @@ bool RunSendAction(SenderProfile& profile, const MailServer& server) {
     const Text recipients = GetText(kRecipientField);
     const Text subject = GetText(kSubjectField);
     const Text message = GetText(kMessageArea);
+    // Editing the recipients keeps the link; another subject or text makes
+    // a new message.
+    if (continued && (continued->subject != subject || continued->message != message))
+        continued.reset();
+    const Text follows = continued ? continued->first : Text();
 
     const auto startedAt = std::chrono::system_clock::now();
     SendOutcome outcome;
     Text logProblem;
+    Text number;
     {
         ProgressWindow progress;
         // Written as the send goes, so that a kill midway still leaves a
         // true record, and ended before any box.
         SendRecorder recorder(
             progress, recipients, subject, message, profile.signature,
-            std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count());
+            std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count(), follows);
         outcome = SendMail(profile, profile.userId, profile.password, recipients, subject, message, server,
                            recorder);
         logProblem = recorder.Finish(outcome);
+        number = recorder.Number();
     }
-    ShowServerAnswer(outcome, recipients);
+    if (ShowServerAnswer(outcome, recipients))
+        continued = SentMessageLink{follows.empty() ? number : follows, subject, message};
     if (!logProblem.empty())
         ShowMessageBox("Fehler", logProblem);
     return !outcome.refused && outcome.recipientCount > 0 &&

@@ -8,7 +8,9 @@
 
 #include "mail/mail_server.h"
 #include "storage/sender_profile.h"
+#include "storage/sent_message.h"
 
+#include <optional>
 #include <string_view>
 
 namespace morvane {
@@ -28,6 +30,13 @@ inline constexpr std::string_view kEnterRestButton = "Rest eintragen";
 // Reads recipients, subject and message from the main window; may set the
 // profile's server number to "1" (in memory only). The compose fields keep
 // their contents. True when every recipient confirmed the message.
-bool RunSendAction(SenderProfile& profile, const MailServer& server);
+//
+// `continued` is the message an earlier "Rest eintragen" left to go on
+// with: when subject and message still are that message's, the send is
+// recorded as its follow-up, and the link stays for the next one. Otherwise
+// the send is a new message and the link goes. "Rest eintragen" in the box
+// links the next send to this send's message.
+bool RunSendAction(SenderProfile& profile, const MailServer& server,
+                   std::optional<SentMessageLink>& continued);
 
 } // namespace morvane

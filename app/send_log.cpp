@@ -60,16 +60,17 @@ Text LogSend(const SentRecord& record, const SendOutcome& outcome) {
 }
 
 SendRecorder::SendRecorder(SendObserver& shown, const Text& recipients, const Text& subject,
-                           const Text& message, const Text& signature, std::int64_t sentAt)
+                           const Text& message, const Text& signature, std::int64_t sentAt, Text follows)
     : shown_(shown), recipients_(recipients),
-      record_(RecordOfSend({}, recipients, subject, message, signature, sentAt)) {}
+      record_(RecordOfSend({}, recipients, subject, message, signature, sentAt)),
+      follows_(std::move(follows)) {}
 
 bool SendRecorder::BeforeRecipient(int index, int count, const Text& recipient) {
     if (!shown_.BeforeRecipient(index, count, recipient))
         return false;
     if (!begun_) {
         begun_ = true;
-        opened_ = recording_.Begin(record_);
+        opened_ = recording_.Begin(record_, follows_);
         if (!opened_.saved.ok)
             failure_ = opened_.saved;
     }
@@ -135,7 +136,9 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
     }
     if (!failure_)
         return ProblemText(opened_);
-    SentLogWrite whole = AppendToSentLog(settled);
+    // Under the number the step-by-step record had, so that a follow-up
+    // started from this send's box still finds it.
+    SentLogWrite whole = AppendToSentLog(settled, {recording_.Number(), follows_});
     if (whole.setAsideAs.empty()) {
         whole.setAsideAs = opened_.setAsideAs;
         whole.setAsideBecause = opened_.setAsideBecause;
@@ -143,15 +146,16 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
     return ProblemText(whole);
 }
 
-void AnnounceInterruptedSend() {
+std::optional<SentMessageLink> AnnounceInterruptedSend() {
     // Loading the whole log would hold up every start for a box that
     // almost never shows.
     if (!MayHoldUnfinishedSend())
-        return;
+        return std::nullopt;
     const SentLogLoad log = LoadSentLog();
     if (log.unfinished.empty())
-        return;
+        return std::nullopt;
     const SentRecord& record = log.records[log.unfinished.back()];
+    const SentLink& link = log.links[log.unfinished.back()];
     const Text text = "Die letzte Sendung wurde unterbrochen: an " + std::to_string(DeliveredCount(record)) +
                       " von " + std::to_string(record.recipients.size()) + " Empf\xE4" + "ngern zugestellt.";
     Text details = "Betreff: " + ShownLine(record.subject) + "\n";
@@ -159,15 +163,20 @@ void AnnounceInterruptedSend() {
         details += ShownLine(RecipientText(recipient)) + ": " + ShownLine(OutcomeText(recipient)) + "\n";
     const Text rest = RestRecipients(record);
     const Text title = "Sendung unterbrochen";
-    if (rest.empty())
+    std::optional<SentMessageLink> continued;
+    if (rest.empty()) {
         ShowMessageBox(title, text, details);
-    else if (ShowMessageBoxWithChoice(title, text, details, Text(kEnterRestButton)))
+    } else if (ShowMessageBoxWithChoice(title, text, details, Text(kEnterRestButton))) {
         SetText(kRecipientField, rest);
+        continued = SentMessageLink{link.follows.empty() ? link.number : link.follows, record.subject,
+                                    record.message};
+    }
     if (const SaveResult closed = CloseUnfinishedSends(); !closed.ok)
         ShowMessageBox("Fehler", "Die unterbrochene Sendung bleibt in " + Text(kSentLogFileName) +
                                      " als unterbrochen vermerkt und wird beim n\xE4"
                                      "chsten Start wieder gemeldet.\n" +
                                      closed.reason);
+    return continued;
 }
 
 } // namespace morvane

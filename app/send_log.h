@@ -5,6 +5,7 @@
 
 #include "mail/send_mail.h"
 #include "storage/sent_log.h"
+#include "storage/sent_message.h"
 #include "storage/sent_record.h"
 
 #include <cstdint>
@@ -33,11 +34,12 @@ Text LogSend(const SentRecord& record, const SendOutcome& outcome);
 //
 // A send that makes no request leaves no record. A step that fails (a full
 // disk) takes back what the send had written, and Finish tries the record
-// once more whole.
+// once more whole, with the same number. A follow-up names the first send
+// of the message it continues in `follows` (else empty).
 class SendRecorder final : public SendObserver {
   public:
     SendRecorder(SendObserver& shown, const Text& recipients, const Text& subject, const Text& message,
-                 const Text& signature, std::int64_t sentAt);
+                 const Text& signature, std::int64_t sentAt, Text follows = {});
 
     bool BeforeRecipient(int index, int count, const Text& recipient) override;
     void BetweenRecipients() override;
@@ -48,6 +50,10 @@ class SendRecorder final : public SendObserver {
     // went well; else the text of a "Fehler" box, as LogSend gives it.
     Text Finish(const SendOutcome& outcome);
 
+    // The send's number in the log, which a follow-up of it names; empty
+    // until the first request is about to go out.
+    const Text& Number() const { return recording_.Number(); }
+
   private:
     void Note(std::size_t index, const SentRecipient& recipient);
     void Fail(const SaveResult& failure);
@@ -55,6 +61,7 @@ class SendRecorder final : public SendObserver {
     SendObserver& shown_;
     const Text recipients_;
     SentRecord record_; // the whole list, each recipient as recorded so far
+    const Text follows_;
     SentLogRecording recording_;
     bool begun_ = false;
     SentLogWrite opened_; // what Begin reported: an old file moved aside
@@ -63,8 +70,9 @@ class SendRecorder final : public SendObserver {
 
 // On start: when the log holds a send that never ended, says how far it got
 // ("an 4 von 6 Empfängern zugestellt") and offers "Rest eintragen", which
-// puts the recipients not confirmed into the recipient field. Then marks the
-// send as told, so that the next start does not tell it again.
-void AnnounceInterruptedSend();
+// puts the recipients not confirmed into the recipient field; the next send
+// then continues that send's message, which is returned. Then marks the send
+// as told, so that the next start does not tell it again.
+std::optional<SentMessageLink> AnnounceInterruptedSend();
 
 } // namespace morvane

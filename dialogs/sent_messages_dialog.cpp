@@ -27,21 +27,27 @@ void BuildControls() {
     CreateLabel(kSentMessagesDialog, kSentMessageLabel, {300, 207, 290, 15}, "Nachricht:");
     CreateTextArea(kSentMessagesDialog, kSentMessageArea, {295, 225, 305, 195}, "");
     SetReadOnly(kSentMessageArea, true);
-    CreateButton(kSentMessagesDialog, kSentRestButton, {10, 430, 120, 20}, "Rest eintragen");
-    CreateButton(kSentMessagesDialog, kAsNewMessageButton, {140, 430, 140, 20}, "Als neue Nachricht");
-    CreateButton(kSentMessagesDialog, kSentCloseButton, {510, 430, 80, 20},
+    CreateButton(kSentMessagesDialog, kSentRestButton, {10, 530, 120, 20}, "Rest eintragen");
+    CreateButton(kSentMessagesDialog, kAsNewMessageButton, {140, 530, 140, 20}, "Als neue Nachricht");
+    CreateButton(kSentMessagesDialog, kSentCloseButton, {510, 530, 80, 20},
                  "Schlie\xDF"
                  "en");
+    CreateLabel(kSentMessagesDialog, kSentAttemptsLabel, {10, 427, 280, 15}, "Versuche:");
+    CreateTable(kSentMessagesDialog, kSentAttemptTable, {0, 445, 290, 75}, "Gesendet am", 115,
+                kFullRowSelect);
+    AddTableColumn(kSentAttemptTable, kAttemptDeliveredColumn, "Zugestellt", 160);
 
     SetLabelBuddy(kSentSearchLabel, kSentSearchField);
     SetLabelBuddy(kSentRecipientsLabel, kSentRecipientTable);
     SetLabelBuddy(kSentMessageLabel, kSentMessageArea);
+    SetLabelBuddy(kSentAttemptsLabel, kSentAttemptTable);
     SetAccessibleName(kSentTable, "Gesendete Nachrichten");
     SetAccessibleName(kSentRecipientTable, "Empf\xE4nger");
     SetAccessibleName(kSentRestButton, "Rest eintragen");
     SetAccessibleName(kAsNewMessageButton, "Als neue Nachricht");
     SetAccessibleName(kSentCloseButton, "Schlie\xDF"
                                         "en");
+    SetAccessibleName(kSentAttemptTable, "Versuche");
 }
 
 void ClearTable(int table) {
@@ -50,30 +56,41 @@ void ClearTable(int table) {
     RemoveTableRows(table, rows);
 }
 
-// The sends of the log, newest first, and the ones the search keeps.
+// Subject, text and every recipient of every send of the message.
+Text SearchableText(const SentMessage& message) {
+    Text text;
+    for (const SentRecord& send : message.sends)
+        text += SearchableText(send) + "\n";
+    return text;
+}
+
+// The messages of the log, newest first, and the ones the search keeps.
 class SentList {
   public:
-    explicit SentList(std::vector<SentRecord> oldestFirst) : records_(std::move(oldestFirst)) {
-        std::reverse(records_.begin(), records_.end());
+    SentList(std::vector<SentRecord> oldestFirst, const std::vector<SentLink>& links)
+        : messages_(GroupSentMessages(std::move(oldestFirst), links)) {
+        std::reverse(messages_.begin(), messages_.end());
     }
 
-    // Fills the table with the sends that hold the search text and selects
-    // the newest of them.
+    // Fills the table with the messages that hold the search text and
+    // selects the newest of them.
     void Show(const Text& search) {
         search_ = search;
         const Text folded = FoldCase(search);
         if (!folded.empty() && searchable_.empty()) {
-            searchable_.reserve(records_.size());
-            for (const SentRecord& record : records_)
-                searchable_.push_back(SearchableText(record));
+            searchable_.reserve(messages_.size());
+            for (const SentMessage& message : messages_)
+                searchable_.push_back(SearchableText(message));
         }
         ClearTable(kSentTable);
         shown_.clear();
-        for (std::size_t i = 0; i < records_.size(); ++i) {
+        for (std::size_t i = 0; i < messages_.size(); ++i) {
             if (!folded.empty() && !Finds(searchable_[i], folded))
                 continue;
             shown_.push_back(i);
-            Text cells[] = {SentAtText(records_[i].sentAt), records_[i].subject, DeliveredText(records_[i])};
+            const SentMessage& message = messages_[i];
+            Text cells[] = {SentAtText(message.sends.back().sentAt), message.combined.subject,
+                            DeliveredText(message.combined)};
             AddTableRowCells(kSentTable, cells);
         }
         SelectTableRow(kSentTable, shown_.empty() ? -1 : 0);
@@ -82,37 +99,42 @@ class SentList {
 
     const Text& Search() const { return search_; }
 
-    // The send of the selected row; null when none is selected.
-    const SentRecord* Selected() const {
+    // The message of the selected row; null when none is selected.
+    const SentMessage* Selected() const {
         const int row = SelectedTableRow(kSentTable);
-        return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? &records_[shown_[row]] : nullptr;
+        return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? &messages_[shown_[row]] : nullptr;
     }
 
-    // Recipients and message of the selected send, and the buttons that
-    // can act on it.
+    // Recipients, text and sends of the selected message, and the buttons
+    // that can act on it.
     void ShowSelected() {
-        const SentRecord* record = Selected();
-        if (record == detailsOf_ && record)
+        const SentMessage* message = Selected();
+        if (message == detailsOf_ && message)
             return;
-        detailsOf_ = record;
+        detailsOf_ = message;
         ClearTable(kSentRecipientTable);
-        if (record) {
-            for (const SentRecipient& recipient : record->recipients) {
+        ClearTable(kSentAttemptTable);
+        if (message) {
+            for (const SentRecipient& recipient : message->combined.recipients) {
                 Text cells[] = {RecipientText(recipient), OutcomeText(recipient)};
                 AddTableRowCells(kSentRecipientTable, cells);
             }
+            for (const SentRecord& send : message->sends) {
+                Text cells[] = {SentAtText(send.sentAt), DeliveredText(send)};
+                AddTableRowCells(kSentAttemptTable, cells);
+            }
         }
-        SetText(kSentMessageArea, record ? SentMessageText(*record) : Text());
-        EnableControl(kSentRestButton, record && !RestRecipients(*record).empty());
-        EnableControl(kAsNewMessageButton, record != nullptr);
+        SetText(kSentMessageArea, message ? SentMessageText(message->combined) : Text());
+        EnableControl(kSentRestButton, message && !RestRecipients(message->combined).empty());
+        EnableControl(kAsNewMessageButton, message != nullptr);
     }
 
   private:
-    std::vector<SentRecord> records_; // newest first
-    std::vector<Text> searchable_;    // per record, made at the first search
-    std::vector<std::size_t> shown_;  // table row -> record
+    std::vector<SentMessage> messages_; // newest first
+    std::vector<Text> searchable_;      // per message, made at the first search
+    std::vector<std::size_t> shown_;    // table row -> message
     Text search_;
-    const SentRecord* detailsOf_ = nullptr;
+    const SentMessage* detailsOf_ = nullptr;
 };
 
 // True when the subject and message went into the main window.
@@ -145,19 +167,20 @@ bool ReportUnusableLog(SentLogState state) {
 
 } // namespace
 
-void RunSentMessagesDialog() {
+std::optional<SentMessageLink> RunSentMessagesDialog() {
     SentLogLoad loaded = LoadSentLog();
     if (ReportUnusableLog(loaded.state))
-        return;
-    if (!OpenWindow(kSentMessagesDialog, {0, 0, 600, 460}, "Gesendete Nachrichten",
+        return std::nullopt;
+    if (!OpenWindow(kSentMessagesDialog, {0, 0, 600, 560}, "Gesendete Nachrichten",
                     kTitleBar | kCloseBox | kCentred, kMainWindow))
-        return;
+        return std::nullopt;
     KeepOnTop(kSentMessagesDialog);
     BuildControls();
-    SentList sends(std::move(loaded.records));
+    SentList sends(std::move(loaded.records), loaded.links);
     sends.Show({});
     SetFocus(kSentSearchField);
 
+    std::optional<SentMessageLink> continued;
     bool open = true;
     while (open) {
         const Event event = WaitDialogEvent(kSentMessagesDialog);
@@ -172,14 +195,19 @@ void RunSentMessagesDialog() {
             sends.ShowSelected();
             break;
         case kSentRestButton:
-            if (const SentRecord* record = sends.Selected()) {
-                SetText(kRecipientField, RestRecipients(*record));
+            if (const SentMessage* message = sends.Selected()) {
+                const SentRecord& whole = message->combined;
+                SetText(kRecipientField, RestRecipients(whole));
+                // A message written before follow-ups were recorded has no
+                // number to name: its next send stands on its own.
+                if (!message->number.empty())
+                    continued = SentMessageLink{message->number, whole.subject, whole.message};
                 open = false;
             }
             break;
         case kAsNewMessageButton:
-            if (const SentRecord* record = sends.Selected())
-                open = !PutAsNewMessage(*record);
+            if (const SentMessage* message = sends.Selected())
+                open = !PutAsNewMessage(message->combined);
             break;
         case kSentCloseButton:
             open = false;
@@ -191,6 +219,7 @@ void RunSentMessagesDialog() {
 
     CloseWindow(kSentMessagesDialog);
     ActivateWindow(kMainWindow);
+    return continued;
 }
 
 } // namespace morvane

@@ -185,6 +185,18 @@ bool TakeTexts(FieldReader& fields, SentRecord& record) {
     return true;
 }
 
+// A field that may be left out and holds a send's number when it is there.
+// False when it is there but malformed.
+bool TakeOptionalNumber(FieldReader& fields, std::string_view name, Text& number) {
+    if (fields.PeekName() != name)
+        return true;
+    const auto value = fields.Take(name);
+    if (!value || !IsSendNumber(*value))
+        return false;
+    number = Text(*value);
+    return true;
+}
+
 // ergebnis and, for "abgelehnt", antwort.
 std::optional<SentRecipient> TakeOutcome(FieldReader& fields) {
     const auto word = fields.Take("ergebnis");
@@ -207,6 +219,7 @@ struct Entry {
     EntryKind kind = EntryKind::Whole;
     Text number;           // the send's number; empty for Whole
     SentRecord record;     // Whole and Opening
+    SentLink link;         // Whole and Opening
     std::size_t index = 0; // Outcome: the recipient's place in the list
     SentRecipient outcome; // Outcome; the name is in the opening entry
 };
@@ -216,7 +229,8 @@ std::optional<Entry> ParseEntry(std::string_view payload) {
     Entry entry;
     const std::string_view kind = fields.PeekName();
     if (kind == "zeit") {
-        if (!TakeTexts(fields, entry.record))
+        if (!TakeTexts(fields, entry.record) || !TakeOptionalNumber(fields, "sendung", entry.link.number) ||
+            !TakeOptionalNumber(fields, "folgt", entry.link.follows))
             return std::nullopt;
         while (!fields.AtEnd()) {
             const auto name = fields.Take("an");
@@ -234,7 +248,8 @@ std::optional<Entry> ParseEntry(std::string_view payload) {
     entry.number = Text(*number);
     if (kind == "beginn") {
         entry.kind = EntryKind::Opening;
-        if (!TakeTexts(fields, entry.record))
+        entry.link.number = entry.number;
+        if (!TakeTexts(fields, entry.record) || !TakeOptionalNumber(fields, "folgt", entry.link.follows))
             return std::nullopt;
         while (!fields.AtEnd()) {
             const auto name = fields.Take("an");
@@ -269,6 +284,7 @@ struct Send {
     std::vector<std::size_t> frames; // its entries, places in Scan::frames
     bool open = false;               // opened, and no "ende" yet
     Text number;                     // empty for a whole entry
+    SentLink link;
     // Of an open send: the recipient after the last one with an outcome,
     // whose request may have been out when the send was cut short.
     std::optional<std::size_t> inFlight;
@@ -305,7 +321,12 @@ Scan ScanLog(std::string_view bytes) {
             const bool opening = entry->kind == EntryKind::Opening;
             if (opening)
                 byNumber[entry->number] = scan.sends.size();
-            scan.sends.push_back({std::move(entry->record), {i}, opening, std::move(entry->number), {}});
+            scan.sends.push_back({std::move(entry->record),
+                                  {i},
+                                  opening,
+                                  std::move(entry->number),
+                                  std::move(entry->link),
+                                  {}});
             continue;
         }
         const auto found = byNumber.find(entry->number);
@@ -407,10 +428,12 @@ void AppendOutcome(Text& payload, const SentRecipient& recipient) {
         AppendField(payload, "antwort", recipient.serverLine);
 }
 
-Text OpeningEntry(const Text& number, const SentRecord& record) {
+Text OpeningEntry(const Text& number, const SentRecord& record, const Text& follows) {
     Text payload;
     AppendField(payload, "beginn", number);
     AppendTexts(payload, record);
+    if (!follows.empty())
+        AppendField(payload, "folgt", follows);
     for (const SentRecipient& recipient : record.recipients)
         AppendField(payload, "an", recipient.name);
     return Framed(payload);
@@ -607,9 +630,13 @@ SaveResult AppendEntry(int fd, std::string_view entry) {
 
 } // namespace
 
-Text SentLogEntry(const SentRecord& record) {
+Text SentLogEntry(const SentRecord& record, const SentLink& link) {
     Text payload;
     AppendTexts(payload, record);
+    if (!link.number.empty())
+        AppendField(payload, "sendung", link.number);
+    if (!link.follows.empty())
+        AppendField(payload, "folgt", link.follows);
     for (const SentRecipient& recipient : record.recipients) {
         AppendField(payload, "an", recipient.name);
         AppendOutcome(payload, recipient);
@@ -630,21 +657,22 @@ std::vector<SentRecord> ParseSentLog(std::string_view bytes) {
 SentLogLoad LoadSentLog() {
     const ReadLog log = Read();
     if (log.state != SentLogState::Read)
-        return {log.state, {}, {}};
+        return {log.state, {}, {}, {}};
     Scan scan = ScanLog(log.bytes);
-    SentLogLoad load{SentLogState::Read, {}, {}};
+    SentLogLoad load{SentLogState::Read, {}, {}, {}};
     const std::size_t skipped =
         scan.sends.size() > kMaxSentLogEntries ? scan.sends.size() - kMaxSentLogEntries : 0;
     for (std::size_t i = skipped; i < scan.sends.size(); ++i) {
         if (scan.sends[i].open)
             load.unfinished.push_back(load.records.size());
         load.records.push_back(std::move(scan.sends[i].record));
+        load.links.push_back(std::move(scan.sends[i].link));
     }
     return load;
 }
 
-SentLogWrite AppendToSentLog(const SentRecord& record) {
-    const Text entry = SentLogEntry(record);
+SentLogWrite AppendToSentLog(const SentRecord& record, const SentLink& link) {
+    const Text entry = SentLogEntry(record, link);
     if (entry.size() > kMaxSentLogBytes)
         return {{false, kTooLargeText}, {}, SentLogState::Read};
     Prepared prepared = PrepareForSend(entry.size(), entry);
@@ -668,10 +696,10 @@ void SentLogRecording::CloseFile() {
     fd_ = -1;
 }
 
-SentLogWrite SentLogRecording::Begin(const SentRecord& record) {
+SentLogWrite SentLogRecording::Begin(const SentRecord& record, const Text& follows) {
     CloseFile();
     number_ = std::to_string(QRandomGenerator::system()->generate64());
-    const Text entry = OpeningEntry(number_, record);
+    const Text entry = OpeningEntry(number_, record, follows);
     const std::size_t need = entry.size() + record.recipients.size() * 2 * kOutcomeRoom + kEndRoom;
     if (need > kMaxSentLogBytes)
         return {{false, kTooLargeText}, {}, SentLogState::Read};

@@ -16,11 +16,14 @@
 //            1970 UTC, decimal), betreff, nachricht, signatur, then per
 //            recipient an (the name), ergebnis (one of the words of
 //            OutcomeWord) and, for "abgelehnt" only, antwort (the server's
-//            line).
+//            line). Between signatur and the first an, a send written whole
+//            by this version may hold sendung (its number) and folgt (below).
 //   beginn   A send opens, before its first request: beginn (the send's
 //            number, decimal, which its later entries repeat), zeit,
-//            betreff, nachricht, signatur, then an (the name) for every
-//            recipient of the list. Every recipient starts "nicht gesendet".
+//            betreff, nachricht, signatur, folgt (only for a follow-up: the
+//            number of the first send of the message it continues), then an
+//            (the name) for every recipient of the list. Every recipient
+//            starts "nicht gesendet".
 //   sendung  One recipient's outcome, written as soon as its reply is read:
 //            sendung (the send's number), nummer (the recipient's place in
 //            the list, from 0), ergebnis and, for "abgelehnt", antwort. The
@@ -36,6 +39,13 @@
 // CloseUnfinishedSends adds one. Entries of a send whose "beginn" is missing
 // belong to nothing and are skipped. One write per recipient, and one sync
 // per send, keep the record's cost small beside the exchange itself.
+//
+// A message and its follow-ups are separate sends here, each counted on its
+// own against the bounds below; GroupSentMessages puts them together. Sends
+// written before follow-ups were recorded have no folgt: each stands as a
+// message of its own. (Versions before follow-ups take an entry with folgt
+// or sendung for a damaged one: they skip it, and their rewrites leave it
+// out.)
 //
 // An entry is whole or absent: one that a kill or a power cut tore, or bytes
 // that got garbled or were appended by hand, fail the length, the checksum or
@@ -84,8 +94,9 @@ inline constexpr std::size_t kMaxSentLogEntries = 1000;
 inline constexpr std::size_t kKeptSentLogBytes = kMaxSentLogBytes / 10 * 9;
 inline constexpr std::size_t kKeptSentLogEntries = kMaxSentLogEntries / 10 * 9;
 
-// One whole entry for the record ("zeit" first): header and payload.
-Text SentLogEntry(const SentRecord& record);
+// One whole entry for the record ("zeit" first): header and payload. The
+// link's fields are written when they are not empty.
+Text SentLogEntry(const SentRecord& record, const SentLink& link = {});
 
 // Every send of the bytes, oldest first, put together from its entries;
 // whatever is not a whole entry is skipped. At most the newest
@@ -102,6 +113,7 @@ enum class SentLogState {
 struct SentLogLoad {
     SentLogState state = SentLogState::Missing;
     std::vector<SentRecord> records; // oldest first
+    std::vector<SentLink> links;     // one per record: its number and the send it follows
     // Places in `records` of the sends that opened but never ended: the
     // program was killed or crashed while sending.
     std::vector<std::size_t> unfinished;
@@ -120,7 +132,7 @@ struct SentLogWrite {
 // Adds the record as the newest entry. A failure (the folder cannot be
 // written, the disk is full) says why and leaves every earlier entry as it
 // was; an entry larger than kMaxSentLogBytes alone is refused.
-[[nodiscard]] SentLogWrite AppendToSentLog(const SentRecord& record);
+[[nodiscard]] SentLogWrite AppendToSentLog(const SentRecord& record, const SentLink& link = {});
 
 // A send recorded as it goes: Begin before its first request, Note for each
 // recipient's outcome, End when it is over. Each step is one append; a step
@@ -134,11 +146,12 @@ class SentLogRecording {
     SentLogRecording(const SentLogRecording&) = delete;
     SentLogRecording& operator=(const SentLogRecording&) = delete;
 
-    // Opens the send with the record's time, texts and recipient names (their
-    // outcomes are not looked at: all start "nicht gesendet"). Makes room
+    // Opens the send with the record's time, texts, recipient names (their
+    // outcomes are not looked at: all start "nicht gesendet") and the
+    // message it follows; its own number is made here. Makes room
     // within the bounds first, and moves an unusable file aside, as
     // AppendToSentLog does. On failure nothing is recorded.
-    [[nodiscard]] SentLogWrite Begin(const SentRecord& record);
+    [[nodiscard]] SentLogWrite Begin(const SentRecord& record, const Text& follows = {});
     // The outcome of recipient `index` of the opened send; its name is not
     // looked at.
     [[nodiscard]] SaveResult Note(std::size_t index, const SentRecipient& outcome);
@@ -149,6 +162,9 @@ class SentLogRecording {
     void Withdraw();
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The number Begin gave the send, which its follow-ups name; empty
+    // before Begin.
+    const Text& Number() const { return number_; }
 
   private:
     void CloseFile();

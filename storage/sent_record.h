@@ -1,5 +1,5 @@
-// One send as the log of sent messages keeps it: when, what, and what became
-// of every recipient of the list.
+// One send as the log of sent messages keeps it: when, what, what became of
+// every recipient of the list, and which message it belongs to.
 #pragma once
 
 #include "platform/text_operations.h"
@@ -40,6 +40,18 @@ struct SentRecord {
     std::vector<SentRecipient> recipients; // the whole list, in order
 
     friend bool operator==(const SentRecord&, const SentRecord&) = default;
+};
+
+// Where a send stands among the messages the user wrote.
+struct SentLink {
+    // The send's number in the log, which its entries and its follow-ups
+    // name; empty for a send that earlier versions wrote whole.
+    Text number;
+    // The number of the first send of the message this send continues (it
+    // was started from "Rest eintragen"); empty for a message's first send.
+    Text follows;
+
+    friend bool operator==(const SentLink&, const SentLink&) = default;
 };
 
 int DeliveredCount(const SentRecord& record);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -201,6 +202,121 @@ TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
     EXPECT_EQ(GetText(kRecipientField), fromTheBox);
 }
 
+// The reported story, smaller: a message takes three sends, the first
+// answered with OK, the next two started from "Rest eintragen" (the dialog's,
+// then the box's). The log links the follow-ups to the first send, and the
+// dialog shows one message whose rest is only the ones who still lack it.
+TEST_F(SentLogAppTest, FollowUpsJoinTheirMessageInTheLogAndTheDialog) {
+    // Sends go to anna, bert, carl, dora; then bert, dora; then dora.
+    ScriptedHttpServer server([](int i) {
+        return ScriptedReply{
+            {i == 1 || i == 3 || i == 5 ? ContentLengthReply("Empf\xE4nger unbekannt") : Success()}};
+    });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    Compose("anna;bert;carl;dora", "Kriegsrat", "Heute Abend");
+    {
+        MessageBoxWatcher boxes; // OK: no rest taken from this box
+        PressSend();
+    }
+    test::RunLater([] {
+        EXPECT_EQ(TableRowCount(kSentTable), 1);
+        EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "2 von 4");
+        test::ClickControl(kSentRestButton);
+    });
+    Command(kSentMessagesCommand);
+    ASSERT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    ASSERT_EQ(GetText(kRecipientField), "bert;dora;");
+    ASSERT_TRUE(Pump());
+    {
+        MessageBoxWatcher boxes("Rest eintragen");
+        PressSend();
+    }
+    ASSERT_EQ(GetText(kRecipientField), "dora;");
+    // The dialog's message: both sends, and only dora left.
+    test::RunLater([] {
+        EXPECT_EQ(TableRowCount(kSentTable), 1);
+        EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "3 von 4");
+        EXPECT_EQ(TableRowCount(kSentAttemptTable), 2);
+        test::ClickControl(kSentCloseButton);
+    });
+    Command(kSentMessagesCommand);
+    ASSERT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    {
+        MessageBoxWatcher boxes;
+        PressSend();
+    }
+
+    const SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 3u);
+    const Text first = loaded.links[0].number;
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(loaded.links[0].follows.empty());
+    EXPECT_EQ(loaded.links[1].follows, first);
+    EXPECT_EQ(loaded.links[2].follows, first);
+    EXPECT_EQ(Outcomes(loaded.records[2]), std::vector<std::string>{"dora=zugestellt"});
+
+    test::RunLater([] {
+        EXPECT_EQ(TableRowCount(kSentTable), 1);
+        EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "4 von 4");
+        EXPECT_EQ(TableRowCount(kSentAttemptTable), 3);
+        EXPECT_FALSE(IsControlEnabled(kSentRestButton));
+        test::ClickControl(kSentCloseButton);
+    });
+    Command(kSentMessagesCommand);
+    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+}
+
+// After "Rest eintragen", the next send continues the message as long as
+// subject and message are that message's; names may be added. Another
+// subject or text, or "Rücksetzen", makes it a new message.
+TEST_F(SentLogAppTest, AFollowUpIsANewMessageOnceSubjectOrTextChange) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool continues;
+    } cases[] = {
+        {"a name added", [] { test::TypeInto(kRecipientField, "erik;"); }, true},
+        {"another subject", [] { test::TypeInto(kSubjectField, "!"); }, false},
+        {"another text", [] { test::TypeInto(kMessageArea, "!"); }, false},
+        {"Ruecksetzen",
+         [this] {
+             test::ClickControl(kResetButton);
+             ASSERT_TRUE(Pump());
+             test::TypeInto(kRecipientField, "unbekannt;");
+             test::TypeInto(kSubjectField, "Kriegsrat");
+             test::TypeInto(kMessageArea, "Heute Abend");
+         },
+         false},
+    };
+    PhpWebServer web; // refuses "unbekannt" by name
+    ASSERT_TRUE(web.Running()) << web.Error();
+    program.server = LoopbackMailServer(web.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    for (const auto& c : cases) {
+        std::filesystem::remove(std::string(kSentLogFileName));
+        SetText(kRecipientField, "anna;unbekannt");
+        SetText(kSubjectField, "Kriegsrat");
+        SetText(kMessageArea, "Heute Abend");
+        ASSERT_TRUE(Pump());
+        {
+            MessageBoxWatcher boxes("Rest eintragen");
+            PressSend();
+        }
+        ASSERT_EQ(GetText(kRecipientField), "unbekannt;") << c.name;
+        c.change();
+        ASSERT_TRUE(Pump());
+        {
+            MessageBoxWatcher boxes;
+            PressSend();
+        }
+        const SentLogLoad loaded = LoadSentLog();
+        ASSERT_EQ(loaded.links.size(), 2u) << c.name;
+        EXPECT_EQ(loaded.links[1].follows, c.continues ? loaded.links[0].number : Text()) << c.name;
+        EXPECT_EQ(web.TakeRequests().size(), c.continues ? 4u : 3u) << c.name;
+    }
+}
+
 // A send that a kill cut short (its record has no end) is told on the next
 // start, once; "Rest eintragen" replaces the restored draft's recipients with
 // the ones that got no request, never the ones already served nor the one
@@ -227,6 +343,10 @@ TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
         EXPECT_TRUE(boxes.seen()[0].buttons.contains("Rest eintragen"));
     }
     EXPECT_EQ(GetText(kRecipientField), "p5;");
+    // The next send continues the interrupted one's message.
+    ASSERT_TRUE(program.continued);
+    EXPECT_EQ(*program.continued, (SentMessageLink{LoadSentLog().links.at(0).number, "Betreff", "Text"}));
+    EXPECT_FALSE(program.continued->first.empty());
 
     MessageBoxWatcher boxes;
     CloseAndStartAgain();

@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "dialogs/sent_messages_dialog.h"
+#include "dialogs/sent_record_texts.h"
 #include "storage/sent_log.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QTreeView>
 
 #include <filesystem>
+#include <optional>
 
 namespace morvane {
 namespace {
@@ -70,7 +72,7 @@ TEST_F(SentMessagesDialogTest, ShowsItsControlsAsDescribed) {
     Script script({
         [] {
             test::ExpectDialogLayout(
-                kSentMessagesDialog, "Gesendete Nachrichten", {600, 460},
+                kSentMessagesDialog, "Gesendete Nachrichten", {600, 560},
                 {
                     {kSentSearchLabel, {10, 8, 60, 15}, "Suchen:", false},
                     {kSentSearchField, {70, 5, 520, 20}, "Suchen:", true},
@@ -79,9 +81,11 @@ TEST_F(SentMessagesDialogTest, ShowsItsControlsAsDescribed) {
                     {kSentRecipientTable, {0, 225, 290, 195}, "Empfänger", true},
                     {kSentMessageLabel, {300, 207, 290, 15}, "Nachricht:", false},
                     {kSentMessageArea, {295, 225, 305, 195}, "Nachricht:", true},
-                    {kSentRestButton, {10, 430, 120, 20}, "Rest eintragen", true},
-                    {kAsNewMessageButton, {140, 430, 140, 20}, "Als neue Nachricht", true},
-                    {kSentCloseButton, {510, 430, 80, 20}, "Schließen", true},
+                    {kSentRestButton, {10, 530, 120, 20}, "Rest eintragen", true},
+                    {kAsNewMessageButton, {140, 530, 140, 20}, "Als neue Nachricht", true},
+                    {kSentCloseButton, {510, 530, 80, 20}, "Schließen", true},
+                    {kSentAttemptsLabel, {10, 427, 280, 15}, "Versuche:", false},
+                    {kSentAttemptTable, {0, 445, 290, 75}, "Versuche", true},
                 },
                 /*closeBox=*/true);
             QTreeView* table = test::TableWidget(kSentTable);
@@ -89,6 +93,12 @@ TEST_F(SentMessagesDialogTest, ShowsItsControlsAsDescribed) {
             const char* titles[] = {"Gesendet am", "Betreff", "Zugestellt"};
             for (int column = 0; column < 3; ++column)
                 EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
+            QTreeView* attempts = test::TableWidget(kSentAttemptTable);
+            ASSERT_NE(attempts, nullptr);
+            EXPECT_EQ(attempts->model()->headerData(kAttemptAtColumn, Qt::Horizontal).toString(),
+                      "Gesendet am");
+            EXPECT_EQ(attempts->model()->headerData(kAttemptDeliveredColumn, Qt::Horizontal).toString(),
+                      "Zugestellt");
             EXPECT_TRUE(ControlWidget(kSentSearchField)->hasFocus());
         },
         [] { ClickControl(kSentCloseButton); },
@@ -177,12 +187,74 @@ TEST_F(SentMessagesDialogTest, RestEntersTheRecipientsNotConfirmedInPlaceOfTheFi
             ClickControl(kSentRestButton);
         },
     });
-    RunSentMessagesDialog();
+    const std::optional<SentMessageLink> continued = RunSentMessagesDialog();
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
     // carl got no request and comes before bert, who was refused.
     EXPECT_EQ(GetText(kRecipientField), "carl;bert;");
     EXPECT_EQ(GetText(kSubjectField), "anderes");
+    // Written whole by an earlier version, the send has no number that a
+    // follow-up could name.
+    EXPECT_FALSE(continued);
+}
+
+// A message that took two sends, with another message between them: one row,
+// placed by its latest send, with what became of each recipient over both,
+// the sends under "Versuche", and a rest of only those who still lack it.
+TEST_F(SentMessagesDialogTest, AFollowUpJoinsItsMessage) {
+    const SentRecord first{1767484800,
+                           "Kriegsrat",
+                           "Heute Abend",
+                           "",
+                           {{"anna", O::Delivered, ""},
+                            {"bert", O::Refused, "Nein"},
+                            {"carl", O::NotSent, ""},
+                            {"dora", O::NotSent, ""}}};
+    const SentRecord between{1767488400, "Zwischendurch", "Kurz", "", {{"anna", O::Delivered, ""}}};
+    // Started from "Rest eintragen", with a name added by hand.
+    const SentRecord followUp{1767492000,
+                              "Kriegsrat",
+                              "Heute Abend",
+                              "",
+                              {{"carl", O::Delivered, ""},
+                               {"dora", O::Refused, "Sperre"},
+                               {"ida", O::Unknown, ""},
+                               {"bert", O::NotSent, ""}}};
+    ASSERT_TRUE(AppendToSentLog(first, {"5", ""}).saved.ok);
+    ASSERT_TRUE(AppendToSentLog(between, {"6", ""}).saved.ok);
+    ASSERT_TRUE(AppendToSentLog(followUp, {"7", "5"}).saved.ok);
+    SetText(kRecipientField, "zoe;");
+    Script script({
+        [&] {
+            EXPECT_EQ(ShownSubjects(), (std::vector<std::string>{"Kriegsrat", "Zwischendurch", "Rundbrief",
+                                                                 "Angriff", "Treffen am Freitag"}));
+            EXPECT_EQ(TableCell(kSentTable, 0, kSentAtColumn), SentAtText(followUp.sentAt));
+            EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "2 von 5");
+            EXPECT_EQ(
+                ShownRecipients(),
+                (std::vector<std::string>{"anna - zugestellt", "bert - abgelehnt: Nein", "carl - zugestellt",
+                                          "dora - abgelehnt: Sperre", "ida - unbekannt"}));
+            ASSERT_EQ(TableRowCount(kSentAttemptTable), 2);
+            EXPECT_EQ(TableCell(kSentAttemptTable, 0, kAttemptAtColumn), SentAtText(first.sentAt));
+            EXPECT_EQ(TableCell(kSentAttemptTable, 0, kAttemptDeliveredColumn), "1 von 4");
+            EXPECT_EQ(TableCell(kSentAttemptTable, 1, kAttemptAtColumn), SentAtText(followUp.sentAt));
+            EXPECT_EQ(TableCell(kSentAttemptTable, 1, kAttemptDeliveredColumn), "1 von 4");
+            EXPECT_EQ(GetText(kSentMessageArea), "Heute Abend");
+            // A name only the follow-up had finds the message.
+            test::TypeInto(kSentSearchField, "ida");
+        },
+        [] {
+            EXPECT_EQ(ShownSubjects(), std::vector<std::string>{"Kriegsrat"});
+            test::ClickRow(kSentTable, 0);
+            ClickControl(kSentRestButton);
+        },
+    });
+    const std::optional<SentMessageLink> continued = RunSentMessagesDialog();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    // Not carl, whom the follow-up reached, nor ida, who may have it.
+    EXPECT_EQ(GetText(kRecipientField), "bert;dora;");
+    EXPECT_EQ(continued, (SentMessageLink{"5", "Kriegsrat", "Heute Abend"}));
 }
 
 // "Als neue Nachricht" asks before it replaces what the main window holds.

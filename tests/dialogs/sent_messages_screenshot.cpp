@@ -1,5 +1,7 @@
-// Takes the README's picture of "Gesendete Nachrichten" with a send that
-// stopped at a refused recipient selected, through the real program.
+// Takes the README's picture of "Gesendete Nachrichten" with a message
+// selected whose first send stopped at a refused recipient and whose
+// follow-up, started from "Rest eintragen", reached the rest, through the
+// real program.
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/dialogs/sent_messages_screenshot docs/sent-messages.png
 
@@ -46,23 +48,52 @@ std::vector<SentRecipient> Recipients(std::initializer_list<const char*> names, 
 const char* const kSignature = "Bj\xF6rn, Stammesf\xFChrer der Nordmark";
 
 bool WriteLog() {
-    const SentRecord sends[] = {
-        {1767612600, "Treffen am Freitag",
-         "Hallo zusammen,\r\nam Freitag um 20 Uhr treffen wir uns im Forum.", kSignature,
-         Recipients({"anna", "bo", "cy", "dora", "Ida"}, 5)},
-        {1767699000, "Handel mit Holz", "Wer hat Holz gegen Lehm? Ich biete 2:1.", kSignature,
-         Recipients({"Zoltan", "bert"}, 1, O::Unknown)},
-        {1767785400, "Angriff auf Burg Eichenfels",
-         "Alle Truppen bis 21 Uhr losschicken,\r\nAnkunft 23:30 Uhr. Nicht fr\xFCher!\r\n\r\nViel Gl\xFC"
-         "ck!",
-         kSignature,
-         Recipients({"anna", "bo", "cy", "Kr\xE4he", "dora", "Ida", "Zoltan", "bert"}, 3, O::Refused,
-                    "Der Empf\xE4nger Kr\xE4he existiert nicht.")},
-        {1767871800, "Rundbrief: neue Stammesregeln", "Bitte die neuen Regeln im Forum lesen.", kSignature,
-         Recipients({"anna", "bo", "cy", "dora", "Ida", "Zoltan", "bert", "\xC4nne"}, 8)},
+    const char* const attack =
+        "Alle Truppen bis 21 Uhr losschicken,\r\nAnkunft 23:30 Uhr. Nicht fr\xFCher!\r\n"
+        "\r\nViel Gl\xFC"
+        "ck!";
+    const char* const noCrow = "Der Empf\xE4nger Kr\xE4he existiert nicht.";
+    const struct {
+        SentRecord record;
+        SentLink link;
+    } sends[] = {
+        {{1767612600, "Treffen am Freitag",
+          "Hallo zusammen,\r\nam Freitag um 20 Uhr treffen wir uns im Forum.", kSignature,
+          Recipients({"anna", "bo", "cy", "dora", "Ida"}, 5)},
+         {"1", ""}},
+        {{1767699000, "Handel mit Holz", "Wer hat Holz gegen Lehm? Ich biete 2:1.", kSignature,
+          Recipients({"Zoltan", "bert"}, 1, O::Unknown)},
+         {"2", ""}},
+        // Two refusals in a row ended the first send; "Rest eintragen" and a
+        // name taken out started the second.
+        {{1767785400,
+          "Angriff auf Burg Eichenfels",
+          attack,
+          kSignature,
+          {{"anna", O::Delivered, ""},
+           {"bo", O::Delivered, ""},
+           {"cy", O::Delivered, ""},
+           {"Kr\xE4he", O::Refused, noCrow},
+           {"Lurch", O::Refused, "Der Empf\xE4nger Lurch existiert nicht."},
+           {"dora", O::NotSent, ""},
+           {"Ida", O::NotSent, ""},
+           {"bert", O::NotSent, ""}}},
+         {"3", ""}},
+        {{1767787500,
+          "Angriff auf Burg Eichenfels",
+          attack,
+          kSignature,
+          {{"dora", O::Delivered, ""},
+           {"Ida", O::Delivered, ""},
+           {"bert", O::Delivered, ""},
+           {"Kr\xE4he", O::Refused, noCrow}}},
+         {"4", "3"}},
+        {{1767871800, "Rundbrief: neue Stammesregeln", "Bitte die neuen Regeln im Forum lesen.", kSignature,
+          Recipients({"anna", "bo", "cy", "dora", "Ida", "Zoltan", "bert", "\xC4nne"}, 8)},
+         {"5", ""}},
     };
-    for (const SentRecord& send : sends)
-        if (!AppendToSentLog(send).saved.ok)
+    for (const auto& send : sends)
+        if (!AppendToSentLog(send.record, send.link).saved.ok)
             return false;
     return true;
 }

@@ -198,6 +198,9 @@ TEST_F(SentLogTest, AnEntryWithAValidChecksumButBrokenFieldsIsSkipped) {
         head + "an 1\na\nergebnis 9\nabgelehnt\n",                // refused without the server's line
         head + "an 5\na\n",                                       // value shorter than announced
         head + "xyz",                                             // trailing bytes that are no field
+        head + "folgt 2\nx1\n",                                   // a follow-up of no number
+        head + "folgt 1\n5\nsendung 1\n6\n",                      // its own number after the link
+        head + "sendung 0\n\n",                                   // an empty number
     };
     for (const std::string& payload : payloads) {
         WriteBytes(kFile, good + "#gesendet " + std::to_string(payload.size()) + " " + Md5Hex(payload) +
@@ -415,6 +418,41 @@ TEST_F(SentLogTest, AStepByStepRecordIsTrueAfterEveryStep) {
     expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=unbekannt"}, true);
     ASSERT_TRUE(recording.End().ok);
     expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=nicht gesendet"}, false);
+}
+
+// A follow-up names the first send of its message, whether it was recorded
+// step by step or, when that failed, whole under the number it had; a whole
+// entry of an earlier version has neither number nor link.
+TEST_F(SentLogTest, AFollowUpKeepsTheNumberOfTheSendItContinues) {
+    Append(Numbered(1));
+    SentLogRecording first;
+    ASSERT_TRUE(first.Begin(Opened(2, {"anna", "bert"})).saved.ok);
+    Note(first, 0, RecipientOutcome::Delivered);
+    Note(first, 1, RecipientOutcome::Refused, "Nein");
+    ASSERT_TRUE(first.End().ok);
+    SentLogRecording second;
+    ASSERT_TRUE(second.Begin(Opened(3, {"bert"}), first.Number()).saved.ok);
+    Note(second, 0, RecipientOutcome::Delivered);
+    ASSERT_TRUE(second.End().ok);
+    ASSERT_NE(first.Number(), second.Number());
+    const SentLogWrite whole = AppendToSentLog(Numbered(4), {"77", first.Number()});
+    ASSERT_TRUE(whole.saved.ok) << whole.saved.reason;
+
+    const SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 4u);
+    EXPECT_EQ(loaded.links, (std::vector<SentLink>{
+                                {},
+                                {first.Number(), ""},
+                                {second.Number(), first.Number()},
+                                {"77", first.Number()},
+                            }));
+    EXPECT_EQ(Outcomes(loaded.records[1]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=abgelehnt:Nein"}));
+    EXPECT_EQ(Outcomes(loaded.records[2]), (std::vector<std::string>{"bert=zugestellt"}));
+    EXPECT_EQ(Describe(loaded.records[3]), Describe(Numbered(4)));
+    // Without a link, a whole entry is what earlier versions wrote.
+    EXPECT_EQ(SentLogEntry(Numbered(1)).find("sendung"), std::string::npos);
+    EXPECT_EQ(SentLogEntry(Numbered(1)).find("folgt"), std::string::npos);
 }
 
 // A send cut short before its end: only a recipient whose request may have
