@@ -9,6 +9,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/sent_outcomes.h"
 #include "tests/support/small_disk.h"
 
 #include <QApplication>
@@ -41,14 +42,7 @@ std::int64_t Now() {
         .count();
 }
 
-// Each recipient with its outcome word and the server's line.
-std::vector<std::string> Outcomes(const SentRecord& record) {
-    std::vector<std::string> outcomes;
-    for (const SentRecipient& r : record.recipients)
-        outcomes.push_back(r.name + "=" + std::string(OutcomeWord(r.outcome)) +
-                           (r.serverLine.empty() ? "" : ":" + r.serverLine));
-    return outcomes;
-}
+using test_support::Outcomes;
 
 // The first recipient is served; the others get the same reply.
 struct EndingCase {

@@ -4,6 +4,7 @@
 #include "storage/sent_log.h"
 
 #include "temp_folder.h"
+#include "tests/support/sent_outcomes.h"
 #include "tests/support/small_disk.h"
 
 #include <gtest/gtest.h>
@@ -379,13 +380,7 @@ SentRecord Opened(std::int64_t n, std::vector<std::string> names) {
     return record;
 }
 
-std::vector<std::string> Outcomes(const SentRecord& record) {
-    std::vector<std::string> outcomes;
-    for (const SentRecipient& r : record.recipients)
-        outcomes.push_back(r.name + "=" + std::string(OutcomeWord(r.outcome)) +
-                           (r.serverLine.empty() ? "" : ":" + r.serverLine));
-    return outcomes;
-}
+using test_support::Outcomes;
 
 void Note(SentLogRecording& recording, std::size_t index, RecipientOutcome outcome, std::string line = "") {
     const SaveResult noted = recording.Note(index, {"", outcome, std::move(line)});

@@ -2,6 +2,7 @@
 // continues, and each recipient's outcome over all sends is the one that
 // tells whether it still lacks the message.
 #include "storage/sent_message.h"
+#include "tests/support/sent_outcomes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ SentRecord Send(std::int64_t at, const Text& subject, std::vector<SentRecipient>
     return {at, subject, "Text " + subject, "", std::move(recipients)};
 }
 
-std::vector<std::string> Outcomes(const SentRecord& record) {
-    std::vector<std::string> outcomes;
-    for (const SentRecipient& r : record.recipients)
-        outcomes.push_back(r.name + "=" + std::string(OutcomeWord(r.outcome)) +
-                           (r.serverLine.empty() ? "" : ":" + r.serverLine));
-    return outcomes;
-}
+using test_support::Outcomes;
 
 // Each message as "<number>:<first send's time> < <each send's time> >".
 std::vector<std::string> Shape(const std::vector<SentMessage>& messages) {
