@@ -439,6 +439,46 @@ TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
     EXPECT_EQ(records.front().sentAt, 905 + 3 - static_cast<std::int64_t>(kKeptSentLogEntries));
 }
 
+// A step that the full disk refuses midway takes back what the send had
+// written; once the disk has room again, the send is recorded whole at its
+// end, under its own number, with nothing to tell but the server's line.
+TEST_F(FullDiskSendTest, AStepRefusedMidwayIsMadeGoodByAWholeEntryAtTheEnd) {
+    if (!disk_->Mounted())
+        GTEST_SKIP() << disk_->Failure();
+    std::filesystem::remove(std::string(kSentLogFileName));
+    constexpr int kRecipients = 99;
+    ScriptedHttpServer server([this](int i) {
+        // Full from the second reply on: the steps soon need a page the
+        // disk no longer has. Room again before the last reply.
+        if (i == 1)
+            disk_->Fill();
+        else if (i == kRecipients - 1)
+            disk_->Free();
+        return ScriptedReply{{Success()}};
+    });
+    program.server = LoopbackMailServer(server.Port());
+    program.profile = {"4711", "geheim", "1", ""};
+    QString names;
+    std::vector<std::string> delivered;
+    for (int i = 0; i < kRecipients; ++i) {
+        names += QString("p%1;").arg(i);
+        delivered.push_back("p" + std::to_string(i) + "=zugestellt");
+    }
+    Compose(names, "Betreff", "Text");
+    MessageBoxWatcher boxes;
+    PressSend();
+    disk_->Free();
+
+    ASSERT_EQ(boxes.seen().size(), 1u) << boxes.seen().back().text.toStdString();
+    EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
+    const SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(Outcomes(loaded.records[0]), delivered);
+    EXPECT_TRUE(loaded.unfinished.empty());
+    ASSERT_EQ(loaded.links.size(), 1u);
+    EXPECT_FALSE(loaded.links[0].number.empty());
+}
+
 // A log the program cannot use is moved aside, the send is recorded in a new
 // one, and a "Fehler" box after the server's says so.
 TEST_F(SentLogAppTest, AnUnusableLogIsMovedAsideAndTheSendKept) {
