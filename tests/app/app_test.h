@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/send_action.h"
 #include "gui_test.h"
+#include "tests/support/php_web_server.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -80,6 +81,12 @@ class AppTest : public GuiTest {
 // An AppTest that composes a message and presses "Absenden".
 class SendTest : public AppTest {
   protected:
+    // Sends go to the loopback server on `port`, as the tests' sender.
+    void SendTo(int port) {
+        program.server = test_support::LoopbackMailServer(port);
+        program.profile = {"4711", "geheim", "1", ""};
+    }
+
     void Compose(const QString& recipients, const QString& subject, const QString& message) {
         TypeInto(kRecipientField, recipients);
         TypeInto(kSubjectField, subject);

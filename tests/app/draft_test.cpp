@@ -128,8 +128,7 @@ TEST_F(DraftTest, OnlyASendThatReachedEveryoneRemovesTheDraft) {
             return ScriptedReply{
                 {ContentLengthReply(request == 0 ? "Nachricht erfolgreich versendet" : c.secondReply)}};
         });
-        program.server = LoopbackMailServer(server.Port());
-        program.profile = {"4711", "geheim", "1", ""};
+        SendTo(server.Port());
         ResetCompose();
         Compose("Anna;Bert", "Treffen", QStringLiteral("Morgen um acht: ") + c.name);
         ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));

@@ -99,8 +99,7 @@ TEST_F(SendActionTest, NeverWritesTheProfileFile) {
 TEST_F(SendActionTest, ARefusalInTheMiddleIsNamedAndTheSendGoesOn) {
     PhpWebServer web;
     ASSERT_TRUE(web.Running()) << web.Error();
-    program.server = LoopbackMailServer(web.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(web.Port());
     Compose("Anna;unbekannt;Carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
@@ -117,8 +116,7 @@ TEST_F(SendActionTest, ARefusalInTheMiddleIsNamedAndTheSendGoesOn) {
 
 TEST_F(SendActionTest, AnEmptyReplyLineIsShownAsUnknownError) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{ContentLengthReply("OK\r\n")}}; });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("Anna", "Betreff", "Text");
     MessageBoxWatcher boxes;
     PressSend();
@@ -135,8 +133,7 @@ TEST_F(SendActionTest, CancelEndsAWaitWithinASecond) {
         // Some 5 s for Bert's reply, far longer than the button may take.
         return i == 1 ? TricklingReply(success, std::chrono::milliseconds(100)) : ScriptedReply{{success}};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("Anna;Bert;Carl", "Betreff", "Text");
 
     // Pressed once Bert's request has arrived, however long the send took
@@ -222,8 +219,7 @@ TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
 // connection tried first would show as an unreachable server.
 TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
     RefusingPort nobody;
-    program.server = LoopbackMailServer(nobody.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(nobody.Port());
     Compose("Anna;Bert", "Betreff", "Text");
     SetText(kMessageArea, Text(1'000'000, 'a'));
     ASSERT_TRUE(Pump());
@@ -264,8 +260,7 @@ TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
         return ScriptedReply{
             {success.substr(0, 10), success.substr(10)}, false, std::chrono::milliseconds(300)};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     QString recipients;
     for (int i = 1; i <= 80; ++i)
         recipients += QString("S%1;").arg(i);

@@ -34,8 +34,7 @@ class BrokenOffSendTest : public SendRestTest, public ::testing::WithParamInterf
 TEST_P(BrokenOffSendTest, RestHoldsTheRefusedButNeverOneThatMayHaveIt) {
     const ScriptedReply second = GetParam().secondReply;
     ScriptedHttpServer server([&](int i) { return i == 0 ? ScriptedReply{{Success()}} : second; });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert;carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes(kRest);
@@ -65,8 +64,7 @@ TEST_F(SendRestTest, OkLeavesTheRecipientsAsTyped) {
     ScriptedHttpServer server([](int i) {
         return ScriptedReply{{i == 0 ? Success() : ContentLengthReply("Empf\xE4nger unbekannt")}};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert;carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes; // presses OK
@@ -88,8 +86,7 @@ TEST_F(SendRestTest, RestAfterCancelLeavesOutTheRecipientInFlight) {
             reply.pieces.emplace_back(1, c);
         return reply;
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert;carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes(kRest);
@@ -107,8 +104,7 @@ TEST_F(SendRestTest, OkAloneWhenTheOnlyOneLeftMayHaveIt) {
     ScriptedHttpServer server([](int i) {
         return i == 0 ? ScriptedReply{{Success()}} : ScriptedReply{{}, true};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert", "Betreff", "Text");
     MessageBoxWatcher boxes(kRest);
     PressSend();
@@ -127,8 +123,7 @@ TEST_F(SendRestTest, OkAloneWhenTheOnlyOneLeftMayHaveIt) {
 TEST_F(SendRestTest, RestPutsTheUnsentFirstSoTheNextSendReachesThem) {
     PhpWebServer web; // refuses "unbekannt" and "fehler404" by name
     ASSERT_TRUE(web.Running()) << web.Error();
-    program.server = LoopbackMailServer(web.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(web.Port());
     Compose("Anna;unbekannt;fehler404;Bert;Carl", "Betreff", "Text");
 
     {
@@ -179,8 +174,7 @@ TEST_F(SendRestTest, OkAloneWhenEveryoneWasReachedOrTheProfileIsMissing) {
 // field stays as typed.
 TEST_F(SendRestTest, NothingGoesOutOverTheSpamLimit) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("x", "Betreff", "Text");
     Text hundred;
     for (int i = 0; i < 100; ++i)

@@ -56,8 +56,7 @@ TEST_F(SendWireBoxTest, AFailedReconnectSaysWhoGotItAndOffersTheRest) {
         reply.stopListening = true;
         return reply;
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert;carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
@@ -77,8 +76,7 @@ TEST_F(SendWireBoxTest, ARedirectToHttpsAsksForTheHttpsBuild) {
         return ScriptedReply{{ContentLengthReply("", "301 Moved Permanently",
                                                  "Location: https://www.morvane.example/send_mail.php\r\n")}};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna", "Betreff", "Text");
 
     MessageBoxWatcher boxes;

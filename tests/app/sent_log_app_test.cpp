@@ -111,8 +111,7 @@ TEST_F(SentLogAppTest, ARefusalInTheMiddleIsLoggedAndTheOnesAfterItDelivered) {
     ScriptedHttpServer server([](int i) {
         return ScriptedReply{{i == 1 ? ContentLengthReply("Empf\xE4nger unbekannt") : Success()}};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose(" anna ;bert;;carl;anna", "Betreff", "Text");
     MessageBoxWatcher boxes;
     PressSend();
@@ -128,8 +127,7 @@ TEST_F(SentLogAppTest, ARecipientInFlightWhenCancelledIsUnknown) {
     ScriptedHttpServer server([](int i) {
         return i == 0 ? ScriptedReply{{Success()}} : TricklingReply(Success(), std::chrono::milliseconds(50));
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert;carl", "Betreff", "Text");
     MessageBoxWatcher boxes;
     PressSendAndCancelWhen([&server] { return server.Requests().size() >= 2; });
@@ -179,8 +177,7 @@ TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
         return ScriptedReply{
             {ContentLengthReply(i == 0 || i == 2 ? "Nachricht erfolgreich versendet" : "Nein")}};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose(" anna ;bert;;carl;dora;erik;fritz", "Betreff", "Text");
     {
         MessageBoxWatcher boxes("Rest eintragen");
@@ -206,8 +203,7 @@ TEST_F(SentLogAppTest, FollowUpsJoinTheirMessageInTheLogAndTheDialog) {
         return ScriptedReply{
             {i == 1 || i == 3 || i == 5 ? ContentLengthReply("Empf\xE4nger unbekannt") : Success()}};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert;carl;dora", "Kriegsrat", "Heute Abend");
     {
         MessageBoxWatcher boxes; // OK: no rest taken from this box
@@ -285,8 +281,7 @@ TEST_F(SentLogAppTest, AFollowUpIsANewMessageOnceSubjectOrTextChange) {
     };
     PhpWebServer web; // refuses "unbekannt" by name
     ASSERT_TRUE(web.Running()) << web.Error();
-    program.server = LoopbackMailServer(web.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(web.Port());
     for (const auto& c : cases) {
         std::filesystem::remove(std::string(kSentLogFileName));
         SetText(kRecipientField, "anna;unbekannt");
@@ -353,8 +348,7 @@ TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
 // is not told again on the next start.
 TEST_F(SentLogAppTest, AFinishedSendIsNotToldAsInterrupted) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna;bert", "Betreff", "Text");
     {
         MessageBoxWatcher boxes;
@@ -407,8 +401,7 @@ TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
     if (!disk_->Mounted())
         GTEST_SKIP() << disk_->Failure();
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     const std::string before = test_support::ReadFile(std::string(kSentLogFileName));
     {
         MessageBoxWatcher boxes;
@@ -456,8 +449,7 @@ TEST_F(FullDiskSendTest, AStepRefusedMidwayIsMadeGoodByAWholeEntryAtTheEnd) {
             disk_->Free();
         return ScriptedReply{{Success()}};
     });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     QString names;
     std::vector<std::string> delivered;
     for (int i = 0; i < kRecipients; ++i) {
@@ -484,8 +476,7 @@ TEST_F(FullDiskSendTest, AStepRefusedMidwayIsMadeGoodByAWholeEntryAtTheEnd) {
 TEST_F(SentLogAppTest, AnUnusableLogIsMovedAsideAndTheSendKept) {
     std::filesystem::create_directory(std::string(kSentLogFileName));
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", ""};
+    SendTo(server.Port());
     Compose("anna", "Betreff", "Text");
     MessageBoxWatcher boxes;
     PressSend();
