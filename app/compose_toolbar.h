@@ -7,7 +7,7 @@
 // compares them with the message text.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <vector>
 

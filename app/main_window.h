@@ -5,7 +5,7 @@
 // into kRecipientField.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 namespace morvane {
 

@@ -7,7 +7,7 @@
 // else changes.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <string>
 #include <string_view>

@@ -24,7 +24,7 @@
 // line terminators of its own.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 #include "storage/line_reader.h"
 #include "storage/save_result.h"
 

@@ -3,7 +3,7 @@
 // program, one GET per recipient over one connection.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 #include "storage/sender_profile.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "app/version.h"
 #include "mail/mail_server.h"
-#include "platform/cp1252.h"
+#include "widgets/cp1252.h"
 
 #include <QAbstractButton>
 #include <QAction>

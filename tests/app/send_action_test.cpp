@@ -1,7 +1,7 @@
 #include "app_test.h"
 
 #include "app/send_action.h"
-#include "platform/cp1252.h"
+#include "widgets/cp1252.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 

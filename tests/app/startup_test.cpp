@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app_test.h"
-#include "platform/deferred_style_icons.h"
+#include "widgets/deferred_style_icons.h"
 #include "tests/support/fresh_process.h"
 
 #include <QApplication>

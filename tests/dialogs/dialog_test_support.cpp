@@ -5,7 +5,7 @@
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
 #include "dialogs/sent_messages_dialog.h"
-#include "platform/cp1252.h"
+#include "widgets/cp1252.h"
 #include "storage/profile_file.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "gui_test.h"
 
-#include "platform/cp1252.h"
+#include "widgets/cp1252.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // decimal code point, the way browsers submit forms of cp1252 pages.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <QString>
 

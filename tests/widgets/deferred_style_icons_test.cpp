@@ -1,7 +1,7 @@
 // The style's standard icons, made when first drawn: each draws exactly as
 // the platform style's own icon, at every size, and claims to be no null
 // icon before it is made.
-#include "platform/deferred_style_icons.h"
+#include "widgets/deferred_style_icons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ico_image.h"
+#include "widgets/ico_image.h"
 
 #include <cstdint>
 

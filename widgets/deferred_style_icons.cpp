@@ -1,4 +1,4 @@
-#include "platform/deferred_style_icons.h"
+#include "widgets/deferred_style_icons.h"
 
 #include <QIconEngine>
 #include <QPainter>

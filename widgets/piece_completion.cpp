@@ -1,4 +1,4 @@
-#include "platform/piece_completion.h"
+#include "widgets/piece_completion.h"
 
 namespace morvane {
 

@@ -2,7 +2,7 @@
 // true-colour icons of several sizes (rows padded to whole words, stored
 // bottom-up), the program's own icons read exactly as Qt's reader reads them,
 // and data that is cut short or lies about its size never read past its end.
-#include "platform/ico_image.h"
+#include "widgets/ico_image.h"
 
 #include "app/icons/icon_data.h"
 

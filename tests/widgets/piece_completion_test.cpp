@@ -1,5 +1,5 @@
 // The text rules behind completing the last piece of a ";" list.
-#include "platform/piece_completion.h"
+#include "widgets/piece_completion.h"
 
 #include <gtest/gtest.h>
 
