@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QSize;
 class QWidget;
 
 namespace morvane {
@@ -36,6 +37,10 @@ struct MailGroupResult {
 // the rows by that column (again: the other way round), in German order.
 // "Löschen" removes every selected row; a double-click edits the row it
 // hits; "Neuer Name" adds one.
-MailGroupResult RunMailGroupDialog(QWidget* parent);
+//
+// The dialog can be resized: it opens with `size` (its own smallest size
+// when that is smaller or empty) and gives back the size it had when it
+// ended, for the caller to remember.
+MailGroupResult RunMailGroupDialog(QWidget* parent, QSize& size);
 
 } // namespace morvane

@@ -6,6 +6,7 @@
 #include "storage/sent_message.h"
 #include "text/text_operations.h"
 
+class QSize;
 class QWidget;
 
 namespace morvane {
@@ -42,6 +43,10 @@ struct SentMessagesChoice {
 // "Als neue Nachricht" asks first when `composeHasText` (subject or message
 // in the main window are not empty). A log that is too large or cannot be
 // read is reported in a "Fehler" box instead, and left as it is.
-SentMessagesChoice RunSentMessagesDialog(QWidget* parent, bool composeHasText);
+//
+// The dialog can be resized: it opens with `size` (its own smallest size
+// when that is smaller or empty) and gives back the size it had when it
+// ended, for the caller to remember.
+SentMessagesChoice RunSentMessagesDialog(QWidget* parent, QSize& size, bool composeHasText);
 
 } // namespace morvane
