@@ -3,7 +3,7 @@
 // A Text is a sequence of bytes of the Windows Western code page (cp1252)
 // without NUL bytes; lengths count bytes, comparisons are byte-wise and
 // case-sensitive. Every operation returns a new value and changes no argument.
-// Plain C++: usable from storage/ and mail/ without any window toolkit.
+// Plain C++: usable from storage/ and mail/ without any widgets.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Conversion between the program's cp1252 texts and the toolkit's Unicode.
+// Conversion between the program's cp1252 texts and the widgets' Unicode.
 //
 // Decoding never fails: the five byte values cp1252 leaves undefined become
 // the control characters of the same value. Encoding never drops a

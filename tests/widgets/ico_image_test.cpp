@@ -120,7 +120,7 @@ TEST(IcoImage, ReadsEveryPixelAndItsMask) {
     }
 }
 
-// What the toolkit showed before it read icons itself: Qt's reader, with the
+// What the program showed before it read icons itself: Qt's reader, with the
 // mask rows at the end of the data applied.
 QImage ReadByQt(std::span<const unsigned char> ico) {
     QImage image = QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
