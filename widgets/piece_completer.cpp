@@ -1,5 +1,6 @@
 #include "widgets/piece_completer.h"
 
+#include "widgets/line_field.h"
 #include "widgets/piece_completion.h"
 
 #include <QAbstractItemView>
@@ -75,6 +76,9 @@ bool PieceCompleter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PieceCompleter::offer() {
+    // An insertion by the program is no typing.
+    if (const auto* line = qobject_cast<const LineField*>(field_); line && line->isInsertingForProgram())
+        return;
     const QString text = field_->text();
     const QStringView piece = PieceToComplete(text);
     if (piece.isEmpty() || field_->cursorPosition() != text.size() || names_->rowCount() == 0) {
