@@ -164,6 +164,26 @@ TEST_F(SpellCheckerTest, UnderliningAFieldChangesNeitherItsTextNorItsCaretOrSele
     EXPECT_FALSE(field->isUndoAvailable());
 }
 
+// The field keeps the selection it had when the focus left, underlines or
+// not, so that an insertion from elsewhere still replaces it.
+TEST_F(SpellCheckerTest, AFieldKeepsItsSelectionWhenTheFocusLeaves) {
+    QApplication::setActiveWindow(field->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(field->window()));
+    field->setFocus();
+    test::TypeInto(field, QStringLiteral("Dorff Hauss"));
+    field->setSelection(6, 5);
+    Settle();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return edit->hasFocus(); }, 5000));
+    Settle();
+    EXPECT_EQ(InField(), (Ranges{{0, 5}, {6, 5}}));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("Hauss"));
+    field->insertAtCaret(QStringLiteral("Haus"));
+    EXPECT_EQ(field->text(), QStringLiteral("Dorff Haus"));
+    Settle();
+    EXPECT_EQ(InField(), (Ranges{{0, 5}}));
+}
+
 TEST_F(SpellCheckerTest, NeverFlagsNamesPiecesOwnWordsDigitsOrAddresses) {
     checker->setAcceptedNames({QStringLiteral("Hans_Wurst"), Unicode("Krrümel")});
     checker->setOwnWords({Unicode("Burghügel")});
