@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -37,7 +36,6 @@
 #include <utility>
 #include <vector>
 
-class QDeadlineTimer;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
