@@ -7,6 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -256,6 +258,57 @@ TEST_F(PieceCompleterTest, ShowsAtMostTenNamesAtATime) {
     Press(Qt::Key_Up);
     Press(Qt::Key_Return);
     EXPECT_EQ(field->text(), "name15;");
+}
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+// In a dialog, the keys the popup takes are no answer to the dialog: Return
+// that takes a name does not press the default button, Escape that closes
+// the popup does not cancel.
+TEST(PieceCompleterInADialog, ReturnAndEscapeOfThePopupReachNotTheDialog) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* field = new LineField(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(field);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* completer = new PieceCompleter(field);
+    completer->setNames({QStringLiteral("Bert"), QStringLiteral("bernd")});
+    int result = -1;
+    test::WhenShown<QDialog>([&](QDialog* shown) {
+        field->setFocus();
+        const auto type = [&](const char* text) {
+            for (const char* c = text; *c; ++c) {
+                QWidget* target = QApplication::activePopupWidget();
+                QTest::keyClick(target ? target : field, *c);
+            }
+        };
+        const auto press = [&](Qt::Key key) {
+            QWidget* target = QApplication::activePopupWidget();
+            QTest::keyClick(target ? target : field, key);
+        };
+        type("be");
+        EXPECT_TRUE(completer->popup()->isVisible());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(completer->popup()->isVisible());
+        EXPECT_TRUE(shown->isVisible());
+        type("r");
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        EXPECT_EQ(field->text(), "Bert;");
+        EXPECT_TRUE(shown->isVisible());
+        // With the popup closed, the keys are the dialog's again.
+        press(Qt::Key_Escape);
+    });
+    result = dialog.exec();
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(field->text(), "Bert;");
 }
 
 } // namespace
