@@ -2,9 +2,15 @@
 
 #include "widgets/cp1252.h"
 
+#include <QScopedValueRollback>
+
+#include <limits>
+
 namespace morvane {
 
 LineField::LineField(QWidget* parent, Rules rules) : QLineEdit(parent) {
+    // A line of any length: a recipient list may run far beyond Qt's 32767.
+    setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LineFieldValidator(rules, this));
     connect(this, &QLineEdit::textChanged, this, [this] {
         kept_.reset(); // a new text, so the old selection means nothing
@@ -21,6 +27,7 @@ void LineField::insertAtCaret(const QString& text) {
     restoreKeptSelection();
     kept_.reset();
     // insert() goes through the validator and the undo history like typing.
+    const QScopedValueRollback inserting(insertingForProgram_, true);
     insert(text);
 }
 

@@ -40,6 +40,9 @@ class LineField : public QLineEdit {
     // text, or inserts it at the caret, as one undo step; the caret stands
     // after it and the focus does not move.
     void insertAtCaret(const QString& text);
+    // True while insertAtCaret is at work: its textEdited is no typing, so
+    // that helpers of the user's typing (a completion popup) can tell.
+    bool isInsertingForProgram() const { return insertingForProgram_; }
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -55,6 +58,7 @@ class LineField : public QLineEdit {
     void restoreKeptSelection();
 
     std::optional<KeptSelection> kept_;
+    bool insertingForProgram_ = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(LineField::Rules)

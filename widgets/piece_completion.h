@@ -1,6 +1,6 @@
 // The text rules of completing the last piece of a list separated by ";",
 // kept apart from the popup so that they can be checked without a screen.
-// Private to platform/: the toolkit applies them to a field's own Unicode
+// PieceCompleter (piece_completer.h) applies them to a field's own Unicode
 // text, where a typed character that cp1252 cannot hold is still one
 // character and not yet a "&#N;" reference with a ";" of its own.
 #pragma once
