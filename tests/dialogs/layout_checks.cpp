@@ -25,37 +25,38 @@ bool Fits(const QSize& needed, const QSize& has) {
 
 } // namespace
 
-QStringList ClippedTexts(const QWidget* window) {
-    QStringList clipped;
+std::vector<std::string> ClippedTexts(const QWidget* window) {
+    std::vector<std::string> clipped;
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(window))
             continue;
         if (qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget)) {
             if (!Fits(widget->sizeHint(), widget->size()))
-                clipped << NameOf(widget);
+                clipped.push_back(NameOf(widget).toStdString());
         } else if (qobject_cast<const QLineEdit*>(widget)) {
             if (!Fits(widget->minimumSizeHint(), widget->size()))
-                clipped << NameOf(widget);
+                clipped.push_back(NameOf(widget).toStdString());
         } else if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
             for (int section = 0; section < header->count(); ++section) {
                 if (header->sectionSizeHint(section) > header->sectionSize(section))
-                    clipped << NameOf(header->parentWidget()) + QLatin1Char('/') +
-                                   header->model()->headerData(section, header->orientation()).toString();
+                    clipped.push_back((NameOf(header->parentWidget()) + QLatin1Char('/') +
+                                       header->model()->headerData(section, header->orientation()).toString())
+                                          .toStdString());
             }
         }
     }
     return clipped;
 }
 
-QStringList TabOrder(const QWidget* first) {
-    QStringList order;
+std::vector<std::string> TabOrder(const QWidget* first) {
+    std::vector<std::string> order;
     const QWidget* window = first->window();
     const QWidget* widget = first;
     do {
         const bool visited = (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window) &&
                              widget->isEnabled() && widget->window() == window;
         if (visited)
-            order << widget->objectName();
+            order.push_back(widget->objectName().toStdString());
         widget = widget->nextInFocusChain();
     } while (widget && widget != first);
     return order;

@@ -3,7 +3,8 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -12,11 +13,11 @@ namespace morvane::test {
 // Every visible label, button, header title and one-line field of the window
 // that its own size hint does not fit, each named; empty when nothing is cut
 // off.
-QStringList ClippedTexts(const QWidget* window);
+std::vector<std::string> ClippedTexts(const QWidget* window);
 
 // The objectNames of the window's controls in the order Tab visits them,
 // starting at `first`, once round.
-QStringList TabOrder(const QWidget* first);
+std::vector<std::string> TabOrder(const QWidget* first);
 
 // The application's font scaled for the life of the object, for windows made
 // meanwhile (as a user's larger system font would).

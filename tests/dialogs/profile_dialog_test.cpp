@@ -113,8 +113,9 @@ TEST_F(ProfileDialogTest, ShowsItsControlsAsDescribed) {
         // The user ID first; never the server number, whose first key would
         // replace what it holds.
         EXPECT_EQ(p.dialog->focusWidget(), p.userId);
-        EXPECT_EQ(test::TabOrder(p.userId), (QStringList{"userIdField", "passwordField", "serverNumberField",
-                                                         "signatureEdit", "okButton", "cancelButton"}));
+        EXPECT_EQ(test::TabOrder(p.userId),
+                  (std::vector<std::string>{"userIdField", "passwordField", "serverNumberField",
+                                            "signatureEdit", "okButton", "cancelButton"}));
         QTest::keyClick(p.userId, Qt::Key_Tab);
         EXPECT_EQ(p.dialog->focusWidget(), p.password);
         // Tab is typed into the signature; Shift+Tab leaves it.
@@ -469,7 +470,7 @@ TEST_P(ProfileFontTest, CutsOffNoTextAtItsOpeningSize) {
     test::ScaledApplicationFont font(GetParam());
     SenderProfile profile{"123456789", "geheim", "3", "Gru\xDF"};
     Run(profile, [](Profile& p) {
-        EXPECT_EQ(test::ClippedTexts(p.dialog), QStringList());
+        EXPECT_EQ(test::ClippedTexts(p.dialog), std::vector<std::string>());
         // The field shows its one digit in full.
         EXPECT_GE(p.serverNumber->width(),
                   p.serverNumber->fontMetrics().horizontalAdvance(QStringLiteral("00")));
