@@ -53,7 +53,7 @@ class ProfileDialog : public QDialog {
         connect(serverNumber_, &QLineEdit::textEdited, this, &ProfileDialog::keepOneServerCharacter);
         signature_ = new MessageEdit(this);
         signature_->setObjectName(QStringLiteral("signatureEdit"));
-        signature_->setMinimumSize(signature_->fontMetrics().averageCharWidth() * 60,
+        signature_->setMinimumSize(signature_->fontMetrics().averageCharWidth() * 80,
                                    signature_->fontMetrics().lineSpacing() * 4);
 
         // Labels above their fields, as the dialog always had them.

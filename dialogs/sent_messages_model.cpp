@@ -14,6 +14,11 @@ QVariant Header(int section, Qt::Orientation orientation, int role,
     return QString::fromUtf8(titles.begin()[section]);
 }
 
+// A cell's text, also as its tool tip: a narrow column may elide it.
+bool ShowsText(int role) {
+    return role == Qt::DisplayRole || role == Qt::ToolTipRole;
+}
+
 int RowsOf(const QModelIndex& parent, std::size_t count) {
     return parent.isValid() ? 0 : static_cast<int>(count);
 }
@@ -42,7 +47,7 @@ int SentMessagesModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SentMessagesModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!ShowsText(role) || !index.isValid() || index.row() >= rowCount())
         return {};
     const SentMessage& shown = message(index.row());
     switch (index.column()) {
@@ -115,7 +120,7 @@ int RecipientOutcomesModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecipientOutcomesModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!ShowsText(role) || !index.isValid() || index.row() >= rowCount())
         return {};
     const SentRecipient& recipient = message_->combined.recipients[static_cast<std::size_t>(index.row())];
     return ToWidgetText(index.column() == RecipientColumn ? RecipientText(recipient)
@@ -143,7 +148,7 @@ int SendAttemptsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SendAttemptsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!ShowsText(role) || !index.isValid() || index.row() >= rowCount())
         return {};
     const SentRecord& send = message_->sends[static_cast<std::size_t>(index.row())];
     return ToWidgetText(index.column() == SentAtColumn ? SentAtText(send.sentAt) : DeliveredText(send));
