@@ -320,7 +320,7 @@ TEST_P(AsNewMessageTest, HandsBackSubjectAndTextWithoutTheSignature) {
             Click(s.asNew);
             // Kept: the dialog stays open for another choice.
             EXPECT_EQ(s.dialog->isVisible(), !c.taken);
-            if (!c.taken)
+            if (s.dialog->isVisible())
                 Click(s.close);
         },
         c.composeHasText);
