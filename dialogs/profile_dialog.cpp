@@ -66,9 +66,9 @@ class ProfileDialog : public QDialog {
         form->addRow(buddyLabel(QStringLiteral("Persönliche Signatur:"), signature_), signature_);
 
         auto* buttons = new QDialogButtonBox(this);
-        ok_ = buttons->addButton(QStringLiteral("OK."), QDialogButtonBox::AcceptRole);
-        ok_->setObjectName(QStringLiteral("okButton"));
-        ok_->setDefault(true);
+        QPushButton* ok = buttons->addButton(QStringLiteral("OK."), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("okButton"));
+        ok->setDefault(true);
         QPushButton* cancel = buttons->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         connect(buttons, &QDialogButtonBox::accepted, this, &ProfileDialog::accept);
@@ -81,8 +81,8 @@ class ProfileDialog : public QDialog {
         setTabOrder(userId_, password_);
         setTabOrder(password_, serverNumber_);
         setTabOrder(serverNumber_, signature_);
-        setTabOrder(signature_, ok_);
-        setTabOrder(ok_, cancel);
+        setTabOrder(signature_, ok);
+        setTabOrder(ok, cancel);
     }
 
     QLabel* buddyLabel(const QString& text, QWidget* buddy) {
@@ -165,7 +165,6 @@ class ProfileDialog : public QDialog {
     LineField* password_ = nullptr;
     LineField* serverNumber_ = nullptr;
     MessageEdit* signature_ = nullptr;
-    QPushButton* ok_ = nullptr;
 };
 
 } // namespace
