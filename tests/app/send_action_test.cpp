@@ -221,6 +221,33 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     EXPECT_EQ(recipient, "Bert");
 }
 
+// Until the first request is about to go out, the window says it connects:
+// here for the whole send, as a list past the limit only asks whether the
+// server is there, and this one never answers the TLS handshake.
+TEST_F(SendActionTest, TheProgressWindowSaysItConnectsUntilTheFirstRequest) {
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    SendTo(server.Port());
+    mailServer.scheme = Scheme::Https;
+    QString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += QString("x%1;").arg(i);
+    QString label, recipient;
+    SendStopper stopper([&] { return server.Connections() >= 1; },
+                        [&](SendProgressDialog& dialog) {
+                            label = test::Find<QLabel>(&dialog, "progressLabel")->text();
+                            recipient = test::Find<QLabel>(&dialog, "progressRecipientLabel")->text();
+                            SendStopper::PressAbbrechen(dialog);
+                        });
+    MessageBoxWatcher boxes;
+    Send(hundred);
+    ASSERT_TRUE(stopper.Stopped());
+    EXPECT_LT(stopper.StopToEnd(), 1000);
+    EXPECT_EQ(label, "Verbinde mit dem Server...");
+    EXPECT_EQ(recipient, "");
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_TRUE(boxes.seen()[0].text.startsWith("Senden abgebrochen.")) << boxes.seen()[0].text.toStdString();
+}
+
 // "Abbrechen", Escape and the close box all stop a send within a second,
 // wherever it waits: for the connection to be made (a TLS handshake the
 // server never answers) or for a reply that trickles in. The window stays
