@@ -202,10 +202,16 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     SendTo(server.Port());
     QString title, label, recipient;
     bool modal = false;
+    // Read once, well into the second or so that Bert's reply takes.
+    QElapsedTimer sinceBertsRequest;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<SendProgressDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || server.Requests().size() != 2)
+        if (dialog == nullptr || server.Requests().size() != 2 || !label.isEmpty())
+            return;
+        if (!sinceBertsRequest.isValid())
+            sinceBertsRequest.start();
+        if (sinceBertsRequest.elapsed() < 300)
             return;
         title = dialog->windowTitle();
         modal = dialog->isModal();
@@ -397,6 +403,8 @@ TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
 
     QString labelWhileWaiting, recipientWhileWaiting;
     std::unique_ptr<PaintCounter> counter;
+    // Read once, halfway through the wait for the 60th reply.
+    QElapsedTimer sinceSixtieth;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<SendProgressDialog*>(QApplication::activeModalWidget());
@@ -405,7 +413,11 @@ TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
         auto* label = dialog->findChild<QLabel*>("progressLabel");
         if (!counter)
             counter = std::make_unique<PaintCounter>(label);
-        if (server.Requests().size() == 60) {
+        if (server.Requests().size() != 60 || !labelWhileWaiting.isEmpty())
+            return;
+        if (!sinceSixtieth.isValid())
+            sinceSixtieth.start();
+        if (sinceSixtieth.elapsed() >= 150) {
             labelWhileWaiting = label->text();
             recipientWhileWaiting = dialog->findChild<QLabel*>("progressRecipientLabel")->text();
         }
