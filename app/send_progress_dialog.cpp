@@ -22,6 +22,8 @@ SendProgressDialog::SendProgressDialog(SendJob& job, QWidget* parent)
     // A recipient name is plain text, whatever it holds.
     stateLabel_->setTextFormat(Qt::PlainText);
     recipientLabel_->setTextFormat(Qt::PlainText);
+    // A long name is cut at the window's edge rather than widening it.
+    recipientLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cancelButton_->setObjectName(QStringLiteral("cancelSendButton"));
     cancelButton_->setAccessibleName(cancelButton_->text());
     cancelButton_->setAutoDefault(false);

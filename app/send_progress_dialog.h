@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
@@ -20,7 +19,8 @@ class SendProgressDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    // Follows `job`, and closes (accepted) once it has finished.
+    // Follows `job`, and closes (accepted) once it has finished; made
+    // before the job starts, so that it misses none of its signals.
     explicit SendProgressDialog(SendJob& job, QWidget* parent = nullptr);
 
     // A fast server answers a recipient in a fraction of a millisecond, far
@@ -42,7 +42,6 @@ class SendProgressDialog final : public QDialog {
     QLabel* recipientLabel_;
     QPushButton* cancelButton_;
     QTimer refresh_;
-    QElapsedTimer sinceShown_;
     int pendingIndex_ = -1; // -1: no recipient yet, the connecting text stays
     int pendingCount_ = 0;
     QString pendingRecipient_;
