@@ -89,9 +89,21 @@ ComposeToolbar::ComposeToolbar(MessageEdit& message, QWidget* parent) : QWidget(
     grid->setRowStretch(grid->rowCount(), 1);
 }
 
+namespace {
+
+// An edit block of its own, so that the insertion neither merges into the
+// typing before it nor the typing after into it.
+void InsertAsOneStep(QTextCursor& cursor, const QString& text) {
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+} // namespace
+
 void ComposeToolbar::insertEmoticon(const QString& emoticon) {
     QTextCursor cursor = message_.textCursor();
-    cursor.insertText(emoticon);
+    InsertAsOneStep(cursor, emoticon);
     message_.setTextCursor(cursor);
 }
 
@@ -113,7 +125,7 @@ void ComposeToolbar::insertTag(QAction* action, const QString& opening, const QS
         action->setChecked(wasOpen);
         return;
     }
-    cursor.insertText(wasOpen ? closing : opening);
+    InsertAsOneStep(cursor, wasOpen ? closing : opening);
     message_.setTextCursor(cursor);
     action->setChecked(!wasOpen);
 }

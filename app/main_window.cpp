@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <limits>
+
 namespace morvane {
 namespace {
 
@@ -90,6 +92,9 @@ void MainWindow::createComposeArea() {
     recipientField_->setObjectName(QStringLiteral("recipientField"));
     subjectField_ = new LineField(central);
     subjectField_->setObjectName(QStringLiteral("subjectField"));
+    // A circular letter to a whole tribe is long; the send checks the count.
+    for (LineField* field : {recipientField_, subjectField_})
+        field->setMaxLength(std::numeric_limits<int>::max());
     messageEdit_ = new MessageEdit(central);
     messageEdit_->setObjectName(QStringLiteral("messageEdit"));
     recipientCount_ = new QLabel(central);
@@ -156,11 +161,11 @@ bool MainWindow::composeHasText() const {
            !messageEdit_->document()->isEmpty();
 }
 
-QString RecipientInsertion(const QString& before, const std::vector<Text>& nicknames) {
+QString RecipientInsertion(const QString& field, const std::vector<Text>& nicknames) {
     QString insertion;
     if (nicknames.empty())
         return insertion;
-    if (!before.isEmpty() && !before.endsWith(QLatin1Char(';')))
+    if (!field.isEmpty() && !field.endsWith(QLatin1Char(';')))
         insertion += QLatin1Char(';');
     for (const Text& nickname : nicknames)
         insertion += ToWidgetText(nickname) + QLatin1Char(';');
@@ -168,9 +173,7 @@ QString RecipientInsertion(const QString& before, const std::vector<Text>& nickn
 }
 
 void MainWindow::insertRecipients(const std::vector<Text>& nicknames) {
-    const int caret = recipientField_->hasSelectedText() ? recipientField_->selectionStart()
-                                                         : recipientField_->cursorPosition();
-    const QString insertion = RecipientInsertion(recipientField_->text().left(caret), nicknames);
+    const QString insertion = RecipientInsertion(recipientField_->text(), nicknames);
     if (!insertion.isEmpty())
         recipientField_->insertAtCaret(insertion);
 }
@@ -233,6 +236,13 @@ void MainWindow::showInfoBox() {
     ShowMessage(this, QStringLiteral("Infos"),
                 notice + QStringLiteral("\nVersion ") + QString::fromLatin1(kProgramVersion) +
                     QStringLiteral("\nServer: ") + ToWidgetText(ServerAddress(BuildMailServer())));
+}
+
+void MainWindow::bringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -56,7 +56,7 @@ class MainWindow : public QMainWindow {
 
     // Inserts each nickname followed by ";" at the recipient field's caret,
     // over its selection, as one undo step; a ";" goes in front when the
-    // text before the caret is neither empty nor ends with one.
+    // field is neither empty nor ends with one.
     void insertRecipients(const std::vector<Text>& nicknames);
 
     // Replaces the recipients, or subject and message, with program texts.
@@ -73,6 +73,10 @@ class MainWindow : public QMainWindow {
     // Asked when the window is to close (the close box, Alt+F4); false keeps
     // it open. Without one the window closes.
     void setCloseCheck(std::function<bool()> mayClose);
+
+    // Shows the window restored from the taskbar, raised and active: a
+    // second start of the program in its folder asks for it.
+    void bringToFront();
 
     // The "Infos" box: the authors' notice, the version and the server this
     // build sends to, so that builds can be told apart.
@@ -120,8 +124,8 @@ class MainWindow : public QMainWindow {
     std::function<bool()> mayClose_;
 };
 
-// The text a nickname insertion puts at the caret of a recipient field
-// whose text before the caret is `before`.
-QString RecipientInsertion(const QString& before, const std::vector<Text>& nicknames);
+// The text a nickname insertion puts into a recipient field that holds
+// `field`.
+QString RecipientInsertion(const QString& field, const std::vector<Text>& nicknames);
 
 } // namespace morvane

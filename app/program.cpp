@@ -80,15 +80,6 @@ void ShowSpellCheckState(QAction& item, bool dictionaryFound, bool on) {
     item.setEnabled(dictionaryFound);
 }
 
-void BringToFront(QWidget* window) {
-    if (window == nullptr)
-        return;
-    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 } // namespace
 
 Program::Program(std::optional<MailServer> sendTo)
@@ -253,8 +244,8 @@ int RunProgram() {
     SingleInstance instance;
     std::unique_ptr<Program> program = std::make_unique<Program>();
     const FolderClaim claim = instance.Claim([&program] {
-        if (program)
-            BringToFront(program->mainWindow());
+        if (program && program->mainWindow())
+            program->mainWindow()->bringToFront();
     });
     if (claim == FolderClaim::Claimed) {
         program->start();
