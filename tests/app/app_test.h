@@ -22,6 +22,12 @@
 
 namespace morvane::test {
 
+// 127.0.0.1, port 1, where nothing listens: a send that goes ahead fails
+// there at once, and never leaves the machine.
+inline MailServer NowhereServer() {
+    return {"127.0.0.", "", "www.morvane.example", 1, std::chrono::milliseconds(500)};
+}
+
 class AppTest : public GuiTest {
   protected:
     // Puts files into the working folder before the program starts.
@@ -42,10 +48,10 @@ class AppTest : public GuiTest {
         QDir::setCurrent(previousFolder_);
     }
 
-    // Starts the program in the working folder. Sends go to a loopback
-    // port where nothing listens until a test says otherwise (SendTo).
+    // Starts the program in the working folder. Sends go nowhere until a
+    // test says otherwise (SendTo).
     void Start(std::vector<std::string> dictionaryFolders = {}) {
-        program = std::make_unique<Program>(test_support::LoopbackMailServer(1));
+        program = std::make_unique<Program>(NowhereServer());
         program->dictionaryFolders = std::move(dictionaryFolders);
         program->start();
         window = program->mainWindow();
