@@ -30,7 +30,8 @@ inline MailServer NowhereServer() {
 
 class AppTest : public GuiTest {
   protected:
-    // Puts files into the working folder before the program starts.
+    // Puts files into the working folder before the program starts, and
+    // may set dictionaryFolders.
     virtual void PrepareFolder() {}
 
     void SetUp() override {
@@ -50,9 +51,9 @@ class AppTest : public GuiTest {
 
     // Starts the program in the working folder. Sends go nowhere until a
     // test says otherwise (SendTo).
-    void Start(std::vector<std::string> dictionaryFolders = {}) {
+    void Start() {
         program = std::make_unique<Program>(NowhereServer());
-        program->dictionaryFolders = std::move(dictionaryFolders);
+        program->dictionaryFolders = dictionaryFolders;
         program->start();
         window = program->mainWindow();
         ASSERT_NE(window, nullptr);
@@ -72,12 +73,11 @@ class AppTest : public GuiTest {
     }
 
     // Ends this run as the close box would, then starts the program again in
-    // the same folder with the same dictionary folders.
+    // the same folder.
     void CloseAndStartAgain() {
         ASSERT_FALSE(RequestCloseAndSee());
-        const std::vector<std::string> folders = program->dictionaryFolders;
         program.reset();
-        Start(folders);
+        Start();
     }
 
     LineField* Recipients() const { return window->recipientField(); }
@@ -95,6 +95,9 @@ class AppTest : public GuiTest {
         ASSERT_TRUE(SendButton()->isEnabled());
     }
 
+    // Where the program looks for its German dictionary: nowhere, unless a
+    // test says so.
+    std::vector<std::string> dictionaryFolders;
     std::unique_ptr<Program> program;
     MainWindow* window = nullptr;
 

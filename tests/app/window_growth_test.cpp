@@ -8,6 +8,8 @@
 #include "tests/storage/temp_folder.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -159,6 +161,52 @@ TEST_F(WindowGrowthTest, LongLineWrapsBetweenWordsAndTheTextStaysAsTyped) {
     Settle();
     EXPECT_LT(Message()->document()->firstBlock().layout()->lineCount(), narrowLines);
     EXPECT_EQ(Message()->toPlainText(), line);
+}
+
+// A settings file that is something else: a box says so, the window starts
+// at its first size, and the file stays until a setting changes.
+class RefusedSettingsTest : public AppTest {
+  protected:
+    void PrepareFolder() override {
+        QFile file(QString::fromLatin1(kSettingsFileName.data()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("window_width=riesig\r\n");
+    }
+    test::MessageBoxWatcher boxes_; // made before SetUp starts the program
+};
+
+TEST_F(RefusedSettingsTest, IsToldOfAndLeftAsItIs) {
+    ASSERT_EQ(boxes_.seen().size(), 1u);
+    EXPECT_EQ(boxes_.seen()[0].title, "Fehler");
+    EXPECT_TRUE(boxes_.seen()[0].text.contains("settings.cfg"));
+    EXPECT_EQ(window->size(), QSize(550, 500));
+    CloseAndStartAgain();
+    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_width=riesig\r\n");
+}
+
+// The switch in the menu is kept in the settings file for the next start.
+class SpellCheckSwitchTest : public AppTest {
+  protected:
+    void PrepareFolder() override { dictionaryFolders = {std::string(TEST_DICTIONARIES) + "/utf8"}; }
+};
+
+TEST_F(SpellCheckSwitchTest, IsKeptForTheNextStart) {
+    QAction* spelling = window->spellCheckAction();
+    ASSERT_TRUE(spelling->isEnabled());
+    EXPECT_TRUE(spelling->isChecked());
+    spelling->trigger();
+    EXPECT_FALSE(spelling->isChecked());
+    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_maximized=0\r\nspell_checking=0\r\n");
+    CloseAndStartAgain();
+    EXPECT_FALSE(window->spellCheckAction()->isChecked());
+    EXPECT_TRUE(window->spellCheckAction()->isEnabled());
+}
+
+TEST_F(AppTest, WithoutADictionaryTheSpellCheckSwitchSaysSoAndIsGreyed) {
+    EXPECT_EQ(window->spellCheckAction()->text(),
+              test::Unicode("&Rechtschreibprüfung (kein deutsches Wörterbuch)"));
+    EXPECT_FALSE(window->spellCheckAction()->isEnabled());
+    EXPECT_FALSE(window->spellCheckAction()->isChecked());
 }
 
 } // namespace
