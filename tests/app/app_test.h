@@ -10,12 +10,15 @@
 #include "widgets/message_edit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +121,22 @@ class SendTest : public AppTest {
     void PressSend() {
         Click(SendButton());
         Settle();
+    }
+
+    // The same, pressing "Abbrechen" in the progress dialog as soon as
+    // `cancelNow` holds (asked every 20 ms while the send runs).
+    void PressSendAndCancelWhen(const std::function<bool()>& cancelNow) {
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&cancelNow] {
+            QWidget* progress = QApplication::activeModalWidget();
+            if (progress == nullptr || progress->windowTitle() != QStringLiteral("Nachricht wird gesendet"))
+                return;
+            for (QAbstractButton* button : progress->findChildren<QAbstractButton*>())
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Abbrechen") && cancelNow())
+                    button->click();
+        });
+        clicker.start(20);
+        PressSend();
     }
 };
 
