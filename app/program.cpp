@@ -173,6 +173,11 @@ void Program::showSentMessages() {
     ProgramSettings changed = settings;
     SetSentMessagesDialogSize(changed, size);
     KeepSettings(&window, settings, changed);
+    takeSentMessagesChoice(choice);
+}
+
+void Program::takeSentMessagesChoice(const SentMessagesChoice& choice) {
+    MainWindow& window = *window_;
     switch (choice.kind) {
     case SentMessagesChoice::Kind::EnterRest:
         window.setRecipients(choice.recipients);

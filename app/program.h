@@ -21,6 +21,7 @@
 
 namespace morvane {
 
+struct SentMessagesChoice;
 class DraftKeeper;
 class MainWindow;
 struct ComposeAids;
@@ -56,6 +57,12 @@ class Program : public QObject {
 
     // Made by start(); null before.
     DraftKeeper* draft() const { return draft_.get(); }
+
+    // What "Gesendete Nachrichten" ended with, into the main window:
+    // "Rest eintragen" replaces the recipients and makes the next send that
+    // message's follow-up (where the message has a number to name);
+    // "Als neue Nachricht" replaces subject and message.
+    void takeSentMessagesChoice(const SentMessagesChoice& choice);
 
   private:
     void startSession();

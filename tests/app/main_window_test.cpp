@@ -3,6 +3,7 @@
 #include "app/compose_toolbar.h"
 
 #include "app/version.h"
+#include "dialogs/sent_messages_dialog.h"
 #include "mail/mail_server.h"
 #include "storage/draft_file.h"
 #include "widgets/widget_text.h"
@@ -434,6 +435,43 @@ TEST_F(AppTest, NicknamesGoInAtTheCaretAsOneUndoStep) {
         Recipients()->undo();
         EXPECT_EQ(Recipients()->text(), Unicode(c.before));
     }
+}
+
+// What "Gesendete Nachrichten" hands back goes into the fields: the rest
+// into the recipients with the message to continue, or an old message's
+// subject and text in place of the ones typed.
+TEST_F(AppTest, SentMessagesChoiceComesIntoTheFields) {
+    Compose("Anna", "Alt", "alter Text");
+    const SentMessageLink link{"20240101-1", "Treffen", "Heute\r\nam Tor"};
+    SentMessagesChoice rest;
+    rest.kind = SentMessagesChoice::Kind::EnterRest;
+    rest.recipients = "bo;L\xFCmmel;cy";
+    rest.link = link;
+    program->takeSentMessagesChoice(rest);
+    EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
+    EXPECT_EQ(window->recipientCount()->text(), Unicode("3 Empfänger"));
+    EXPECT_EQ(program->continued, link);
+    EXPECT_EQ(Subject()->text(), "Alt");
+
+    // An old message without a number: its rest stands on its own.
+    rest.link.first.clear();
+    program->takeSentMessagesChoice(rest);
+    EXPECT_FALSE(program->continued.has_value());
+
+    program->continued = link;
+    SentMessagesChoice asNew;
+    asNew.kind = SentMessagesChoice::Kind::AsNewMessage;
+    asNew.subject = "Treffen";
+    asNew.message = "Heute\r\nam Tor";
+    program->takeSentMessagesChoice(asNew);
+    EXPECT_EQ(Subject()->text(), "Treffen");
+    EXPECT_EQ(Message()->toPlainText(), "Heute\nam Tor");
+    EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
+    EXPECT_TRUE(SendButton()->isEnabled());
+
+    program->takeSentMessagesChoice(SentMessagesChoice{});
+    EXPECT_EQ(Subject()->text(), "Treffen");
+    EXPECT_EQ(program->continued, link);
 }
 
 } // namespace
