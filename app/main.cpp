@@ -3,6 +3,9 @@
 // when it could neither run in its folder nor hand over to the copy there.
 #include "app/program.h"
 
-int main() {
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
     return morvane::RunProgram();
 }
