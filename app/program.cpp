@@ -29,16 +29,17 @@
 
 namespace morvane {
 
-// Spell checking of the message and the completion of nicknames in the
-// recipient field, for the window's run.
+// Spell checking of subject and message and the completion of nicknames in
+// the recipient field, for the window's run.
 struct ComposeAids {
-    ComposeAids(MainWindow& window, const std::vector<std::string>& dictionaryFolders, bool spellingOn)
-        : spelling(*window.messageEdit(), *window.subjectField(), dictionaryFolders, ComposeInsertions(),
-                   spellingOn, &window),
-          completion(*window.recipientField()) {}
+    explicit ComposeAids(MainWindow& window)
+        : spelling(*window.subjectField(), *window.messageEdit(), *window.spellCheckAction(), &window),
+          completer(AttachRecipientCompleter(*window.recipientField())) {}
+
+    void loadNicknames() { LoadRecipientCompletions(*completer, &spelling.Checker()); }
 
     SpellChecking spelling;
-    RecipientCompletion completion;
+    PieceCompleter* completer; // owned by the recipient field
 };
 
 namespace {
@@ -71,15 +72,6 @@ void ExplainRefusedStart(FolderClaim claim, long long runningCopy) {
     }
 }
 
-// Without a dictionary the item says so and cannot be chosen.
-void ShowSpellCheckState(QAction& item, bool dictionaryFound, bool on) {
-    const QSignalBlocker quiet(item); // not the user's toggle
-    item.setText(dictionaryFound ? QStringLiteral("&Rechtschreibprüfung")
-                                 : QStringLiteral("&Rechtschreibprüfung (kein deutsches Wörterbuch)"));
-    item.setChecked(dictionaryFound && on);
-    item.setEnabled(dictionaryFound);
-}
-
 } // namespace
 
 Program::Program(std::optional<MailServer> sendTo)
@@ -106,7 +98,6 @@ void Program::connectWindow() {
     connect(window.manageRecipientsAction(), &QAction::triggered, this, &Program::manageRecipients);
     connect(window.sentMessagesAction(), &QAction::triggered, this, &Program::showSentMessages);
     connect(window.senderProfileAction(), &QAction::triggered, this, &Program::editProfile);
-    connect(window.spellCheckAction(), &QAction::toggled, this, &Program::setSpellChecking);
     connect(&window, &MainWindow::sendRequested, this, &Program::send);
     connect(&window, &MainWindow::composeReset, this, &Program::forgetComposed);
     window.setCloseCheck([this] { return mayClose(); });
@@ -115,16 +106,22 @@ void Program::connectWindow() {
 // The draft, spelling and completions, and a send that was cut off.
 void Program::startSession() {
     MainWindow& window = *window_;
-    aids_ = std::make_unique<ComposeAids>(window, dictionaryFolders, settings.spellChecking);
-    ShowSpellCheckState(*window.spellCheckAction(), aids_->spelling.dictionaryFound(),
-                        settings.spellChecking);
+    aids_ = std::make_unique<ComposeAids>(window);
+    connect(&aids_->spelling, &SpellChecking::turned, this, &Program::setSpellChecking);
+    QStringList insertions;
+    for (const Text& piece : ComposeInsertions())
+        insertions << ToWidgetText(piece);
+    aids_->spelling.Start(dictionaryFolders, settings.spellChecking, insertions);
+    aids_->loadNicknames();
     draft_ = std::make_unique<DraftKeeper>(*window.recipientField(), *window.subjectField(),
                                            *window.messageEdit());
     if (const DraftStatus status = draft_->Restore();
         status == DraftStatus::TooLarge || status == DraftStatus::Undecodable)
-        ShowMessage(&window, QStringLiteral("Fehler"), ToWidgetText(UnreadableDraftText(status)));
+        ShowMessage(&window, QStringLiteral("Fehler"), UnreadableDraftText(status));
     draft_->WatchEdits();
-    draft_->OnNewFailure([this] { tellDraftFailure(); });
+    connect(draft_.get(), &DraftKeeper::saveFailed, this, [this](const SaveResult& failure) {
+        ShowMessage(window_.get(), QStringLiteral("Fehler"), DraftSaveFailedText(failure));
+    });
     // After the draft, so that its rest replaces the draft's recipients.
     if (std::optional<InterruptedSendRest> rest = AnnounceInterruptedSend(&window)) {
         window.setRecipients(rest->recipients);
@@ -155,7 +152,7 @@ void Program::manageRecipients() {
     SetMailGroupDialogSize(changed, size);
     KeepSettings(window_.get(), settings, changed);
     if (result.saved && aids_)
-        aids_->completion.Reload();
+        aids_->loadNicknames();
     window_->insertRecipients(result.nicknames);
     window_->countRecipients();
 }
@@ -198,8 +195,6 @@ void Program::takeSentMessagesChoice(const SentMessagesChoice& choice) {
 }
 
 void Program::setSpellChecking(bool on) {
-    if (aids_)
-        aids_->spelling.SetOn(on);
     ProgramSettings changed = settings;
     changed.spellChecking = on;
     KeepSettings(window_.get(), settings, changed);
@@ -212,16 +207,6 @@ void Program::forgetComposed() {
         draft_->Discard();
 }
 
-void Program::tellDraftFailure() {
-    if (!draft_)
-        return;
-    if (const std::optional<SaveResult> failed = draft_->TakeNewFailure())
-        ShowMessage(window_.get(), QStringLiteral("Fehler"),
-                    QStringLiteral("Der Entwurf konnte nicht gespeichert werden; ein Absturz könnte den Text "
-                                   "verlieren.\n") +
-                        ToWidgetText(failed->reason));
-}
-
 bool Program::mayClose() {
     if (draft_) {
         const std::optional<SaveResult> unsaved = draft_->SaveNow();
@@ -231,7 +216,7 @@ bool Program::mayClose() {
         // Asked at every close: this is the last moment the text can be kept.
         if (unsaved) {
             if (!AskQuestion(window_.get(), QStringLiteral("Fehler"),
-                             ToWidgetText(UnsavedDraftText(*unsaved)), QStringLiteral("Trotzdem schließen"),
+                             UnsavedDraftText(*unsaved), QStringLiteral("Trotzdem schließen"),
                              QStringLiteral("Abbrechen")))
                 return false;
         } else if (failed) {

@@ -73,7 +73,6 @@ class Program : public QObject {
     void showSentMessages();
     void setSpellChecking(bool on);
     void forgetComposed();
-    void tellDraftFailure();
     // Whether the window may close: keeps the draft and the window's size,
     // and asks while the draft cannot be saved.
     bool mayClose();

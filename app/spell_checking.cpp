@@ -54,12 +54,12 @@ void SpellChecking::Start(const std::vector<std::string>& dictionaryFolders, boo
 
 void SpellChecking::ShowActionState() {
     if (!dictionaryFound_) {
-        toggle_.setText(QStringLiteral("Rechtschreibprüfung (kein deutsches Wörterbuch)"));
+        toggle_.setText(QStringLiteral("&Rechtschreibprüfung (kein deutsches Wörterbuch)"));
         toggle_.setChecked(false);
         toggle_.setEnabled(false);
         return;
     }
-    toggle_.setText(QStringLiteral("Rechtschreibprüfung"));
+    toggle_.setText(QStringLiteral("&Rechtschreibprüfung"));
     toggle_.setChecked(checker_.isOn());
     toggle_.setEnabled(true);
 }
