@@ -2,11 +2,18 @@
 // hands back for the recipient field.
 #pragma once
 
+#include "storage/file_stamp.h"
+#include "storage/mail_group_entry.h"
 #include "text/text_operations.h"
+
+#include <QDialog>
 
 #include <vector>
 
+class QModelIndex;
+class QPushButton;
 class QSize;
+class QTreeView;
 class QWidget;
 
 namespace morvane {
@@ -33,8 +40,11 @@ struct MailGroupResult {
 // before they end the dialog. "Abbruch" or the close box with changes asks
 // "Änderungen speichern?" (Speichern, Verwerfen, Abbrechen).
 //
-// Several rows may be selected at once, and a click on a column title sorts
-// the rows by that column (again: the other way round), in German order.
+// Several rows may be selected at once (Ctrl+click, Shift+click, Shift+arrow
+// keys, Ctrl+A), and a click on a column title sorts the rows by that column
+// (again: the other way round), in German order, so that a whole tribe is
+// one click and one Shift+click away. A sort that puts the rows in another
+// order is a change, as the file keeps the order shown.
 // "Löschen" removes every selected row; a double-click edits the row it
 // hits; "Neuer Name" adds one.
 //
@@ -42,5 +52,51 @@ struct MailGroupResult {
 // when that is smaller or empty) and gives back the size it had when it
 // ended, for the caller to remember.
 MailGroupResult RunMailGroupDialog(QWidget* parent, QSize& size);
+
+class MailGroupModel;
+class MailGroupSortModel;
+
+// The dialog RunMailGroupDialog shows, over the rows and the stamp of the
+// file they were read from. "OK." (accept) saves; "Abbruch", Escape and the
+// close box (reject) ask first when there are changes not yet saved.
+class MailGroupDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    MailGroupDialog(std::vector<MailGroupEntry> rows, FileStamp stamp, QWidget* parent);
+
+    // What the dialog ended with; meaningful once it has ended.
+    const MailGroupResult& outcome() const { return outcome_; }
+    // True while the rows differ from what was read or last saved.
+    bool hasUnsavedChanges() const { return unsaved_; }
+
+    void accept() override;
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QPushButton* addButton(const QString& text, const QString& objectName);
+    void editRow(const QModelIndex& shown);
+    void addRow();
+    void deleteSelectedRows();
+    void endWithNicknames(std::vector<Text> nicknames, const QString& button);
+    // Saves the rows in the order shown, after the check that the file was
+    // not changed meanwhile; `button` is named in the boxes as the way to try
+    // again. False, the user told why, when the rows were not saved.
+    bool save(const QString& button);
+
+    // Model rows of the selected rows, in the order shown.
+    std::vector<int> selectedRows() const;
+    std::vector<MailGroupEntry> rowsShown() const;
+
+    MailGroupModel* model_;
+    MailGroupSortModel* sorted_;
+    QTreeView* table_;
+    FileStamp stamp_;
+    bool unsaved_ = false;
+    MailGroupResult outcome_;
+};
 
 } // namespace morvane
