@@ -182,6 +182,7 @@ TEST_F(MailGroupRowsTest, DoubleClickEditsTheRowItHitsWhileOthersAreSelected) {
         [] { DoubleClickRow(3); },
         [] {
             EXPECT_EQ(EditorField("nicknameField")->text(), "anna");
+            QTest::keyClick(EditorField("nicknameField"), Qt::Key_End);
             TypeInto(EditorField("nicknameField"), "x");
             PressInEditor("okButton");
         },
@@ -202,6 +203,7 @@ TEST_F(MailGroupRowsTest, AnEditLandsOnItsRowWhenTheTableIsSortedMeanwhile) {
             ASSERT_TRUE(IsEditorOpen());
             // Sorted, "carl" moves to row 3 and "anna" to row 0.
             ClickColumnTitle(kNickname);
+            QTest::keyClick(EditorField("nicknameField"), Qt::Key_End);
             TypeInto(EditorField("nicknameField"), "x");
             PressInEditor("okButton");
         },
@@ -310,6 +312,7 @@ TEST_F(MailGroupRowsTest, RowsAddedAfterSortingGoToTheEndUntilSortedAgain) {
             DoubleClickRow(0);
         },
         [] {
+            QTest::keyClick(EditorField("nicknameField"), Qt::Key_End);
             TypeInto(EditorField("nicknameField"), "z");
             PressInEditor("okButton");
         },

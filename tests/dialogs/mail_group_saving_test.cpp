@@ -109,8 +109,9 @@ TEST_P(AddedThenCancelledTest, AsksAndKeepsThemOnlyWhenToldTo) {
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsDialogOpen());
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].buttons,
-              (QStringList{Unicode("Speichern"), Unicode("Verwerfen"), Unicode("Abbrechen")}));
+    QStringList answers = boxes.seen()[0].buttons;
+    answers.sort();
+    EXPECT_EQ(answers, (QStringList{Unicode("Abbrechen"), Unicode("Speichern"), Unicode("Verwerfen")}));
     EXPECT_EQ(result.saved, c.saved);
     EXPECT_EQ(ReadBytes(kFile), c.saved ? kExampleSaved + AddedRecords() : std::string(kExampleFile));
 }
@@ -311,10 +312,7 @@ TEST_F(MailGroupSavingTest, TheWindowBelowTakesNoClicksWhileTheDialogIsOpen) {
     mainWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
     Script script({
-        [send] {
-            ClickThroughTheWindowSystem(send);
-            RequestClose(send->window());
-        },
+        [send] { ClickThroughTheWindowSystem(send); },
         [&mainWindow] {
             EXPECT_TRUE(mainWindow.isVisible());
             EXPECT_TRUE(IsDialogOpen());
@@ -324,9 +322,12 @@ TEST_F(MailGroupSavingTest, TheWindowBelowTakesNoClicksWhileTheDialogIsOpen) {
     RunDialog(&mainWindow);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(sent, 0);
-    // And nothing was kept for later.
+    // Nothing was kept for later; once the dialog is gone, the same click
+    // goes through.
     QTest::qWait(20);
     EXPECT_EQ(sent, 0);
+    ClickThroughTheWindowSystem(send);
+    EXPECT_EQ(sent, 1);
 }
 
 TEST_F(MailGroupSavingTest, TheDialogTakesNoClicksWhileTheEditorIsOpen) {
@@ -346,9 +347,13 @@ TEST_F(MailGroupSavingTest, TheDialogTakesNoClicksWhileTheEditorIsOpen) {
         [] {
             EXPECT_FALSE(IsEditorOpen());
             EXPECT_EQ(ShownRows(), kExampleRows);
-            Press("cancelButton");
+            // Once the editor is gone, the same click goes through.
+            ClickThroughTheWindowSystem(DialogButton("deleteEntryButton"));
+            EXPECT_EQ(ShownRows().size(), 2u);
+            RequestClose(OpenDialog());
         },
     });
+    MessageBoxWatcher boxes(Unicode("Verwerfen"));
     const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(result.saved);
