@@ -14,13 +14,18 @@
 namespace morvane {
 namespace {
 
-LineField* AddField(QFormLayout& form, const QString& label, const QString& objectName,
-                    LineField::Rules rules, const Text& text) {
+// A labelled field; `name` is the objectName's stem ("nickname": the
+// "nicknameLabel" and the "nicknameField").
+LineField* AddField(QFormLayout& form, const QString& label, const QString& name, LineField::Rules rules,
+                    const Text& text) {
     auto* field = new LineField(form.parentWidget(), rules);
-    field->setObjectName(objectName);
+    field->setObjectName(name + QStringLiteral("Field"));
     field->setText(ToWidgetText(text));
+    auto* caption = new QLabel(label, form.parentWidget());
+    caption->setObjectName(name + QStringLiteral("Label"));
     // The label names the field for screen readers, as its buddy.
-    form.addRow(label, field);
+    caption->setBuddy(field);
+    form.addRow(caption, field);
     return field;
 }
 
@@ -33,12 +38,12 @@ EntryEditorDialog::EntryEditorDialog(const MailGroupEntry& entry, QWidget* paren
     auto* form = new QFormLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    nicknameField_ = AddField(*form, QStringLiteral("Nickname:"), QStringLiteral("nicknameField"),
+    nicknameField_ = AddField(*form, QStringLiteral("Nickname:"), QStringLiteral("nickname"),
                               LineField::Cp1252Only, entry.nickname);
-    tribeField_ = AddField(*form, QStringLiteral("Stamm:"), QStringLiteral("tribeField"), LineField::AnyText,
-                           entry.tribe);
-    noteField_ = AddField(*form, QStringLiteral("Vermerk:"), QStringLiteral("noteField"), LineField::AnyText,
-                          entry.note);
+    tribeField_ =
+        AddField(*form, QStringLiteral("Stamm:"), QStringLiteral("tribe"), LineField::AnyText, entry.tribe);
+    noteField_ =
+        AddField(*form, QStringLiteral("Vermerk:"), QStringLiteral("note"), LineField::AnyText, entry.note);
     // The note is the longest text: the fields get room for it.
     nicknameField_->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);

@@ -36,9 +36,9 @@ class EntryEditorDialog : public QDialog {
     LineField* noteField_;
 };
 
-// Shows the editor over `parent` with the entry's cells and returns the
-// edited entry after "OK.", nothing after "Abbruch", Escape or the close box.
-// An empty entry asks for a new row.
+// Shows the editor, modal over `parent`, with the entry's cells (empty ones
+// for a new row) and returns the edited entry after "OK.", nothing after
+// "Abbruch", Escape or the close box. It never touches the table itself.
 std::optional<MailGroupEntry> EditMailGroupEntry(QWidget* parent, const MailGroupEntry& entry);
 
 } // namespace morvane

@@ -21,7 +21,8 @@ namespace morvane {
 // What the dialog ended with.
 struct MailGroupResult {
     // The file holds the rows as the dialog showed them: they were saved by
-    // "OK.", "Absender nutzen" or "Rundschreiben".
+    // "OK.", by "Absender nutzen" or "Rundschreiben" (when there were
+    // changes), or by "Speichern" when leaving with changes.
     bool saved = false;
     // "Absender nutzen": the selected nicknames in table order;
     // "Rundschreiben": every nickname, trimmed. The caller inserts each,
@@ -36,17 +37,20 @@ struct MailGroupResult {
 // reason and the dialog stays open with the rows as they are. When the file
 // was changed on disk since the dialog read it, the first "OK." does not
 // save: a "Fehler" box says so and the dialog stays open; another "OK."
-// overwrites it. "Absender nutzen" and "Rundschreiben" save the same way
-// before they end the dialog. "Abbruch" or the close box with changes asks
-// "Änderungen speichern?" (Speichern, Verwerfen, Abbrechen).
+// overwrites it. "Absender nutzen" and "Rundschreiben" save changes the same
+// way before they end the dialog (and stay open when the save does not
+// happen); without changes they write nothing. "Abbruch", Escape or the
+// close box with changes asks "Änderungen speichern?": "Speichern" saves as
+// "OK." does and ends, "Verwerfen" ends without saving, "Abbrechen" stays.
+// Return is "OK.".
 //
 // Several rows may be selected at once (Ctrl+click, Shift+click, Shift+arrow
 // keys, Ctrl+A), and a click on a column title sorts the rows by that column
 // (again: the other way round), in German order, so that a whole tribe is
 // one click and one Shift+click away. A sort that puts the rows in another
-// order is a change, as the file keeps the order shown.
-// "Löschen" removes every selected row; a double-click edits the row it
-// hits; "Neuer Name" adds one.
+// order is a change, as the file keeps the order shown. "Löschen" removes
+// every selected row and leaves none selected; a double-click edits the row
+// it hits (below the rows: adds one); "Neuer Name" adds one at the end.
 //
 // The dialog can be resized: it opens with `size` (its own smallest size
 // when that is smaller or empty) and gives back the size it had when it

@@ -6,7 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 #include <QTest>
+
+#include <array>
 
 namespace morvane {
 namespace {
@@ -34,10 +37,16 @@ TEST_F(EntryEditorTest, EditsARowInAWindowTitledForAddingWithNamedFieldsInTabOrd
         [] {
             EntryEditorDialog* editor = OpenEditor();
             EXPECT_EQ(editor->windowTitle(), Unicode("Hinzufügen..."));
-            const std::pair<const char*, const char*> fields[] = {
-                {"nicknameField", "Nickname:"}, {"tribeField", "Stamm:"}, {"noteField", "Vermerk:"}};
-            for (const auto& [name, label] : fields)
+            const std::array<const char*, 3> fields[] = {{"nicknameField", "nicknameLabel", "Nickname:"},
+                                                         {"tribeField", "tribeLabel", "Stamm:"},
+                                                         {"noteField", "noteLabel", "Vermerk:"}};
+            for (const auto& [name, labelName, label] : fields) {
                 EXPECT_EQ(AccessibleName(EditorField(name)), Unicode(label)) << name;
+                auto* caption = Find<QLabel>(editor, QString::fromLatin1(labelName));
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->text(), Unicode(label));
+                EXPECT_EQ(caption->buddy(), EditorField(name));
+            }
             EXPECT_EQ(EditorButton("okButton")->text(), "OK.");
             EXPECT_EQ(EditorButton("cancelButton")->text(), "Abbruch");
             // The row's cells as held, untrimmed.
