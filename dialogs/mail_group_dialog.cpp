@@ -224,7 +224,6 @@ bool MailGroupDialog::save(const QString& button) {
                         .arg(ToWidgetText(kMailGroupFileName), ToWidgetText(saved.reason), button));
         return false;
     }
-    stamp_ = StampOfFile(kMailGroupFileName, kMaxMailGroupFileBytes);
     unsaved_ = false;
     outcome_.saved = true;
     return true;

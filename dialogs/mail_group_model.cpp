@@ -2,7 +2,6 @@
 
 #include "widgets/widget_text.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
@@ -138,7 +137,9 @@ void MailGroupModel::removeEntries(std::vector<int> rows) {
 
 // --- Sorting -------------------------------------------------------------------
 
-MailGroupSortModel::MailGroupSortModel(QObject* parent) : QSortFilterProxyModel(parent) {
+MailGroupSortModel::MailGroupSortModel(QObject* parent)
+    : QSortFilterProxyModel(parent), collator_(QLocale(QLocale::German, QLocale::Germany)) {
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
     // Rows stay where they are shown until the user sorts again.
     setDynamicSortFilter(false);
 }
@@ -146,12 +147,10 @@ MailGroupSortModel::MailGroupSortModel(QObject* parent) : QSortFilterProxyModel(
 void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
     const std::vector<int> before = sourceRowsShown();
     if (sourceModel() && column >= 0 && column < sourceModel()->columnCount()) {
-        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
         const int rows = sourceModel()->rowCount();
         keys_.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
-            keys_.push_back(collator.sortKey(sourceModel()->index(row, column).data().toString()));
+            keys_.push_back(collator_.sortKey(sourceModel()->index(row, column).data().toString()));
     }
     // Qt sorts the rows in the order they are shown now, and keeps that order
     // among equal ones.
@@ -167,9 +166,7 @@ bool MailGroupSortModel::lessThan(const QModelIndex& left, const QModelIndex& ri
     const auto rightRow = static_cast<std::size_t>(right.row());
     if (leftRow < keys_.size() && rightRow < keys_.size())
         return keys_[leftRow].compare(keys_[rightRow]) < 0;
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator.compare(left.data().toString(), right.data().toString()) < 0;
+    return collator_.compare(left.data().toString(), right.data().toString()) < 0;
 }
 
 std::vector<int> MailGroupSortModel::sourceRowsShown() const {

@@ -13,6 +13,7 @@
 #include "storage/mail_group_entry.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 
@@ -46,7 +47,8 @@ class MailGroupModel : public QAbstractTableModel {
     void setEntry(int row, MailGroupEntry entry);
     void appendEntry(MailGroupEntry entry);
     // Removes the rows with these numbers (any order; repeats and numbers
-    // that name no row are ignored).
+    // that name no row are ignored). Rows in many separate runs go in one
+    // reset, after which a sorting view orders its rows afresh.
     void removeEntries(std::vector<int> rows);
 
   private:
@@ -76,6 +78,7 @@ class MailGroupSortModel : public QSortFilterProxyModel {
   private:
     std::vector<int> sourceRowsShown() const;
 
+    QCollator collator_;
     // One collation key per source row of the column being sorted, made
     // once per sort: comparing keys is far cheaper than collating the texts
     // again for every comparison.

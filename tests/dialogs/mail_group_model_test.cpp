@@ -12,10 +12,18 @@
 namespace morvane {
 namespace {
 
+// "n0", "n1", ...: appended, as GCC 12 wrongly warns -Wrestrict on a literal
+// plus a temporary string in optimised builds.
+std::string Name(int i) {
+    std::string name = "n";
+    name += std::to_string(i);
+    return name;
+}
+
 std::vector<MailGroupEntry> Numbered(int count) {
     std::vector<MailGroupEntry> rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back({"n" + std::to_string(i), "", ""});
+        rows.push_back({Name(i), "", ""});
     return rows;
 }
 
@@ -55,7 +63,7 @@ TEST_P(RemovalTest, LeavesExactlyTheOtherRowsInTheirOrder) {
             removed.push_back(row);
     for (int row = 0; row < c.rows; ++row)
         if (row % c.every != 0)
-            kept.push_back("n" + std::to_string(row));
+            kept.push_back(Name(row));
     removed.push_back(-1);
     removed.push_back(c.rows); // neither names a row
     removed.push_back(0);      // twice
