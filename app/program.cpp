@@ -215,9 +215,8 @@ bool Program::mayClose() {
         const std::optional<SaveResult> failed = draft_->TakeNewFailure();
         // Asked at every close: this is the last moment the text can be kept.
         if (unsaved) {
-            if (!AskQuestion(window_.get(), QStringLiteral("Fehler"),
-                             UnsavedDraftText(*unsaved), QStringLiteral("Trotzdem schließen"),
-                             QStringLiteral("Abbrechen")))
+            if (!AskQuestion(window_.get(), QStringLiteral("Fehler"), UnsavedDraftText(*unsaved),
+                             QStringLiteral("Trotzdem schließen"), QStringLiteral("Abbrechen")))
                 return false;
         } else if (failed) {
             ShowMessage(window_.get(), QStringLiteral("Fehler"),

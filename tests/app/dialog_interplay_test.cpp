@@ -35,10 +35,12 @@ TEST_F(DialogInterplayTest, MainWindowIsStillWhileTheProfileDialogRuns) {
     bool dialogWasOpen = false;
     WhenShown<QDialog>([&](QDialog* dialog) {
         dialogWasOpen = true;
-        QTest::mouseClick(SendButton(), Qt::LeftButton);
-        QTest::mouseClick(ResetButton(), Qt::LeftButton);
-        test::RequestClose(window);
-        auto* userId = test::Find<QLineEdit>(dialog, QStringLiteral("BenutzerID"));
+        test::ClickThroughTheWindowSystem(SendButton());
+        test::ClickThroughTheWindowSystem(ResetButton());
+        // The close box cannot be reached either: the dialog blocks the
+        // whole application, which the window system enforces.
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        auto* userId = test::Find<QLineEdit>(dialog, QStringLiteral("userIdField"));
         userId->setText(QStringLiteral("815"));
         test::Click(test::FindButton(dialog, QStringLiteral("OK.")));
     });

@@ -92,7 +92,7 @@ class SpellCheckingActionTest : public test::ComposeGlueTest {
 
 TEST_F(SpellCheckingActionTest, ActionTurnsCheckingOverAndTellsItForTheSettings) {
     Start();
-    EXPECT_EQ(action->text(), Unicode("Rechtschreibprüfung"));
+    EXPECT_EQ(action->text(), Unicode("&Rechtschreibprüfung"));
     EXPECT_TRUE(action->isCheckable());
     EXPECT_TRUE(action->isChecked());
     EXPECT_TRUE(action->isEnabled());
@@ -193,7 +193,7 @@ TEST_F(SpellCheckingActionTest, WithoutADictionaryTheActionIsGreyedWithItsReason
     EXPECT_FALSE(spelling->DictionaryFound());
     EXPECT_FALSE(action->isEnabled());
     EXPECT_FALSE(action->isChecked());
-    EXPECT_EQ(action->text(), Unicode("Rechtschreibprüfung (kein deutsches Wörterbuch)"));
+    EXPECT_EQ(action->text(), Unicode("&Rechtschreibprüfung (kein deutsches Wörterbuch)"));
     test::TypeInto(widgets->message, QStringLiteral("Angrif xyzzy"));
     Settle();
     EXPECT_EQ(InMessage(), Ranges{});

@@ -293,15 +293,6 @@ INSTANTIATE_TEST_SUITE_P(Files, OversizedMailGroups,
 
 // --- The windows below take no input ------------------------------------------------------------
 
-// A click as the window system delivers it, which a window below a modal
-// dialog does not get.
-void ClickThroughTheWindowSystem(QWidget* widget) {
-    QWidget* window = widget->window();
-    ASSERT_NE(window->windowHandle(), nullptr);
-    const QPoint centre = widget->mapTo(window, widget->rect().center());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
-}
-
 TEST_F(MailGroupSavingTest, TheWindowBelowTakesNoClicksWhileTheDialogIsOpen) {
     WriteBytes(kFile, kExampleFile);
     QWidget mainWindow;
@@ -312,7 +303,7 @@ TEST_F(MailGroupSavingTest, TheWindowBelowTakesNoClicksWhileTheDialogIsOpen) {
     mainWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
     Script script({
-        [send] { ClickThroughTheWindowSystem(send); },
+        [send] { test::ClickThroughTheWindowSystem(send); },
         [&mainWindow] {
             EXPECT_TRUE(mainWindow.isVisible());
             EXPECT_TRUE(IsDialogOpen());
@@ -326,7 +317,7 @@ TEST_F(MailGroupSavingTest, TheWindowBelowTakesNoClicksWhileTheDialogIsOpen) {
     // goes through.
     QTest::qWait(20);
     EXPECT_EQ(sent, 0);
-    ClickThroughTheWindowSystem(send);
+    test::ClickThroughTheWindowSystem(send);
     EXPECT_EQ(sent, 1);
 }
 
@@ -340,7 +331,7 @@ TEST_F(MailGroupSavingTest, TheDialogTakesNoClicksWhileTheEditorIsOpen) {
         [] {
             ASSERT_TRUE(IsEditorOpen());
             for (const char* name : {"deleteEntryButton", "okButton", "useSenderButton", "newEntryButton"})
-                ClickThroughTheWindowSystem(DialogButton(name));
+                test::ClickThroughTheWindowSystem(DialogButton(name));
             EXPECT_TRUE(IsEditorOpen());
             PressInEditor("cancelButton");
         },
@@ -348,7 +339,7 @@ TEST_F(MailGroupSavingTest, TheDialogTakesNoClicksWhileTheEditorIsOpen) {
             EXPECT_FALSE(IsEditorOpen());
             EXPECT_EQ(ShownRows(), kExampleRows);
             // Once the editor is gone, the same click goes through.
-            ClickThroughTheWindowSystem(DialogButton("deleteEntryButton"));
+            test::ClickThroughTheWindowSystem(DialogButton("deleteEntryButton"));
             EXPECT_EQ(ShownRows().size(), 2u);
             RequestClose(OpenDialog());
         },

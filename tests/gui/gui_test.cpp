@@ -165,6 +165,14 @@ void Click(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void ClickThroughTheWindowSystem(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QWidget* window = widget->window();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    const QPoint centre = widget->mapTo(window, widget->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+}
+
 void RequestClose(QWidget* window) {
     EXPECT_NE(window, nullptr);
     if (window)

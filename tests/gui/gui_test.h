@@ -97,6 +97,9 @@ void TypeInto(QWidget* widget, const QString& text);
 void PasteInto(QWidget* widget, const QString& text);
 // Clicks a button with the mouse.
 void Click(QAbstractButton* button);
+// Clicks a widget with the mouse as the window system delivers it: a window
+// below a modal dialog does not get it.
+void ClickThroughTheWindowSystem(QWidget* widget);
 // Asks a window to close as its close box would.
 void RequestClose(QWidget* window);
 
