@@ -3,10 +3,12 @@
 // program and a loopback server of the tests.
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/app/rest_box_screenshot docs/rest-box.png
+#include "app/icons/icon_data.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
+#include "widgets/application_setup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,13 +32,18 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // As the program sets it up: German texts on Qt's own buttons.
+    SetUpApplication(ProgramIconData());
     const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
+    // anna gets it; bert and carl are refused, and two refusals in a row
+    // stop the send before dora.
     ScriptedHttpServer server([](int i) {
-        return ScriptedReply{{ContentLengthReply(i == 0 ? "Nachricht erfolgreich versendet"
-                                                        : "Der Empf\xE4nger bert ist unbekannt.")}};
+        const char* replies[] = {"Nachricht erfolgreich versendet", "Der Empf\xE4nger bert ist unbekannt.",
+                                 "Der Empf\xE4nger carl ist unbekannt."};
+        return ScriptedReply{{ContentLengthReply(replies[i < 3 ? i : 2])}};
     });
 
     Program program(LoopbackMailServer(server.Port()));

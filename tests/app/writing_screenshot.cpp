@@ -3,9 +3,11 @@
 // the system's German dictionary.
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/app/writing_screenshot docs/writing.png
+#include "app/icons/icon_data.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/spell_checking.h"
+#include "widgets/application_setup.h"
 #include "widgets/message_edit.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // As the program sets it up: German texts on Qt's own buttons.
+    SetUpApplication(ProgramIconData());
     const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
                                 "Viele Gr\xFC\xDF"
                                 "e\r\nEuer Stammesf\xFChrer :-)");
     window.countRecipients();
+    window.messageEdit()->setFocus();
 
     // Once the window has been laid out at its new size: the words are
     // looked up and underlined, and the picture taken.
