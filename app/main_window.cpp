@@ -82,6 +82,20 @@ void MainWindow::createMenus() {
         if (!titles.isEmpty())
             menuBar()->setActiveAction(titles.first());
     });
+
+    // Ctrl+W and Alt+F4, and what the desktop calls closing, close the
+    // window as its close box does, also where no window manager provides
+    // them. Each once: a key given twice would be ambiguous and do nothing.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& keys : {QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_W)),
+                                     QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4))})
+        if (!closeKeys.contains(keys))
+            closeKeys << keys;
+    auto* closeAction = new QAction(this);
+    closeAction->setObjectName(QStringLiteral("closeAction"));
+    closeAction->setShortcuts(closeKeys);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::createComposeArea() {

@@ -267,6 +267,33 @@ TEST_F(AppTest, CloseBoxClosesEvenWithUnsentTextAndAsksNothing) {
     EXPECT_TRUE(boxes.seen().empty()) << "closing asked for a confirmation";
 }
 
+// The close keys close the window as the close box does, also where no
+// window manager provides them; the close still goes through the window's
+// own check.
+TEST_F(AppTest, CtrlWAndAltF4CloseTheWindowLikeTheCloseBox) {
+    const QKeyCombination keys[] = {QKeyCombination(Qt::ControlModifier, Qt::Key_W),
+                                    QKeyCombination(Qt::AltModifier, Qt::Key_F4)};
+    for (const QKeyCombination key : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        test::TypeInto(Message(), "x");
+        bool asked = false;
+        window->setCloseCheck([&asked] {
+            asked = true;
+            return false;
+        });
+        QTest::keyClick(Message(), key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(Message()->toPlainText().endsWith(QLatin1Char('x'))) << "the key was typed";
+        window->setCloseCheck({});
+        QTest::keyClick(Recipients(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible());
+        window->show();
+    }
+}
+
 TEST_F(AppTest, ProfileIsReadFromTheWorkingFolderAtStart) {
     EXPECT_EQ(program->profile.userId, "");
     {

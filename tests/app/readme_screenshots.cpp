@@ -6,9 +6,11 @@
 //
 // writes main-window.png, profile-dialog.png, mail-group-dialog.png,
 // entry-editor.png and completion-popup.png there.
+#include "app/icons/icon_data.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "gui_test.h"
+#include "widgets/application_setup.h"
 #include "widgets/line_field.h"
 #include "widgets/message_edit.h"
 #include "widgets/widget_text.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // As the program sets it up: German texts on Qt's own buttons.
+    SetUpApplication(ProgramIconData());
     folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir scratch;
     if (!scratch.isValid() || !QDir::setCurrent(scratch.path()))
