@@ -5,7 +5,12 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
+int main() {
+    // The program takes no arguments, and Qt gets none either: no option of
+    // Qt's (-platform, -style, ...) may change it.
+    int argc = 1;
+    char name[] = "morvane-messenger";
+    char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     return morvane::RunProgram();
 }
