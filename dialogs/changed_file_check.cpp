@@ -11,10 +11,11 @@ bool ChangedMeanwhile(QWidget* parent, std::string_view fileName, std::size_t ma
     if (now == known)
         return false;
     known = now;
-    ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText("Die Datei " + Text(fileName) +
-                                 " wurde ge\xE4ndert, seit das Programm sie gelesen hat (von Hand oder von "
-                                 "einem anderen Programm).\n\n" +
-                                 whatIsKept));
+    ShowMessage(parent, QStringLiteral("Fehler"),
+                ToWidgetText("Die Datei " + Text(fileName) +
+                             " wurde ge\xE4ndert, seit das Programm sie gelesen hat (von Hand oder von "
+                             "einem anderen Programm).\n\n" +
+                             whatIsKept));
     return true;
 }
 

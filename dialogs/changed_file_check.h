@@ -2,8 +2,8 @@
 // on disk since the program read it (by hand, or by another program)?
 #pragma once
 
-#include "text/text_operations.h"
 #include "storage/file_stamp.h"
+#include "text/text_operations.h"
 
 #include <cstddef>
 #include <string_view>
