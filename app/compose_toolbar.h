@@ -1,51 +1,47 @@
 // The compose toolbar: twelve image buttons beside the message that insert
 // emoticons and forum tags at the message's caret.
 //
-// Each tag button alternates between its opening and its closing tag. The
-// four counters live for the whole run and change only by their own button:
+// An emoticon replaces the message's selection. A tag button with text
+// selected wraps it in its opening and closing tag; without a selection it
+// inserts, in turn, its opening and its closing tag, and shows as pressed
+// while its tag is open. The open tags change only by their own buttons:
 // typing, "Rücksetzen", sending and the dialogs leave them alone, and nothing
-// compares them with the message text.
+// compares them with the message text. Every insertion is one undo step of
+// the message, and the focus stays where it is.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
+
+#include <QWidget>
 
 #include <vector>
 
+class QAction;
+
 namespace morvane {
 
-inline constexpr int kComposeToolbar = 14;
+class MessageEdit;
 
-// Commands of the toolbar buttons.
-inline constexpr int kSmileCommand = 15;
-inline constexpr int kSadCommand = 16;
-inline constexpr int kAngryCommand = 17;
-inline constexpr int kLaughCommand = 18;
-inline constexpr int kAmazedCommand = 19;
-inline constexpr int kNeutralCommand = 20;
-inline constexpr int kWinkCommand = 21;
-inline constexpr int kDoubtCommand = 22;
-inline constexpr int kQuoteCommand = 23;
-inline constexpr int kBoldCommand = 24;
-inline constexpr int kUnderlineCommand = 25;
-inline constexpr int kItalicCommand = 26;
+class ComposeToolbar : public QWidget {
+    Q_OBJECT
 
-// 0: the next press inserts the opening tag; 1: the closing tag.
-struct ComposeTagState {
-    int quote = 0;
-    int bold = 0;
-    int italic = 0;
-    int underline = 0;
+  public:
+    // Inserts into `message`, which outlives the toolbar.
+    explicit ComposeToolbar(MessageEdit& message, QWidget* parent = nullptr);
+
+    // The twelve actions in the order of their buttons: smileAction,
+    // sadAction, angryAction, neutralAction, amazedAction, laughAction,
+    // winkAction, doubtAction, quoteAction, boldAction, italicAction,
+    // underlineAction (their objectNames).
+    const std::vector<QAction*>& buttonActions() const { return actions_; }
+
+  private:
+    void insertEmoticon(const QString& emoticon);
+    void insertTag(QAction* action, const QString& opening, const QString& closing);
+
+    MessageEdit& message_;
+    std::vector<QAction*> actions_;
 };
-
-// Builds the toolbar inside the main window's toolbar panel. Without a
-// toolbar the rest of the window works as before.
-void BuildComposeToolbar();
-
-bool IsComposeCommand(int command);
-
-// Inserts the button's emoticon or tag into the message at its caret,
-// replacing its selection; the focus stays where it is.
-void RunComposeCommand(int command, ComposeTagState& tags);
 
 // Every text a button inserts (emoticons with their spaces, both tags of each
 // pair), for the spell checker to leave alone.

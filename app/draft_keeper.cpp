@@ -1,25 +1,32 @@
 #include "app/draft_keeper.h"
 
-#include "app/main_window.h"
 #include "app/set_aside_once.h"
-#include "platform/toolkit.h"
 #include "storage/data_folder.h"
+#include "widgets/line_field.h"
+#include "widgets/message_edit.h"
+#include "widgets/widget_text.h"
 
-#include <array>
+#include <utility>
 
 namespace morvane {
 
-DraftKeeper::DraftKeeper() : path_(PathInWorkingFolder(kDraftFileName)) {}
+DraftKeeper::DraftKeeper(LineField& recipients, LineField& subject, MessageEdit& message, QObject* parent)
+    : QObject(parent), recipients_(recipients), subject_(subject), message_(message),
+      path_(PathInWorkingFolder(kDraftFileName)) {
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kDraftDelayMs);
+    connect(&quiet_, &QTimer::timeout, this, [this] { Post(FromWidgets(), false); });
+}
 
 DraftStatus DraftKeeper::Restore() {
     const DraftLoad loaded = LoadDraft(path_);
     switch (loaded.status) {
     case DraftStatus::Read:
-        SetTextUtf8(kRecipientField, loaded.draft.recipients);
-        SetTextUtf8(kSubjectField, loaded.draft.subject);
-        SetTextUtf8(kMessageArea, loaded.draft.message);
-        // What the fields made of it, which is what a save would write.
-        settled_ = FromFields();
+        SetFieldTextUtf8(recipients_, loaded.draft.recipients);
+        SetFieldTextUtf8(subject_, loaded.draft.subject);
+        SetEditTextUtf8(message_, loaded.draft.message);
+        // What the widgets made of it, which is what a save would write.
+        settled_ = FromWidgets();
         break;
     case DraftStatus::TooLarge:
     case DraftStatus::Undecodable:
@@ -32,61 +39,109 @@ DraftStatus DraftKeeper::Restore() {
 }
 
 void DraftKeeper::WatchEdits() {
-    constexpr std::array<int, 3> kFields{kRecipientField, kSubjectField, kMessageArea};
-    WatchTextChanges(kFields, kDraftDelayMs, [this] { Post(FromFields(), false); });
+    // The first change of a burst starts the wait; changes made during it go
+    // with it, so steady typing is saved every interval, not only once it stops.
+    const auto changed = [this] {
+        if (!quiet_.isActive())
+            quiet_.start();
+    };
+    connect(&recipients_, &QLineEdit::textChanged, this, changed);
+    connect(&subject_, &QLineEdit::textChanged, this, changed);
+    connect(&message_, &QPlainTextEdit::textChanged, this, changed);
 }
 
 std::optional<SaveResult> DraftKeeper::SaveNow() {
-    // After a failed save the fields are not on disk, even if unchanged.
-    const Draft fields = FromFields();
-    Post(fields, writer_.LastFailure().has_value());
+    // After a failed save the texts are not on disk, even if unchanged.
+    const Draft texts = FromWidgets();
+    Post(texts, writer_.LastFailure().has_value());
     writer_.Wait();
-    // Empty fields have nothing to lose; their failed save (an old file
+    const std::optional<SaveResult> failure = writer_.LastFailure();
+    heard_ = posted_;
+    Note(failure.value_or(SaveResult{}), false);
+    // Empty widgets have nothing to lose; their failed save (an old file
     // that would not go) is told the ordinary way.
-    if (fields.IsEmpty())
+    if (texts.IsEmpty())
         return std::nullopt;
-    return writer_.LastFailure();
+    return failure;
 }
 
 void DraftKeeper::Discard() {
     Post({}, true);
-    settled_ = FromFields();
+    settled_ = FromWidgets();
 }
 
 std::optional<SaveResult> DraftKeeper::TakeNewFailure() {
-    return writer_.TakeNewFailure();
+    return std::exchange(untold_, std::nullopt);
 }
 
-Draft DraftKeeper::FromFields() const {
-    return {GetTextUtf8(kRecipientField), GetTextUtf8(kSubjectField), GetTextUtf8(kMessageArea)};
+Draft DraftKeeper::FromWidgets() const {
+    return {FieldTextUtf8(recipients_), FieldTextUtf8(subject_), EditTextUtf8(message_)};
 }
 
 void DraftKeeper::Post(const Draft& draft, bool evenIfSettled) {
     if (draft == settled_ && !evenIfSettled)
         return;
     settled_ = draft;
-    writer_.Post([path = path_, draft, setAside = setAside_]() -> SaveResult {
-        if (const SaveResult moved = SetAsideOnce(path, *setAside); !moved.ok)
-            return moved;
-        return SaveDraft(path, draft);
+    const std::uint64_t job = ++posted_;
+    writer_.Post([this, job, path = path_, draft, setAside = setAside_]() -> SaveResult {
+        SaveResult result = SetAsideOnce(path, *setAside);
+        if (result.ok)
+            result = SaveDraft(path, draft);
+        // Told in the event loop; a keeper gone by then hears nothing.
+        QMetaObject::invokeMethod(
+            this, [this, job, result] { Saved(job, result); }, Qt::QueuedConnection);
+        return result;
     });
 }
 
-Text UnreadableDraftText(DraftStatus status) {
-    const Text why =
-        status == DraftStatus::TooLarge ? "ist zu gro\xDF" : "enth\xE4lt Zeichen, die kein UTF-8 sind,";
-    return "Der gespeicherte Entwurf (" + Text(kDraftFileName) + ") " + why +
-           " und wurde nicht gelesen; das Programm beginnt leer.\n"
-           "Die Datei bleibt erhalten: sobald ein neuer Entwurf gespeichert wird, wird sie als " +
-           Text(kDraftFileName) + ".unlesbar beiseitegelegt.";
+void DraftKeeper::Saved(std::uint64_t job, const SaveResult& result) {
+    if (job <= heard_)
+        return;
+    heard_ = job;
+    Note(result, true);
 }
 
-Text UnsavedDraftText(const SaveResult& failure) {
+void DraftKeeper::Note(const SaveResult& result, bool tell) {
+    if (result.ok) {
+        failing_ = false;
+        untold_.reset();
+        return;
+    }
+    if (failing_)
+        return;
+    failing_ = true;
+    if (tell)
+        emit saveFailed(result);
+    else
+        untold_ = result;
+}
+
+QString UnreadableDraftText(DraftStatus status) {
+    const QString file =
+        QString::fromLatin1(kDraftFileName.data(), static_cast<qsizetype>(kDraftFileName.size()));
+    const QString why = status == DraftStatus::TooLarge
+                            ? QStringLiteral("ist zu groß")
+                            : QStringLiteral("enthält Zeichen, die kein UTF-8 sind,");
+    return QStringLiteral("Der gespeicherte Entwurf (") + file + QStringLiteral(") ") + why +
+           QStringLiteral(
+               " und wurde nicht gelesen; das Programm beginnt leer.\n"
+               "Die Datei bleibt erhalten: sobald ein neuer Entwurf gespeichert wird, wird sie als ") +
+           file + QStringLiteral(".unlesbar beiseitegelegt.");
+}
+
+QString DraftSaveFailedText(const SaveResult& failure) {
+    return QStringLiteral("Der Entwurf konnte nicht gespeichert werden; ein Absturz könnte den Text "
+                          "verlieren.\n") +
+           ToWidgetText(failure.reason);
+}
+
+QString UnsavedDraftText(const SaveResult& failure) {
     Text reason = failure.reason;
     // Some reasons are sentences of their own; one full stop is enough.
     while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
         reason.pop_back();
-    return "Der Entwurf kann nicht gespeichert werden: " + reason + ".";
+    return QStringLiteral("Der Entwurf kann nicht gespeichert werden: ") + ToWidgetText(reason) +
+           QLatin1Char('.');
 }
 
 } // namespace morvane

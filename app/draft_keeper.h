@@ -1,7 +1,7 @@
 // The draft: recipients, subject and message kept in the data folder while
 // they are being written, so that closing the window, a crash or a kill
 // loses at most the last two seconds of typing. The next start puts them
-// back.
+// back, every character as typed (UTF-8, also what cp1252 cannot hold).
 //
 // Saved two seconds after an edit (edits made meanwhile go with it, so a
 // long run of typing is saved every two seconds, never on every key press)
@@ -11,8 +11,8 @@
 // they change again.
 //
 // A save that fails leaves the text in the window alone: the saves while
-// typing say so once per run of failures, and every close asks first (see
-// SaveNow), since closing would lose it.
+// typing say so once per run of failures (saveFailed), and every close asks
+// first (see SaveNow), since closing would lose it.
 //
 // A draft file that cannot be read is left as it is and the program starts
 // empty; before the first new draft is saved, the old file is renamed (to
@@ -22,55 +22,88 @@
 #include "storage/background_writer.h"
 #include "storage/draft_file.h"
 
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace morvane {
 
+class LineField;
+class MessageEdit;
+
 inline constexpr int kDraftDelayMs = 2000;
 
-class DraftKeeper {
-  public:
-    // The draft file of the current working folder.
-    DraftKeeper();
+class DraftKeeper : public QObject {
+    Q_OBJECT
 
-    // Puts the draft into the compose fields. A file that cannot be read
-    // leaves the fields empty and gives its status for the caller to tell.
+  public:
+    // Keeps the three widgets' texts in the draft file of the current
+    // working folder. The widgets must outlive the keeper.
+    DraftKeeper(LineField& recipients, LineField& subject, MessageEdit& message, QObject* parent = nullptr);
+
+    // Puts the draft into the widgets. A file that cannot be read leaves
+    // them empty and gives its status for the caller to tell.
     DraftStatus Restore();
 
-    // Saves kDraftDelayMs after the compose fields change.
+    // Saves kDraftDelayMs after the widgets' texts change.
     void WatchEdits();
 
-    // Saves the fields as they stand and waits until it is done (the window
-    // closes). When that save failed and the fields hold any text, the
+    // Saves the texts as they stand and waits until it is done (the window
+    // closes). When that save failed and the widgets hold any text, the
     // failure: the text is then nowhere but in the window. Every call tries
     // anew, so a failure that persists is given every time.
     std::optional<SaveResult> SaveNow();
 
-    // The fields as they stand need no draft: the file goes.
+    // The texts as they stand need no draft: the file goes.
     void Discard();
 
-    // The first failure of a run of failed saves, once.
+    // A failure SaveNow came upon that starts a run of failures and was not
+    // told by saveFailed, once: for the close to say it.
     std::optional<SaveResult> TakeNewFailure();
 
-  private:
-    Draft FromFields() const;
-    void Post(const Draft& draft, bool evenIfSettled);
+  signals:
+    // A save while typing failed, the first of a run of failures: from now
+    // on a crash could lose the text. Emitted from the event loop.
+    void saveFailed(const SaveResult& failure);
 
+  private:
+    Draft FromWidgets() const;
+    void Post(const Draft& draft, bool evenIfSettled);
+    void Saved(std::uint64_t job, const SaveResult& result);
+    void Note(const SaveResult& result, bool tell);
+
+    LineField& recipients_;
+    LineField& subject_;
+    MessageEdit& message_;
     std::string path_;
     Draft settled_; // what needs no saving: on disk, reset or sent
+    QTimer quiet_;
+    // Saves told of in the event loop, in order; a save SaveNow waited for
+    // is heard there, so its later notice is dropped.
+    std::uint64_t posted_ = 0;
+    std::uint64_t heard_ = 0;
+    bool failing_ = false; // the last save heard of failed
+    std::optional<SaveResult> untold_;
     // Shared with the writer's jobs: the file found at start-up could not
     // be read and still stands in the way.
     std::shared_ptr<std::atomic<bool>> setAside_ = std::make_shared<std::atomic<bool>>(false);
+    // Last: its thread ends, with the save in hand, before the rest goes.
     BackgroundWriter writer_;
 };
 
 // The "Fehler" text for a draft file the program could not read.
-Text UnreadableDraftText(DraftStatus status);
+QString UnreadableDraftText(DraftStatus status);
+
+// The "Fehler" text for a failed save while typing (saveFailed).
+QString DraftSaveFailedText(const SaveResult& failure);
 
 // The question a close asks while the text is not on disk: why not.
-Text UnsavedDraftText(const SaveResult& failure);
+QString UnsavedDraftText(const SaveResult& failure);
 
 } // namespace morvane

@@ -3,6 +3,14 @@
 // when it could neither run in its folder nor hand over to the copy there.
 #include "app/program.h"
 
+#include <QApplication>
+
 int main() {
+    // The program takes no arguments, and Qt gets none either: no option of
+    // Qt's (-platform, -style, ...) may change it.
+    int argc = 1;
+    char name[] = "morvane-messenger";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
     return morvane::RunProgram();
 }

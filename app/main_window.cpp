@@ -1,128 +1,283 @@
 #include "app/main_window.h"
 
 #include "app/compose_toolbar.h"
-#include "app/spell_checking.h"
 #include "app/version.h"
 #include "mail/mail_server.h"
 #include "mail/recipient_list.h"
-#include "platform/toolkit.h"
+#include "widgets/line_field.h"
+#include "widgets/message_box.h"
+#include "widgets/message_edit.h"
+#include "widgets/widget_text.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <limits>
 
 namespace morvane {
 namespace {
 
-// Counted by CountRecipients after each burst of edits to the field:
-// at least one name, and no more than the limit.
-bool recipientsSendable = false;
-
-void CreateMenus() {
-    if (!CreateMenuBar(kMainWindow, kMainMenu))
-        return;
-    AddMenuTitle(kMainMenu, "Mailgruppen");
-    AddMenuItem(kMainMenu, kManageRecipientsCommand, "Empf\xE4nger verwalten");
-    AddMenuTitle(kMainMenu, "Nachrichten");
-    AddMenuItem(kMainMenu, kSentMessagesCommand, "Gesendete Nachrichten");
-    AddMenuTitle(kMainMenu, "Einstellungen");
-    AddMenuItem(kMainMenu, kSenderProfileCommand, "Absender Profil");
-    AddMenuItem(kMainMenu, kToolButtonsCommand, "Toolbuttons anlegen");
-    AddMenuItem(kMainMenu, kSpellCheckCommand, Text(kSpellCheckText));
-    AddMenuTitle(kMainMenu, "Info");
-    AddMenuItem(kMainMenu, kAboutCommand,
-                "\xDC"
-                "ber...");
-    EnableMenuItem(kToolButtonsCommand, false);
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    return label;
 }
 
-// Coordinates are in the client area below the menu bar; the buttons sit on
-// its bottom edge.
-void CreateControls() {
-    const int m = MenuBarHeight(kMainWindow);
-    // A recipient's name cannot be written as a "&#N;" reference: its ";"
-    // would split it into other recipients.
-    CreateTextField(kMainWindow, kRecipientField, {100, 0, 460, 20}, "", kCp1252Only);
-    CreateLabel(kMainWindow, kRecipientLabel, {0, 5, 100, 15}, "Empf\xE4nger:");
-    CreateTextField(kMainWindow, kSubjectField, {100, 20, 460, 20}, "");
-    CreateLabel(kMainWindow, kSubjectLabel, {0, 25, 100, 15}, "Betreff:");
-    CreateLabel(kMainWindow, kMessageLabel, {0, 45, 100, 15}, "Nachricht:");
-    CreateTextArea(kMainWindow, kMessageArea, {0, 60, 500, 400}, "");
-    CreateButton(kMainWindow, kSendButton, {0, 480 - m, 80, 20}, "Absenden");
-    CreateButton(kMainWindow, kResetButton, {90, 480 - m, 80, 20},
-                 "R\xFC"
-                 "cksetzen");
-    CreatePanel(kMainWindow, kToolbarPanel, {500, 40, 50, 400});
-    // Beside the message label, under the fields: the row beside the
-    // recipient field has no room for "104 Empfänger – höchstens 99 erlaubt".
-    CreateLabel(kMainWindow, kRecipientCountLabel, {100, 45, 400, 15}, "");
-
-    // Each label names its field for accessibility tools.
-    SetLabelBuddy(kRecipientLabel, kRecipientField);
-    SetLabelBuddy(kSubjectLabel, kSubjectField);
-    SetLabelBuddy(kMessageLabel, kMessageArea);
-}
-
-// How the controls follow a window that grows; the labels stay.
-void AnchorControls() {
-    AnchorControl(kRecipientField, kGrowsRight);
-    AnchorControl(kSubjectField, kGrowsRight);
-    AnchorControl(kMessageArea, kGrowsRight | kGrowsDown);
-    AnchorControl(kSendButton, kSticksBottom);
-    AnchorControl(kResetButton, kSticksBottom);
-    AnchorControl(kToolbarPanel, kSticksRight);
-    AnchorControl(kRecipientCountLabel, kGrowsRight);
-    WrapLinesAtWidth(kMessageArea);
+QAction* MenuItem(QMenu* menu, const QString& text, const char* objectName) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(objectName));
+    return action;
 }
 
 } // namespace
 
-bool OpenMainWindow() {
-    if (!OpenWindow(kMainWindow, {0, 0, kMainWindowWidth, kMainWindowHeight},
-                    "Morvane Messenger (BETA-Version 1)",
-                    kTitleBar | kCloseBox | kMinimizeBox | kCentred | kResizable))
-        return false;
-    CreateMenus();
-    CreateControls();
-    AnchorControls();
-    BuildComposeToolbar();
-    // Once per burst of edits, however they come (typed, pasted, a dialog's
-    // insertion, "Rest eintragen"), in whatever loop the program is then.
-    constexpr int kFields[] = {kRecipientField};
-    WatchTextChanges(kFields, 0, CountRecipients);
-    CountRecipients();
-    return true;
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Morvane Messenger (BETA-Version 1)"));
+    createComposeArea();
+    createMenus();
+    connectComposeRules();
+    resize(kMainWindowWidth, kMainWindowHeight);
+    updateSmallestSize();
+    countRecipients();
 }
 
-void ApplySendButtonRule() {
-    const bool filled =
-        !IsTextEmpty(kMessageArea) && !IsTextEmpty(kRecipientField) && !IsTextEmpty(kSubjectField);
-    EnableControl(kSendButton, filled && recipientsSendable);
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createMenus() {
+    QMenu* groups = menuBar()->addMenu(QStringLiteral("&Mailgruppen"));
+    groups->setObjectName(QStringLiteral("mailGroupsMenu"));
+    manageRecipientsAction_ =
+        MenuItem(groups, QStringLiteral("&Empfänger verwalten"), "manageRecipientsAction");
+
+    QMenu* messages = menuBar()->addMenu(QStringLiteral("&Nachrichten"));
+    messages->setObjectName(QStringLiteral("messagesMenu"));
+    sentMessagesAction_ = MenuItem(messages, QStringLiteral("&Gesendete Nachrichten"), "sentMessagesAction");
+
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
+    settings->setObjectName(QStringLiteral("settingsMenu"));
+    senderProfileAction_ = MenuItem(settings, QStringLiteral("&Absender Profil"), "senderProfileAction");
+    toolButtonsAction_ = MenuItem(settings, QStringLiteral("&Toolbuttons anlegen"), "toolButtonsAction");
+    toolButtonsAction_->setEnabled(false);
+    spellCheckAction_ = MenuItem(settings, QStringLiteral("&Rechtschreibprüfung"), "spellCheckAction");
+    spellCheckAction_->setCheckable(true);
+
+    QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
+    info->setObjectName(QStringLiteral("infoMenu"));
+    aboutAction_ = MenuItem(info, QStringLiteral("Ü&ber..."), "aboutAction");
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::showInfoBox);
+
+    // F10 opens the first menu, as on the other desktops the program runs on.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QList<QAction*> titles = menuBar()->actions();
+        if (!titles.isEmpty())
+            menuBar()->setActiveAction(titles.first());
+    });
+
+    // Ctrl+W and Alt+F4, and what the desktop calls closing, close the
+    // window as its close box does, also where no window manager provides
+    // them. Each once: a key given twice would be ambiguous and do nothing.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& keys : {QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_W)),
+                                     QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key_F4))})
+        if (!closeKeys.contains(keys))
+            closeKeys << keys;
+    auto* closeAction = new QAction(this);
+    closeAction->setObjectName(QStringLiteral("closeAction"));
+    closeAction->setShortcuts(closeKeys);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::createComposeArea() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("composeArea"));
+
+    recipientField_ = new LineField(central, LineField::Cp1252Only);
+    recipientField_->setObjectName(QStringLiteral("recipientField"));
+    subjectField_ = new LineField(central);
+    subjectField_->setObjectName(QStringLiteral("subjectField"));
+    // A circular letter to a whole tribe is long; the send checks the count.
+    for (LineField* field : {recipientField_, subjectField_})
+        field->setMaxLength(std::numeric_limits<int>::max());
+    messageEdit_ = new MessageEdit(central);
+    messageEdit_->setObjectName(QStringLiteral("messageEdit"));
+    recipientCount_ = new QLabel(central);
+    recipientCount_->setObjectName(QStringLiteral("recipientCount"));
+    composeToolbar_ = new ComposeToolbar(*messageEdit_, central);
+
+    sendButton_ = new QPushButton(QStringLiteral("Absenden"), central);
+    sendButton_->setObjectName(QStringLiteral("sendButton"));
+    sendButton_->setAccessibleName(QStringLiteral("Absenden"));
+    resetButton_ = new QPushButton(QStringLiteral("Rücksetzen"), central);
+    resetButton_->setObjectName(QStringLiteral("resetButton"));
+    resetButton_->setAccessibleName(QStringLiteral("Rücksetzen"));
+
+    // Labels left of the fields; the count under them, beside "Nachricht:";
+    // the toolbar at the right of the message; the buttons at the bottom.
+    auto* grid = new QGridLayout(central);
+    grid->addWidget(BuddyLabel(QStringLiteral("Empfänger:"), recipientField_, central), 0, 0);
+    grid->addWidget(recipientField_, 0, 1, 1, 2);
+    grid->addWidget(BuddyLabel(QStringLiteral("Betreff:"), subjectField_, central), 1, 0);
+    grid->addWidget(subjectField_, 1, 1, 1, 2);
+    grid->addWidget(BuddyLabel(QStringLiteral("Nachricht:"), messageEdit_, central), 2, 0);
+    grid->addWidget(recipientCount_, 2, 1, 1, 2);
+    grid->addWidget(messageEdit_, 3, 0, 1, 2);
+    grid->addWidget(composeToolbar_, 3, 2, Qt::AlignTop);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(sendButton_);
+    buttons->addWidget(resetButton_);
+    buttons->addStretch();
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+    setCentralWidget(central);
+
+    // Fields first, then the buttons; the toolbar takes no focus.
+    setTabOrder(recipientField_, subjectField_);
+    setTabOrder(subjectField_, messageEdit_);
+    setTabOrder(messageEdit_, sendButton_);
+    setTabOrder(sendButton_, resetButton_);
+
+    // Ctrl+Return sends from any field, the message too.
+    auto* sendKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    auto* sendKeypad = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    for (QShortcut* key : {sendKey, sendKeypad})
+        connect(key, &QShortcut::activated, this, [this] {
+            countRecipients();
+            if (sendButton_->isEnabled())
+                sendButton_->click();
+        });
+    connect(sendButton_, &QPushButton::clicked, this, &MainWindow::sendRequested);
+    connect(resetButton_, &QPushButton::clicked, this, &MainWindow::resetAfterAsking);
+}
+
+void MainWindow::connectComposeRules() {
+    recount_.setSingleShot(true);
+    recount_.setInterval(0);
+    connect(&recount_, &QTimer::timeout, this, &MainWindow::countRecipients);
+    connect(recipientField_, &QLineEdit::textChanged, &recount_, qOverload<>(&QTimer::start));
+    connect(subjectField_, &QLineEdit::textChanged, this, &MainWindow::applySendButtonRule);
+    connect(messageEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::applySendButtonRule);
+}
+
+bool MainWindow::composeHasText() const {
+    return !recipientField_->text().isEmpty() || !subjectField_->text().isEmpty() ||
+           !messageEdit_->document()->isEmpty();
+}
+
+QString RecipientInsertion(const QString& field, const std::vector<Text>& nicknames) {
+    QString insertion;
+    if (nicknames.empty())
+        return insertion;
+    if (!field.isEmpty() && !field.endsWith(QLatin1Char(';')))
+        insertion += QLatin1Char(';');
+    for (const Text& nickname : nicknames)
+        insertion += ToWidgetText(nickname) + QLatin1Char(';');
+    return insertion;
+}
+
+void MainWindow::insertRecipients(const std::vector<Text>& nicknames) {
+    const QString insertion = RecipientInsertion(recipientField_->text(), nicknames);
+    if (!insertion.isEmpty())
+        recipientField_->insertAtCaret(insertion);
+}
+
+void MainWindow::setRecipients(std::string_view recipients) {
+    recipientField_->setText(ToWidgetText(recipients));
+}
+
+void MainWindow::setSubjectAndMessage(std::string_view subject, std::string_view message) {
+    subjectField_->setText(ToWidgetText(subject));
+    SetEditText(*messageEdit_, message);
+}
+
+void MainWindow::clearCompose() {
+    recipientField_->clear();
+    subjectField_->clear();
+    messageEdit_->clear();
 }
 
 // The count the send would reach, by the same cleaning as the send, so the
 // label and "Absenden" never disagree with what goes out.
-void CountRecipients() {
-    const int count = CleanRecipientCount(GetText(kRecipientField));
-    recipientsSendable = count > 0 && count <= kRecipientLimit;
-    Text text = std::to_string(count) + " Empf\xE4nger";
+void MainWindow::countRecipients() {
+    recount_.stop();
+    const int count = CleanRecipientCount(FieldText(*recipientField_));
+    recipientsSendable_ = count > 0 && count <= kRecipientLimit;
+    QString text = QStringLiteral("%1 Empfänger").arg(count);
     if (count > kRecipientLimit)
-        text += " \x96 h\xF6"
-                "chstens " +
-                std::to_string(kRecipientLimit) + " erlaubt";
-    SetText(kRecipientCountLabel, text);
-    SetAccessibleName(kRecipientCountLabel, text);
-    ApplySendButtonRule();
+        text += QStringLiteral(" – höchstens %1 erlaubt").arg(kRecipientLimit);
+    recipientCount_->setText(text);
+    recipientCount_->setAccessibleName(text);
+    applySendButtonRule();
 }
 
-void ResetCompose() {
-    SetText(kMessageArea, "");
-    SetText(kRecipientField, "");
-    SetText(kSubjectField, "");
+// Blanks count as filled. Costs nothing that grows with the texts: the
+// recipients were counted once for the burst of edits.
+void MainWindow::applySendButtonRule() {
+    const bool filled = !messageEdit_->document()->isEmpty() && !recipientField_->text().isEmpty() &&
+                        !subjectField_->text().isEmpty();
+    sendButton_->setEnabled(filled && recipientsSendable_);
 }
 
-void ShowInfoBox() {
-    const Text notice = "Morvane Messenger (BETA-Version 1)\n"
-                        "Geschrieben vom Morvane-Messenger-Team f\xFCr alle St\xE4mme.\n"
-                        "Fragen und Fehlerberichte bitte per Ingame-Mail an das Team.";
-    ShowMessageBox("Infos",
-                   notice + "\nVersion " + kProgramVersion + "\nServer: " + ServerAddress(BuildMailServer()));
+void MainWindow::resetAfterAsking() {
+    if (composeHasText() &&
+        !AskQuestion(this, QStringLiteral("Rücksetzen"), QStringLiteral("Alle Eingaben verwerfen?"),
+                     QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")))
+        return;
+    clearCompose();
+    countRecipients();
+    emit composeReset();
+}
+
+void MainWindow::setCloseCheck(std::function<bool()> mayClose) {
+    mayClose_ = std::move(mayClose);
+}
+
+void MainWindow::showInfoBox() {
+    const QString notice = QStringLiteral("Morvane Messenger (BETA-Version 1)\n"
+                                          "Geschrieben vom Morvane-Messenger-Team für alle Stämme.\n"
+                                          "Fragen und Fehlerberichte bitte per Ingame-Mail an das Team.");
+    ShowMessage(this, QStringLiteral("Infos"),
+                notice + QStringLiteral("\nVersion ") + QString::fromLatin1(kProgramVersion) +
+                    QStringLiteral("\nServer: ") + ToWidgetText(ServerAddress(BuildMailServer())));
+}
+
+void MainWindow::bringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateSmallestSize();
+}
+
+// 550 x 500, or more where a larger font needs it, so that nothing is cut.
+void MainWindow::updateSmallestSize() {
+    if (layout() == nullptr)
+        return;
+    setMinimumSize(QSize(kMainWindowWidth, kMainWindowHeight).expandedTo(layout()->minimumSize()));
 }
 
 } // namespace morvane

@@ -1,65 +1,131 @@
-// The main window: compose fields, menu bar and the send-button rule.
+// The main window: the compose fields, the menu bar, the compose toolbar and
+// the rule that enables "Absenden".
 //
-// The numbers below address the window, its menu and its controls through
-// the toolkit. Dialogs use kMainWindow as their owner and insert recipients
-// into kRecipientField.
+// The window shows and checks what the user composes; what its menu items
+// and buttons set off (a dialog, the send, the draft) is the program's
+// (app/program.h), which listens to the actions and signals below.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QPushButton;
 
 namespace morvane {
 
-inline constexpr int kMainWindow = 0;
-inline constexpr int kMainMenu = 1;
-// The window's first size, and its smallest.
+class ComposeToolbar;
+class LineField;
+class MessageEdit;
+
+// The window's first size, and its smallest at the standard font.
 inline constexpr int kMainWindowWidth = 550;
 inline constexpr int kMainWindowHeight = 500;
 
-// Menu commands.
-inline constexpr int kManageRecipientsCommand = 2; // "Empfänger verwalten"
-inline constexpr int kSenderProfileCommand = 3;    // "Absender Profil"
-inline constexpr int kAboutCommand = 4;            // "Über..."
-inline constexpr int kToolButtonsCommand = 56;     // "Toolbuttons anlegen", always greyed
-inline constexpr int kSpellCheckCommand = 61;      // "Rechtschreibprüfung", checked while on
-inline constexpr int kSentMessagesCommand = 81;    // "Gesendete Nachrichten"
+class MainWindow : public QMainWindow {
+    Q_OBJECT
 
-// Controls, in creation order.
-inline constexpr int kRecipientField = 5;
-inline constexpr int kRecipientLabel = 7;
-inline constexpr int kSubjectField = 6;
-inline constexpr int kSubjectLabel = 8;
-inline constexpr int kMessageLabel = 9;
-inline constexpr int kMessageArea = 10;
-inline constexpr int kSendButton = 11;
-inline constexpr int kResetButton = 12;
-inline constexpr int kToolbarPanel = 13;
-// "16 Empfänger": how many recipients a send of the field would reach.
-inline constexpr int kRecipientCountLabel = 95;
+  public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-// Opens the window with its menu bar, controls and compose toolbar. The
-// window grows: the fields take the extra width, the message the extra width
-// and height, the toolbar panel keeps to the right edge and the buttons to
-// the bottom; the message wraps its lines. False when the window itself
-// cannot be opened.
-bool OpenMainWindow();
+    LineField* recipientField() const { return recipientField_; }
+    LineField* subjectField() const { return subjectField_; }
+    MessageEdit* messageEdit() const { return messageEdit_; }
+    QPushButton* sendButton() const { return sendButton_; }
+    QPushButton* resetButton() const { return resetButton_; }
+    // "16 Empfänger": how many recipients a send of the field would reach.
+    QLabel* recipientCount() const { return recipientCount_; }
+    ComposeToolbar* composeToolbar() const { return composeToolbar_; }
 
-// Enables "Absenden" exactly when message and subject are non-empty (blanks
-// count as filled) and the recipient field holds from 1 to kRecipientLimit
-// names as the send counts them (CleanRecipientCount). Costs nothing that grows with the texts: the
-// recipients are counted once per burst of edits, not here.
-void ApplySendButtonRule();
+    QAction* manageRecipientsAction() const { return manageRecipientsAction_; } // "Empfänger verwalten"
+    QAction* sentMessagesAction() const { return sentMessagesAction_; }         // "Gesendete Nachrichten"
+    QAction* senderProfileAction() const { return senderProfileAction_; }       // "Absender Profil"
+    QAction* toolButtonsAction() const { return toolButtonsAction_; }           // always greyed
+    QAction* spellCheckAction() const { return spellCheckAction_; }             // checked while on
+    QAction* aboutAction() const { return aboutAction_; }                       // "Über..."
 
-// Counts the recipient field again and shows the count, then applies the
-// send-button rule: for the main loop after an event that may have changed
-// the field (the count follows edits by itself, but only once the toolkit
-// has run again). Costs one pass over the field.
-void CountRecipients();
+    // True when recipients, subject or message hold any text.
+    bool composeHasText() const;
 
-// Empties message, recipients and subject; nothing else.
-void ResetCompose();
+    // Inserts each nickname followed by ";" at the recipient field's caret,
+    // over its selection, as one undo step; a ";" goes in front when the
+    // field is neither empty nor ends with one.
+    void insertRecipients(const std::vector<Text>& nicknames);
 
-// The "Infos" box: the authors' three-line notice, the version and the server
-// this build sends to, so that builds can be told apart.
-void ShowInfoBox();
+    // Replaces the recipients, or subject and message, with program texts.
+    void setRecipients(std::string_view recipients);
+    void setSubjectAndMessage(std::string_view subject, std::string_view message);
+
+    // Empties the three fields, asking nothing.
+    void clearCompose();
+
+    // Counts the recipient field now rather than at the end of the burst of
+    // edits, shows the count and applies the send-button rule.
+    void countRecipients();
+
+    // Asked when the window is to close (the close box, Alt+F4); false keeps
+    // it open. Without one the window closes.
+    void setCloseCheck(std::function<bool()> mayClose);
+
+    // Shows the window restored from the taskbar, raised and active: a
+    // second start of the program in its folder asks for it.
+    void bringToFront();
+
+    // The "Infos" box: the authors' notice, the version and the server this
+    // build sends to, so that builds can be told apart.
+    void showInfoBox();
+
+  signals:
+    // "Absenden" was pressed (or Ctrl+Return while it is enabled).
+    void sendRequested();
+    // "Rücksetzen" emptied the fields (after the user agreed, where they
+    // held text).
+    void composeReset();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void createMenus();
+    void createComposeArea();
+    void connectComposeRules();
+    void applySendButtonRule();
+    void resetAfterAsking();
+    void updateSmallestSize();
+
+    LineField* recipientField_ = nullptr;
+    LineField* subjectField_ = nullptr;
+    MessageEdit* messageEdit_ = nullptr;
+    QPushButton* sendButton_ = nullptr;
+    QPushButton* resetButton_ = nullptr;
+    QLabel* recipientCount_ = nullptr;
+    ComposeToolbar* composeToolbar_ = nullptr;
+
+    QAction* manageRecipientsAction_ = nullptr;
+    QAction* sentMessagesAction_ = nullptr;
+    QAction* senderProfileAction_ = nullptr;
+    QAction* toolButtonsAction_ = nullptr;
+    QAction* spellCheckAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+
+    // Counts the recipients once per burst of edits, however they come
+    // (typed, pasted, inserted by a dialog's result).
+    QTimer recount_;
+    // At least one name, and no more than the limit.
+    bool recipientsSendable_ = false;
+    std::function<bool()> mayClose_;
+};
+
+// The text a nickname insertion puts into a recipient field that holds
+// `field`.
+QString RecipientInsertion(const QString& field, const std::vector<Text>& nicknames);
 
 } // namespace morvane

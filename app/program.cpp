@@ -1,11 +1,14 @@
 #include "app/program.h"
 
+#include "app/compose_toolbar.h"
+#include "app/draft_keeper.h"
 #include "app/icons/icon_data.h"
 #include "app/main_window.h"
 #include "app/program_settings.h"
 #include "app/recipient_completion.h"
 #include "app/send_action.h"
 #include "app/send_log.h"
+#include "app/spell_checking.h"
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
 #include "dialogs/sent_messages_dialog.h"
@@ -13,193 +16,235 @@
 #include "platform/single_instance.h"
 #include "storage/profile_file.h"
 #include "storage/sent_log.h"
+#include "widgets/application_setup.h"
+#include "widgets/line_field.h"
+#include "widgets/message_box.h"
+#include "widgets/message_edit.h"
+#include "widgets/widget_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 namespace morvane {
+
+// Spell checking of subject and message and the completion of nicknames in
+// the recipient field, for the window's run.
+struct ComposeAids {
+    explicit ComposeAids(MainWindow& window)
+        : spelling(*window.subjectField(), *window.messageEdit(), *window.spellCheckAction(), &window),
+          completer(AttachRecipientCompleter(*window.recipientField())) {}
+
+    void loadNicknames() { LoadRecipientCompletions(*completer, &spelling.Checker()); }
+
+    SpellChecking spelling;
+    PieceCompleter* completer; // owned by the recipient field
+};
+
 namespace {
 
-void HandleCommand(Program& program, int command) {
-    switch (command) {
-    case kManageRecipientsCommand:
-        if (RunMailGroupDialog())
-            LoadRecipientCompletions();
-        break;
-    case kSenderProfileCommand:
-        RunProfileDialog(program.profile, program.profileOnDisk);
-        break;
-    case kSentMessagesCommand:
-        if (std::optional<SentMessageLink> link = RunSentMessagesDialog())
-            program.continued = std::move(link);
-        break;
-    case kAboutCommand:
-        ShowInfoBox();
-        break;
-    case kSpellCheckCommand:
-        ToggleSpellChecking(program);
-        break;
-    default:
-        if (IsComposeCommand(command))
-            RunComposeCommand(command, program.tags);
-        break;
-    }
-}
-
-void HandleControl(Program& program, int control) {
-    switch (control) {
-    case kResetButton:
-        ResetCompose();
-        program.continued.reset();
-        if (program.draft)
-            program.draft->Discard();
-        break;
-    case kSendButton:
-        if (RunSendAction(program.profile, program.server, program.continued) && program.draft)
-            program.draft->Discard();
-        break;
-    default:
-        break;
-    }
-}
-
-// The draft, the settings and the personal word list: the program's own
-// files beside the profile and the mail groups.
-void StartSession(Program& program) {
-    LoadProgramSettings(program);
-    RestoreMainWindowSize(program.settings);
-    StartSpellChecking(program);
-    program.draft = std::make_unique<DraftKeeper>();
-    if (const DraftStatus status = program.draft->Restore();
-        status == DraftStatus::TooLarge || status == DraftStatus::Undecodable)
-        ShowMessageBox("Fehler", UnreadableDraftText(status));
-    program.draft->WatchEdits();
-    // After the draft, so that "Rest eintragen" replaces its recipients.
-    program.continued = AnnounceInterruptedSend();
-}
-
-// What the window keeps for the next start when it closes. False when the
-// text typed is not on disk and the user keeps the window open for it.
-bool EndSession(Program& program) {
-    if (!program.draft)
-        return true;
-    const std::optional<SaveResult> unsaved = program.draft->SaveNow();
-    // Taken in any case: the question below says it, and a window kept open
-    // must not tell it again after the next event.
-    const std::optional<SaveResult> failed = program.draft->TakeNewFailure();
-    // Asked at every close, not once like the failures of the saves while
-    // typing: this is the last moment the text can be kept.
-    if (unsaved) {
-        if (!AskQuestion("Fehler", UnsavedDraftText(*unsaved),
-                         "Trotzdem schlie\xDF"
-                         "en",
-                         "Abbrechen"))
-            return false;
-    } else if (failed) {
-        ShowMessageBox("Fehler", "Der Entwurf konnte nicht gespeichert werden.\n" + failed->reason);
-    }
-    KeepMainWindowSize(program);
-    return true;
-}
-
-// Work that follows any event: words added from a context menu, and a draft
-// save that failed meanwhile.
-void AfterEvent(Program& program) {
-    KeepAddedWords(program);
-    if (!program.draft)
-        return;
-    if (const std::optional<SaveResult> failed = program.draft->TakeNewFailure())
-        ShowMessageBox("Fehler",
-                       "Der Entwurf konnte nicht gespeichert werden; ein Absturz k\xF6nnte den Text "
-                       "verlieren.\n" +
-                           failed->reason);
+void TellTooLargeProfile(QWidget* parent) {
+    ShowMessage(parent, QStringLiteral("Fehler"),
+                QStringLiteral("Die Datei %1 ist zu groß und wurde nicht gelesen; sie bleibt unverändert.\n"
+                               "Das Absender-Profil ist leer, bis du es unter \"Absender Profil\" neu "
+                               "speicherst.")
+                    .arg(ToWidgetText(kProfileFileName)));
 }
 
 // Why a start that found its folder taken, or could not lock it, opens no
 // window: started from the menu, nothing else would tell.
 void ExplainRefusedStart(FolderClaim claim, long long runningCopy) {
     if (claim == FolderClaim::NotReached) {
-        const Text process = runningCopy > 0 ? " (Prozess " + std::to_string(runningCopy) + ")" : Text();
-        ShowMessageBox("Morvane Messenger",
-                       "Morvane Messenger l\xE4uft in diesem Ordner schon" + process +
-                           ", antwortet aber nicht; sein Fenster kann nicht nach vorn geholt werden.\n"
-                           "Endet es gerade, starte es gleich noch einmal. H\xE4ngt es, beende es" +
-                           process + " und starte es neu.");
+        const QString process =
+            runningCopy > 0 ? QStringLiteral(" (Prozess %1)").arg(runningCopy) : QString();
+        ShowMessage(nullptr, QStringLiteral("Morvane Messenger"),
+                    QStringLiteral("Morvane Messenger läuft in diesem Ordner schon%1, antwortet aber nicht; "
+                                   "sein Fenster kann nicht nach vorn geholt werden.\n"
+                                   "Endet es gerade, starte es gleich noch einmal. Hängt es, beende es%1 "
+                                   "und starte es neu.")
+                        .arg(process));
     } else if (claim == FolderClaim::NoLock) {
-        ShowMessageBox("Fehler", "Morvane Messenger kann diesen Ordner nicht f\xFCr sich sperren, weder im "
-                                 "Arbeitsspeicher noch im Ordner selbst, und startet deshalb nicht: zwei "
-                                 "Kopien in einem Ordner w\xFCrden einander die Dateien \xFC"
-                                 "berschreiben.");
+        ShowMessage(nullptr, QStringLiteral("Fehler"),
+                    QStringLiteral("Morvane Messenger kann diesen Ordner nicht für sich sperren, weder im "
+                                   "Arbeitsspeicher noch im Ordner selbst, und startet deshalb nicht: zwei "
+                                   "Kopien in einem Ordner würden einander die Dateien überschreiben."));
     }
 }
 
 } // namespace
 
-bool StartProgram(Program& program) {
-    InitToolkit();
-    SetProgramIcon(ProgramIconData());
+Program::Program(std::optional<MailServer> sendTo)
+    : server(sendTo ? *sendTo : BuildMailServer()), dictionaryFolders(StandardDictionaryFolders()) {}
+
+Program::~Program() = default;
+
+void Program::start() {
     const ProfileLoad loaded = LoadProfile();
-    program.profile = loaded.profile;
-    program.profileOnDisk = loaded.stamp;
+    profile = loaded.profile;
+    profileOnDisk = loaded.stamp;
     StartNetwork(); // loads libcurl only when the first send needs it
-    if (!OpenMainWindow())
-        return false;
-    if (loaded.tooLarge) {
-        ShowMessageBox("Fehler", "Die Datei " + Text(kProfileFileName) +
-                                     " ist zu gro\xDF und wurde nicht gelesen; sie bleibt unver\xE4ndert.\n"
-                                     "Das Absender-Profil ist leer, bis du es unter \"Absender Profil\" "
-                                     "neu speicherst.");
+    window_ = std::make_unique<MainWindow>();
+    connectWindow();
+    settings = LoadProgramSettings(nullptr);
+    ShowWithKeptSize(*window_, settings);
+    if (loaded.tooLarge)
+        TellTooLargeProfile(window_.get());
+    startSession();
+}
+
+void Program::connectWindow() {
+    MainWindow& window = *window_;
+    connect(window.manageRecipientsAction(), &QAction::triggered, this, &Program::manageRecipients);
+    connect(window.sentMessagesAction(), &QAction::triggered, this, &Program::showSentMessages);
+    connect(window.senderProfileAction(), &QAction::triggered, this, &Program::editProfile);
+    connect(&window, &MainWindow::sendRequested, this, &Program::send);
+    connect(&window, &MainWindow::composeReset, this, &Program::forgetComposed);
+    window.setCloseCheck([this] { return mayClose(); });
+}
+
+// The draft, spelling and completions, and a send that was cut off.
+void Program::startSession() {
+    MainWindow& window = *window_;
+    aids_ = std::make_unique<ComposeAids>(window);
+    connect(&aids_->spelling, &SpellChecking::turned, this, &Program::setSpellChecking);
+    QStringList insertions;
+    for (const Text& piece : ComposeInsertions())
+        insertions << ToWidgetText(piece);
+    aids_->spelling.Start(dictionaryFolders, settings.spellChecking, insertions);
+    aids_->loadNicknames();
+    draft_ = std::make_unique<DraftKeeper>(*window.recipientField(), *window.subjectField(),
+                                           *window.messageEdit());
+    if (const DraftStatus status = draft_->Restore();
+        status == DraftStatus::TooLarge || status == DraftStatus::Undecodable)
+        ShowMessage(&window, QStringLiteral("Fehler"), UnreadableDraftText(status));
+    draft_->WatchEdits();
+    connect(draft_.get(), &DraftKeeper::saveFailed, this, [this](const SaveResult& failure) {
+        ShowMessage(window_.get(), QStringLiteral("Fehler"), DraftSaveFailedText(failure));
+    });
+    // After the draft, so that its rest replaces the draft's recipients.
+    if (std::optional<InterruptedSendRest> rest = AnnounceInterruptedSend(&window)) {
+        window.setRecipients(rest->recipients);
+        continued = rest->link;
     }
-    LoadRecipientCompletions();
-    StartSession(program);
+    window.countRecipients();
+}
+
+void Program::send() {
+    MainWindow& window = *window_;
+    window.countRecipients();
+    if (!window.sendButton()->isEnabled())
+        return;
+    const ComposedMessage message{window.recipientField()->text(), FieldText(*window.subjectField()),
+                                  EditText(*window.messageEdit())};
+    const SendReport report = RunSendAction(&window, profile, server, message, continued);
+    if (report.allConfirmed && draft_)
+        draft_->Discard();
+    if (report.enterRecipients)
+        window.setRecipients(*report.enterRecipients);
+    window.countRecipients();
+}
+
+void Program::manageRecipients() {
+    QSize size = MailGroupDialogSize(settings);
+    const MailGroupResult result = RunMailGroupDialog(window_.get(), size);
+    ProgramSettings changed = settings;
+    SetMailGroupDialogSize(changed, size);
+    KeepSettings(window_.get(), settings, changed);
+    if (result.saved && aids_)
+        aids_->loadNicknames();
+    window_->insertRecipients(result.nicknames);
+    window_->countRecipients();
+}
+
+void Program::editProfile() {
+    EditProfile(window_.get(), profile, profileOnDisk);
+}
+
+void Program::showSentMessages() {
+    MainWindow& window = *window_;
+    QSize size = SentMessagesDialogSize(settings);
+    const bool composeHasText =
+        !window.subjectField()->text().isEmpty() || !window.messageEdit()->document()->isEmpty();
+    const SentMessagesChoice choice = RunSentMessagesDialog(&window, size, composeHasText);
+    ProgramSettings changed = settings;
+    SetSentMessagesDialogSize(changed, size);
+    KeepSettings(&window, settings, changed);
+    takeSentMessagesChoice(choice);
+}
+
+void Program::takeSentMessagesChoice(const SentMessagesChoice& choice) {
+    MainWindow& window = *window_;
+    switch (choice.kind) {
+    case SentMessagesChoice::Kind::EnterRest:
+        window.setRecipients(choice.recipients);
+        // A message written before follow-ups were recorded has no number
+        // to name: its next send stands on its own.
+        if (choice.link.first.empty())
+            continued.reset();
+        else
+            continued = choice.link;
+        break;
+    case SentMessagesChoice::Kind::AsNewMessage:
+        window.setSubjectAndMessage(choice.subject, choice.message);
+        break;
+    case SentMessagesChoice::Kind::Nothing:
+        break;
+    }
+    window.countRecipients();
+}
+
+void Program::setSpellChecking(bool on) {
+    ProgramSettings changed = settings;
+    changed.spellChecking = on;
+    KeepSettings(window_.get(), settings, changed);
+}
+
+// "Rücksetzen" emptied the fields: nothing is continued, nothing to keep.
+void Program::forgetComposed() {
+    continued.reset();
+    if (draft_)
+        draft_->Discard();
+}
+
+bool Program::mayClose() {
+    if (draft_) {
+        const std::optional<SaveResult> unsaved = draft_->SaveNow();
+        // Taken in any case: the question below says it, and a window kept
+        // open must not tell it again.
+        const std::optional<SaveResult> failed = draft_->TakeNewFailure();
+        // Asked at every close: this is the last moment the text can be kept.
+        if (unsaved) {
+            if (!AskQuestion(window_.get(), QStringLiteral("Fehler"), UnsavedDraftText(*unsaved),
+                             QStringLiteral("Trotzdem schließen"), QStringLiteral("Abbrechen")))
+                return false;
+        } else if (failed) {
+            ShowMessage(window_.get(), QStringLiteral("Fehler"),
+                        QStringLiteral("Der Entwurf konnte nicht gespeichert werden.\n") +
+                            ToWidgetText(failed->reason));
+        }
+    }
+    KeepWindowSize(*window_, settings);
     return true;
-}
-
-bool HandleMainEvent(Program& program, const Event& event) {
-    switch (event.kind) {
-    case EventKind::CloseRequest:
-        if (EndSession(program))
-            return false;
-        break;
-    case EventKind::Control:
-        HandleControl(program, event.number);
-        break;
-    case EventKind::Command:
-        HandleCommand(program, event.number);
-        break;
-    case EventKind::Other:
-        break;
-    }
-    // Typing, a dialog or "Rest eintragen" may have changed the recipients;
-    // input and painting change no field, and the cheap rule will do.
-    if (event.kind == EventKind::Other)
-        ApplySendButtonRule();
-    else
-        CountRecipients();
-    AfterEvent(program);
-    return true;
-}
-
-void RunMainLoop(Program& program) {
-    while (HandleMainEvent(program, WaitEvent())) {
-    }
-}
-
-void ShutdownProgram() {
-    StopNetwork();
-    FreeImages();
-    ShutdownToolkit();
 }
 
 int RunProgram() {
-    Program program;
-    program.server = BuildMailServer();
+    SetUpApplication(ProgramIconData());
     SingleInstance instance;
-    InitToolkit();
-    const FolderClaim claim = instance.Claim([] { BringToFront(kMainWindow); });
-    if (claim == FolderClaim::Claimed && StartProgram(program))
-        RunMainLoop(program);
-    else
+    std::unique_ptr<Program> program = std::make_unique<Program>();
+    const FolderClaim claim = instance.Claim([&program] {
+        if (program && program->mainWindow())
+            program->mainWindow()->bringToFront();
+    });
+    if (claim == FolderClaim::Claimed) {
+        program->start();
+        QApplication::exec();
+    } else {
         ExplainRefusedStart(claim, instance.RunningCopy());
+    }
     instance.StopAnswering();
-    ShutdownProgram();
+    program.reset();
+    StopNetwork();
     // Housekeeping once the window is gone, so that the next run's sends are
     // quick appends; a failure here leaves the log as it was. The lock is
     // held until it is done, so that a new start cannot append meanwhile;

@@ -1,18 +1,18 @@
-// The program's spine: start-up, the main event loop and shutdown.
+// The program around the main window: its start in the working folder, what
+// the window's menu items and buttons set off, and its end.
 //
-// The program owns one sender profile and one set of tag counters for the
-// whole run; every handler gets them from here.
+// The program owns one sender profile, the settings and the draft for the
+// whole run; the dialogs get what they need from here and give their results
+// back here, where they go into the main window.
 #pragma once
 
-#include "app/compose_toolbar.h"
-#include "app/draft_keeper.h"
-#include "app/spell_checking.h"
 #include "mail/mail_server.h"
-#include "platform/toolkit.h"
 #include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
 #include "storage/sent_message.h"
 #include "storage/settings_file.h"
+
+#include <QObject>
 
 #include <memory>
 #include <optional>
@@ -21,45 +21,72 @@
 
 namespace morvane {
 
-struct Program {
+struct SentMessagesChoice;
+class DraftKeeper;
+class MainWindow;
+struct ComposeAids;
+
+class Program : public QObject {
+    Q_OBJECT
+
+  public:
+    // Sends go to `server` (the build's own server when none is given).
+    explicit Program(std::optional<MailServer> server = std::nullopt);
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Loads the profile and the settings of the working folder, opens the
+    // main window with the size it had when it was last closed, offers the
+    // mail group file's nicknames in its recipient field, starts spell
+    // checking, puts the draft back and tells of a send that was cut off.
+    // Files that cannot be read are told of in boxes; the window opens in
+    // any case.
+    void start();
+
+    MainWindow* mainWindow() const { return window_.get(); }
+
     SenderProfile profile;
     FileStamp profileOnDisk; // the profile file as last read or written
-    ComposeTagState tags;
-    MailServer server; // where "Absenden" delivers
-
+    MailServer server;       // where "Absenden" delivers
     // Where the German spelling dictionary is looked for, in order.
-    std::vector<std::string> dictionaryFolders = StandardDictionaryFolders();
+    std::vector<std::string> dictionaryFolders;
     ProgramSettings settings; // as the settings file holds them
-    SpellingState spelling;
-    std::unique_ptr<DraftKeeper> draft; // made by StartProgram
     // The message the next "Absenden" continues, after "Rest eintragen".
     std::optional<SentMessageLink> continued;
+
+    // Made by start(); null before.
+    DraftKeeper* draft() const { return draft_.get(); }
+
+    // What "Gesendete Nachrichten" ended with, into the main window:
+    // "Rest eintragen" replaces the recipients and makes the next send that
+    // message's follow-up (where the message has a number to name);
+    // "Als neue Nachricht" replaces subject and message.
+    void takeSentMessagesChoice(const SentMessagesChoice& choice);
+
+  private:
+    void startSession();
+    void connectWindow();
+    void send();
+    void manageRecipients();
+    void editProfile();
+    void showSentMessages();
+    void setSpellChecking(bool on);
+    void forgetComposed();
+    // Whether the window may close: keeps the draft and the window's size,
+    // and asks while the draft cannot be saved.
+    bool mayClose();
+
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<DraftKeeper> draft_;
+    std::unique_ptr<ComposeAids> aids_;
 };
 
-// Starts the toolkit, loads the profile from the working folder, opens the
-// main window and offers the mail group file's nicknames in its recipient
-// field; then gives the window its last size, starts spell checking and
-// puts the draft back into the compose fields. False when the main window
-// cannot be opened.
-bool StartProgram(Program& program);
-
-// Handles one event of the main loop. False when the loop ends (a close
-// request, which first keeps the draft and the window's size, and asks
-// whether to close anyway while the draft cannot be saved); otherwise the
-// send-button rule has been applied.
-bool HandleMainEvent(Program& program, const Event& event);
-
-// Waits for events and handles them until a close request.
-void RunMainLoop(Program& program);
-
-// Closes every window, frees the images and releases the toolkit.
-void ShutdownProgram();
-
-// All of the above, as the folder's one running copy: a start in a folder
+// The whole program as the folder's one running copy: a start in a folder
 // where a copy runs already brings that copy's window to the front instead
 // and ends. One that cannot reach that copy, or cannot lock the folder at
-// all, says so in a box and ends. The process's exit code: 0, or 1 after
-// such a box.
+// all, says so in a box and ends. Needs the QApplication made; returns the
+// process's exit code: 0, or 1 after such a box.
 int RunProgram();
 
 } // namespace morvane

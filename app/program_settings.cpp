@@ -1,55 +1,85 @@
 #include "app/program_settings.h"
 
 #include "app/main_window.h"
-#include "app/program.h"
-#include "platform/toolkit.h"
+#include "widgets/message_box.h"
+#include "widgets/widget_text.h"
+
+#include <QWidget>
 
 namespace morvane {
+namespace {
 
-void LoadProgramSettings(Program& program) {
+int Extent(int pixels) {
+    return pixels >= 1 && pixels <= kMaxWindowExtent ? pixels : 0;
+}
+
+} // namespace
+
+ProgramSettings LoadProgramSettings(QWidget* parent) {
     const SettingsLoad loaded = LoadSettings();
-    program.settings = loaded.settings;
     if (loaded.refused)
-        ShowMessageBox("Fehler", "Die Datei " + Text(kSettingsFileName) +
-                                     " ist zu gro\xDF oder besch\xE4"
-                                     "digt und wurde nicht gelesen.\n"
-                                     "Fenstergr\xF6\xDF"
-                                     "e und Rechtschreibpr\xFC"
-                                     "fung beginnen wie beim ersten Start; die Datei wird ersetzt, "
-                                     "sobald sich eine Einstellung \xE4ndert.");
+        ShowMessage(parent, QStringLiteral("Fehler"),
+                    QStringLiteral("Die Datei %1 ist zu groß oder beschädigt und wurde nicht gelesen.\n"
+                                   "Fenstergröße und Rechtschreibprüfung beginnen wie beim ersten Start; die "
+                                   "Datei wird ersetzt, sobald sich eine Einstellung ändert.")
+                        .arg(ToWidgetText(kSettingsFileName)));
+    return loaded.settings;
 }
 
-void RestoreMainWindowSize(const ProgramSettings& settings) {
-    if (settings.windowWidth == 0 && !settings.windowMaximized)
-        return;
-    SetWindowSize(kMainWindow, {settings.windowWidth > 0 ? settings.windowWidth : kMainWindowWidth,
-                                settings.windowHeight > 0 ? settings.windowHeight : kMainWindowHeight,
-                                settings.windowMaximized});
+void ShowWithKeptSize(QWidget& window, const ProgramSettings& settings) {
+    if (settings.windowWidth > 0 || settings.windowHeight > 0)
+        window.resize(settings.windowWidth > 0 ? settings.windowWidth : kMainWindowWidth,
+                      settings.windowHeight > 0 ? settings.windowHeight : kMainWindowHeight);
+    if (settings.windowMaximized)
+        window.showMaximized();
+    else
+        window.show();
 }
 
-void KeepSettings(Program& program, const ProgramSettings& changed) {
-    if (changed == program.settings)
+void KeepSettings(QWidget* parent, ProgramSettings& kept, const ProgramSettings& changed) {
+    if (changed == kept)
         return;
-    program.settings = changed;
+    kept = changed;
     const SaveResult saved = SaveSettings(changed);
     if (!saved.ok)
-        ShowMessageBox("Fehler", "Die Einstellungen konnten nicht gespeichert werden (" +
-                                     Text(kSettingsFileName) + ").\n" + saved.reason);
+        ShowMessage(parent, QStringLiteral("Fehler"),
+                    QStringLiteral("Die Einstellungen konnten nicht gespeichert werden (%1).\n")
+                            .arg(ToWidgetText(kSettingsFileName)) +
+                        ToWidgetText(saved.reason));
 }
 
-void KeepMainWindowSize(Program& program) {
-    if (!IsWindowOpen(kMainWindow))
-        return;
-    const WindowSize size = GetWindowSize(kMainWindow);
-    ProgramSettings changed = program.settings;
+void KeepWindowSize(QWidget& window, ProgramSettings& kept) {
+    const bool maximized = window.isMaximized();
+    QSize size = maximized ? window.normalGeometry().size() : window.size();
+    if (!size.isValid() || size.isEmpty())
+        size = window.size();
+    ProgramSettings changed = kept;
     // The first size is no news: a file that never had a size gets none.
-    const bool firstSize = size.width == kMainWindowWidth && size.height == kMainWindowHeight;
+    const bool firstSize = size == QSize(kMainWindowWidth, kMainWindowHeight);
     if (!(firstSize && changed.windowWidth == 0)) {
-        changed.windowWidth = size.width;
-        changed.windowHeight = size.height;
+        changed.windowWidth = Extent(size.width());
+        changed.windowHeight = Extent(size.height());
     }
-    changed.windowMaximized = size.maximized;
-    KeepSettings(program, changed);
+    changed.windowMaximized = maximized;
+    KeepSettings(&window, kept, changed);
+}
+
+QSize MailGroupDialogSize(const ProgramSettings& settings) {
+    return {settings.mailGroupDialogWidth, settings.mailGroupDialogHeight};
+}
+
+QSize SentMessagesDialogSize(const ProgramSettings& settings) {
+    return {settings.sentMessagesDialogWidth, settings.sentMessagesDialogHeight};
+}
+
+void SetMailGroupDialogSize(ProgramSettings& settings, QSize size) {
+    settings.mailGroupDialogWidth = Extent(size.width());
+    settings.mailGroupDialogHeight = Extent(size.height());
+}
+
+void SetSentMessagesDialogSize(ProgramSettings& settings, QSize size) {
+    settings.sentMessagesDialogWidth = Extent(size.width());
+    settings.sentMessagesDialogHeight = Extent(size.height());
 }
 
 } // namespace morvane

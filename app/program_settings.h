@@ -1,26 +1,37 @@
 // The settings file seen from the program: read once at start-up, written
-// when a setting changes (spell checking) and when the window closes (its
-// size), and only then, so a run that changes nothing writes nothing.
+// when a setting changes (spell checking, a dialog's size) and when the
+// window closes (its size), and only then, so a run that changes nothing
+// writes nothing.
 #pragma once
 
 #include "storage/settings_file.h"
 
+#include <QSize>
+
+class QWidget;
+
 namespace morvane {
 
-struct Program;
+// Reads the settings file; a refused file says so in a "Fehler" box over
+// `parent` and gives the defaults.
+ProgramSettings LoadProgramSettings(QWidget* parent);
 
-// Reads the settings into program.settings; a refused file says so in a
-// "Fehler" box and leaves the defaults.
-void LoadProgramSettings(Program& program);
+// Gives the window the size and state it had when it was last closed, and
+// shows it.
+void ShowWithKeptSize(QWidget& window, const ProgramSettings& settings);
 
-// Gives the main window the size and state it had when it was last closed.
-void RestoreMainWindowSize(const ProgramSettings& settings);
+// Writes `changed` when it differs from `kept`, which then holds it; a
+// failed save says so in a box over `parent`.
+void KeepSettings(QWidget* parent, ProgramSettings& kept, const ProgramSettings& changed);
 
-// Takes the changed settings and writes them when they differ from the
-// file; a failed save says so in a box.
-void KeepSettings(Program& program, const ProgramSettings& changed);
+// The window is closing: its size (the one it returns to from maximized)
+// and whether it is maximized.
+void KeepWindowSize(QWidget& window, ProgramSettings& kept);
 
-// The window is closing: keeps its size and whether it is maximized.
-void KeepMainWindowSize(Program& program);
+// A dialog's remembered size; empty when none was kept.
+QSize MailGroupDialogSize(const ProgramSettings& settings);
+QSize SentMessagesDialogSize(const ProgramSettings& settings);
+void SetMailGroupDialogSize(ProgramSettings& settings, QSize size);
+void SetSentMessagesDialogSize(ProgramSettings& settings, QSize size);
 
 } // namespace morvane

@@ -1,32 +1,35 @@
 #include "app/recipient_check.h"
 
-#include "app/main_window.h"
-#include "platform/toolkit.h"
+#include "widgets/cp1252.h"
+#include "widgets/message_box.h"
 
-#include <algorithm>
+#include <QStringList>
 
 namespace morvane {
-namespace {
 
-// SUB, the character made for standing in for one that cannot be held; a
-// recipient name never has it.
-constexpr char kSubstitute = '\x1A';
+QString FirstUnsendableRecipient(const QString& recipients) {
+    if (FitsCp1252(recipients))
+        return {};
+    for (const QString& piece : recipients.split(QLatin1Char(';'))) {
+        if (FitsCp1252(piece))
+            continue;
+        QString shown;
+        for (const char32_t character : piece.toUcs4()) {
+            const QString one = QString::fromUcs4(&character, 1);
+            shown += FitsCp1252(one) ? one : QStringLiteral("?");
+        }
+        return shown.trimmed();
+    }
+    return {};
+}
 
-} // namespace
-
-bool CheckRecipientCharacters() {
-    if (HoldsOnlyCp1252(kRecipientField))
+bool CheckRecipientCharacters(QWidget* parent, const QString& recipients) {
+    if (FitsCp1252(recipients))
         return true;
-    const Text list = GetTextSubstituting(kRecipientField, kSubstitute);
-    const std::size_t at = list.find(kSubstitute);
-    const std::size_t before = at == Text::npos ? Text::npos : list.rfind(';', at);
-    const std::size_t begin = before == Text::npos ? 0 : before + 1;
-    const std::size_t end = at == Text::npos ? Text::npos : list.find(';', at);
-    Text recipient = list.substr(begin, end == Text::npos ? Text::npos : end - begin);
-    std::replace(recipient.begin(), recipient.end(), kSubstitute, '?');
-    ShowMessageBox("Fehler", "Der Empf\xE4nger \"" + TrimSpaces(recipient) +
-                                 "\" enth\xE4lt ein Zeichen, das nicht gesendet werden kann.\n"
-                                 "Es wurde nichts gesendet. Bitte korrigiere die Empf\xE4ngerliste.");
+    ShowMessage(parent, QStringLiteral("Fehler"),
+                QStringLiteral("Der Empfänger \"%1\" enthält ein Zeichen, das nicht gesendet werden kann.\n"
+                               "Es wurde nichts gesendet. Bitte korrigiere die Empfängerliste.")
+                    .arg(FirstUnsendableRecipient(recipients)));
     return false;
 }
 

@@ -6,11 +6,20 @@
 // the send is refused instead and the user is told which recipient holds it.
 #pragma once
 
+#include <QString>
+
+class QWidget;
+
 namespace morvane {
 
+// The first recipient of `recipients` (as the field shows them) that holds
+// a character cp1252 cannot hold, trimmed, each such character shown as
+// "?"; empty when every recipient can be sent as typed.
+QString FirstUnsendableRecipient(const QString& recipients);
+
 // True when every recipient can be sent as typed; otherwise shows a "Fehler"
-// box naming the first recipient that cannot (its foreign character shown as
-// "?") and returns false.
-bool CheckRecipientCharacters();
+// box over `parent` naming the first recipient that cannot, and returns
+// false.
+bool CheckRecipientCharacters(QWidget* parent, const QString& recipients);
 
 } // namespace morvane

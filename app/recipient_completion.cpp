@@ -1,8 +1,12 @@
 #include "app/recipient_completion.h"
 
-#include "app/main_window.h"
-#include "platform/toolkit.h"
 #include "storage/mail_group_file.h"
+#include "widgets/piece_completer.h"
+#include "widgets/spell_checker.h"
+#include "widgets/widget_text.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
 
 #include <unordered_set>
 
@@ -22,13 +26,22 @@ std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries
     return nicknames;
 }
 
+PieceCompleter* AttachRecipientCompleter(QLineEdit& recipients) {
+    auto* completer = new PieceCompleter(&recipients);
+    completer->popup()->setAccessibleName(QStringLiteral("Vorschläge für Empfänger"));
+    return completer;
+}
+
 // A file too large to load offers nothing; the mail group dialog says why
 // when it is opened.
-void LoadRecipientCompletions() {
-    const std::vector<Text> nicknames = CompletionNicknames(LoadMailGroups().rows);
-    SetCompletionList(kRecipientField, nicknames, "Vorschl\xE4ge f\xFCr Empf\xE4nger");
+void LoadRecipientCompletions(PieceCompleter& completer, SpellChecker* checker) {
+    QStringList names;
+    for (const Text& nickname : CompletionNicknames(LoadMailGroups().rows))
+        names << ToWidgetText(nickname);
+    completer.setNames(names);
     // A nickname is no misspelling in the subject or the message.
-    SetSpellAcceptedNames(nicknames);
+    if (checker)
+        checker->setAcceptedNames(names);
 }
 
 } // namespace morvane

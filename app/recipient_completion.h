@@ -1,6 +1,6 @@
 // Nickname completion in the recipient field: while the user types a
 // recipient, the address book's nicknames that begin with it are offered
-// (see SetCompletionList for how the popup behaves).
+// (see widgets/piece_completer.h for how the popup behaves).
 //
 // The nicknames are read from the mail group file when the program starts
 // and again each time the mail group dialog has saved its rows; in between,
@@ -9,10 +9,17 @@
 
 #include "storage/mail_group_entry.h"
 
+#include <QStringList>
+
 #include <cstddef>
 #include <vector>
 
+class QLineEdit;
+
 namespace morvane {
+
+class PieceCompleter;
+class SpellChecker;
 
 // Longer names are no player's and only cost time in the popup (a file
 // edited by hand may hold a line of megabytes).
@@ -23,9 +30,12 @@ inline constexpr std::size_t kLongestOfferedNickname = 255;
 // kLongestOfferedNickname and repeats left out.
 std::vector<Text> CompletionNicknames(const std::vector<MailGroupEntry>& entries);
 
-// Reads the mail group file and offers its nicknames in the recipient field,
-// and lets the spell checker take their words as correct; a missing or
-// unreadable file offers none.
-void LoadRecipientCompletions();
+// The completer of the recipient field, its popup named for screen readers.
+PieceCompleter* AttachRecipientCompleter(QLineEdit& recipients);
+
+// Reads the mail group file, offers its nicknames in the completer and lets
+// the spell checker (when there is one) take their words as correct; a
+// missing or unreadable file offers none.
+void LoadRecipientCompletions(PieceCompleter& completer, SpellChecker* checker);
 
 } // namespace morvane

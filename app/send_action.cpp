@@ -1,104 +1,20 @@
 #include "app/send_action.h"
 
-#include "app/main_window.h"
 #include "app/recipient_check.h"
-#include "app/send_log.h"
+#include "app/send_job.h"
+#include "app/send_progress_dialog.h"
 #include "mail/recipient_list.h"
 #include "mail/reply_line.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
-#include "platform/toolkit.h"
+#include "widgets/cp1252.h"
+#include "widgets/message_box.h"
+#include "widgets/widget_text.h"
 
 #include <chrono>
 
 namespace morvane {
 namespace {
-
-bool IsCancel(const Event& event) {
-    return event.kind == EventKind::Control && event.number == kProgressCancelButton;
-}
-
-// Keeps the windows repainting during the exchange and notices "Abbrechen".
-// The progress window is modal, so no other input reaches the program; any
-// event taken here is dropped.
-//
-// A fast server answers a recipient in a fraction of a millisecond, far
-// quicker than anyone reads a label, so the labels follow at most every
-// kRepaintInterval; whenever the send waits, they show the recipient in
-// hand. The button is still looked at after every recipient.
-class ProgressWindow final : public SendObserver {
-  public:
-    ProgressWindow() {
-        if (OpenWindow(kProgressWindow, {0, 0, 300, 95}, "Nachricht wird gesendet",
-                       kTitleBar | kCentred | kAppModal, kMainWindow)) {
-            CreateLabel(kProgressWindow, kProgressLabel, {10, 10, 280, 15}, "Verbinde mit dem Server...");
-            CreateLabel(kProgressWindow, kProgressRecipientLabel, {10, 30, 280, 15}, "");
-            CreateButton(kProgressWindow, kProgressCancelButton, {110, 65, 80, 20}, "Abbrechen");
-        }
-        ProcessPendingInput();
-    }
-    ~ProgressWindow() override { CloseWindow(kProgressWindow); }
-    ProgressWindow(const ProgressWindow&) = delete;
-    ProgressWindow& operator=(const ProgressWindow&) = delete;
-
-    bool BeforeRecipient(int index, int count, const Text& recipient) override {
-        if (cancelled_)
-            return false;
-        pending_ = {index, count, recipient};
-        if (Clock::now() - lastShown_ >= kRepaintInterval) {
-            ShowPending();
-            TakeQueuedEvents();
-        }
-        return !cancelled_;
-    }
-
-    void BetweenRecipients() override {
-        if (auto event = PollEvent(); event && IsCancel(*event))
-            cancelled_ = true;
-    }
-
-    // The button is seen within one wait slice, so a slow server never holds
-    // the user for longer than that.
-    bool Waiting() override {
-        ShowPending();
-        TakeQueuedEvents();
-        return !cancelled_;
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kRepaintInterval{33};
-
-    struct Progress {
-        int index = -1; // -1: no recipient yet, the connecting text stays
-        int count = 0;
-        Text recipient;
-    };
-
-    void ShowPending() {
-        if (pending_.index != shownIndex_) {
-            SetText(kProgressLabel, "Sende an Empf\xE4"
-                                    "nger " +
-                                        std::to_string(pending_.index + 1) + " von " +
-                                        std::to_string(pending_.count));
-            SetText(kProgressRecipientLabel, ShownLine(pending_.recipient));
-            shownIndex_ = pending_.index;
-        }
-        ProcessPendingInput();
-        lastShown_ = Clock::now();
-    }
-
-    void TakeQueuedEvents() {
-        while (auto event = PollEvent())
-            if (IsCancel(*event))
-                cancelled_ = true;
-    }
-
-    Progress pending_;
-    int shownIndex_ = -1;
-    Clock::time_point lastShown_{};
-    bool cancelled_ = false;
-};
 
 // What the details say of one recipient that got a request. A reply that
 // never came and one whose last line was empty look alike in the box (both
@@ -129,71 +45,81 @@ Text DeliveryDetails(const SendOutcome& outcome) {
 }
 
 // The box that ends every send: what the server answered, who got the
-// message, who was refused, and the offer to enter the ones worth sending
-// again when there are any. Before any request went out (no connection, the
-// spam limit, a message too long for one request, "Abbrechen" while
-// connecting) the field already holds them all, and no offer is made. True
-// when the rest went into the field.
-bool ShowServerAnswer(const SendOutcome& outcome, const Text& recipients) {
+// message, who was refused, and the offer to hand back the ones worth
+// sending again when there are any. Before any request went out (no
+// connection, the spam limit, a message too long for one request,
+// "Abbrechen" while connecting) the field already holds them all, and no
+// offer is made. The rest when it was taken.
+std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome, const Text& recipients) {
     Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
     if (!outcome.advice.empty())
         shown += "\n" + outcome.advice;
     if (!outcome.summary.empty())
         shown += "\n" + outcome.summary;
-    const Text title = outcome.refused ? "Fehler" : "Servermeldung";
+    const QString title = outcome.refused ? QStringLiteral("Fehler") : QStringLiteral("Servermeldung");
+    const QString details = ToWidgetText(DeliveryDetails(outcome));
     const Text rest =
         outcome.replies.empty() ? Text() : RecipientsToSendAgain(outcome, CleanRecipientList(recipients));
     if (rest.empty()) {
-        ShowMessageBox(title, shown, DeliveryDetails(outcome));
-        return false;
+        ShowMessage(parent, title, ToWidgetText(shown), details);
+        return std::nullopt;
     }
-    if (!ShowMessageBoxWithChoice(title, shown, DeliveryDetails(outcome), Text(kEnterRestButton)))
-        return false;
-    SetText(kRecipientField, rest);
-    return true;
+    if (!ShowMessageWithChoice(parent, title, ToWidgetText(shown), details, kEnterRestButton.toString()))
+        return std::nullopt;
+    return rest;
+}
+
+std::int64_t SecondsSinceEpoch() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
 
-bool RunSendAction(SenderProfile& profile, const MailServer& server,
-                   std::optional<SentMessageLink>& continued) {
+SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServer& server,
+                         const ComposedMessage& message, std::optional<SentMessageLink>& continued) {
     if (profile.password.empty() || profile.userId.empty()) {
-        ShowMessageBox("Fehler", Text(kProfileMissingText));
-        return false;
+        ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(kProfileMissingText));
+        return {};
     }
-    if (!CheckRecipientCharacters())
-        return false;
-    const Text recipients = GetText(kRecipientField);
-    const Text subject = GetText(kSubjectField);
-    const Text message = GetText(kMessageArea);
+    if (!CheckRecipientCharacters(parent, message.recipients))
+        return {};
+    const Text recipients = ToCp1252(message.recipients);
     // Editing the recipients keeps the link; another subject or text makes
     // a new message.
-    if (continued && (continued->subject != subject || continued->message != message))
+    if (continued && (continued->subject != message.subject || continued->message != message.message))
         continued.reset();
     const Text follows = continued ? continued->first : Text();
 
-    const auto startedAt = std::chrono::system_clock::now();
-    SendOutcome outcome;
-    Text logProblem;
-    Text number;
+    SendJob job(
+        {profile, server, recipients, message.subject, message.message, follows, SecondsSinceEpoch()});
     {
-        ProgressWindow progress;
-        // Written as the send goes, so that a kill midway still leaves a
-        // true record, and ended before any box.
-        SendRecorder recorder(
-            progress, recipients, subject, message, profile.signature,
-            std::chrono::duration_cast<std::chrono::seconds>(startedAt.time_since_epoch()).count(), follows);
-        outcome = SendMail(profile, profile.userId, profile.password, recipients, subject, message, server,
-                           recorder);
-        logProblem = recorder.Finish(outcome);
-        number = recorder.Number();
+        SendProgressDialog progress(job, parent);
+        job.start();
+        progress.exec();
     }
-    if (ShowServerAnswer(outcome, recipients))
-        continued = SentMessageLink{follows.empty() ? number : follows, subject, message};
-    if (!logProblem.empty())
-        ShowMessageBox("Fehler", logProblem);
-    return !outcome.refused && outcome.recipientCount > 0 &&
-           ConfirmedCount(outcome) == outcome.recipientCount;
+    // The window closes only when the job has ended; should its loop have
+    // been ended from outside, the send still stops before anything is told.
+    if (job.isRunning()) {
+        job.cancel();
+        job.wait();
+    }
+    const SendResult& result = job.result();
+    profile = result.profile;
+
+    SendReport report;
+    if (std::optional<Text> rest = ShowServerAnswer(parent, result.outcome, recipients)) {
+        continued =
+            SentMessageLink{follows.empty() ? result.number : follows, message.subject, message.message};
+        report.enterRecipients = std::move(rest);
+    }
+    if (!result.logProblem.empty())
+        ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(result.logProblem));
+    const SendOutcome& outcome = result.outcome;
+    report.allConfirmed =
+        !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
+    return report;
 }
 
 } // namespace morvane

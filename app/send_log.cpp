@@ -1,11 +1,11 @@
 #include "app/send_log.h"
 
-#include "app/main_window.h"
 #include "app/send_action.h"
 #include "dialogs/sent_record_texts.h"
 #include "mail/recipient_list.h"
 #include "mail/reply_line.h"
-#include "platform/toolkit.h"
+#include "widgets/message_box.h"
+#include "widgets/widget_text.h"
 
 namespace morvane {
 namespace {
@@ -146,7 +146,7 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
     return ProblemText(whole);
 }
 
-std::optional<SentMessageLink> AnnounceInterruptedSend() {
+std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent) {
     // Loading the whole log would hold up every start for a box that
     // almost never shows.
     if (!MayHoldUnfinishedSend())
@@ -156,27 +156,31 @@ std::optional<SentMessageLink> AnnounceInterruptedSend() {
         return std::nullopt;
     const SentRecord& record = log.records[log.unfinished.back()];
     const SentLink& link = log.links[log.unfinished.back()];
-    const Text text = "Die letzte Sendung wurde unterbrochen: an " + std::to_string(DeliveredCount(record)) +
-                      " von " + std::to_string(record.recipients.size()) + " Empf\xE4" + "ngern zugestellt.";
+    const QString text =
+        QStringLiteral("Die letzte Sendung wurde unterbrochen: an %1 von %2 Empfängern zugestellt.")
+            .arg(DeliveredCount(record))
+            .arg(record.recipients.size());
     Text details = "Betreff: " + ShownLine(record.subject) + "\n";
     for (const SentRecipient& recipient : record.recipients)
         details += ShownLine(RecipientText(recipient)) + ": " + ShownLine(OutcomeText(recipient)) + "\n";
     const Text rest = RestRecipients(record);
-    const Text title = "Sendung unterbrochen";
-    std::optional<SentMessageLink> continued;
+    const QString title = QStringLiteral("Sendung unterbrochen");
+    std::optional<InterruptedSendRest> taken;
     if (rest.empty()) {
-        ShowMessageBox(title, text, details);
-    } else if (ShowMessageBoxWithChoice(title, text, details, Text(kEnterRestButton))) {
-        SetText(kRecipientField, rest);
-        continued = SentMessageLink{link.follows.empty() ? link.number : link.follows, record.subject,
-                                    record.message};
+        ShowMessage(parent, title, text, ToWidgetText(details));
+    } else if (ShowMessageWithChoice(parent, title, text, ToWidgetText(details),
+                                     kEnterRestButton.toString())) {
+        taken = InterruptedSendRest{rest, SentMessageLink{link.follows.empty() ? link.number : link.follows,
+                                                          record.subject, record.message}};
     }
     if (const SaveResult closed = CloseUnfinishedSends(); !closed.ok)
-        ShowMessageBox("Fehler", "Die unterbrochene Sendung bleibt in " + Text(kSentLogFileName) +
-                                     " als unterbrochen vermerkt und wird beim n\xE4"
-                                     "chsten Start wieder gemeldet.\n" +
-                                     closed.reason);
-    return continued;
+        ShowMessage(
+            parent, QStringLiteral("Fehler"),
+            QStringLiteral("Die unterbrochene Sendung bleibt in %1 als unterbrochen vermerkt und wird beim "
+                           "nächsten Start wieder gemeldet.\n")
+                    .arg(ToWidgetText(kSentLogFileName)) +
+                ToWidgetText(closed.reason));
+    return taken;
 }
 
 } // namespace morvane

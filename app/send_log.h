@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+class QWidget;
+
 namespace morvane {
 
 // The whole list of `recipients` (as typed; cleaned here as the send did)
@@ -68,11 +70,19 @@ class SendRecorder final : public SendObserver {
     std::optional<SaveResult> failure_;
 };
 
-// On start: when the log holds a send that never ended, says how far it got
-// ("an 4 von 6 Empfängern zugestellt") and offers "Rest eintragen", which
-// puts the recipients not confirmed into the recipient field; the next send
-// then continues that send's message, which is returned. Then marks the send
-// as told, so that the next start does not tell it again.
-std::optional<SentMessageLink> AnnounceInterruptedSend();
+// What "Rest eintragen" in the box of an interrupted send gives: the
+// recipients not confirmed, for the recipient field, and the message the
+// next send continues.
+struct InterruptedSendRest {
+    Text recipients;
+    SentMessageLink link;
+};
+
+// On start: when the log holds a send that never ended, says over `parent`
+// how far it got ("an 4 von 6 Empfängern zugestellt") and offers "Rest
+// eintragen", which returns the recipients not confirmed and the link to
+// the message. Then marks the send as told, so that the next start does not
+// tell it again.
+std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent);
 
 } // namespace morvane

@@ -1,47 +1,22 @@
 #include "app/spell_checking.h"
 
-#include "app/compose_toolbar.h"
-#include "app/main_window.h"
-#include "app/program.h"
-#include "app/program_settings.h"
 #include "app/set_aside_once.h"
-#include "platform/toolkit.h"
 #include "storage/data_folder.h"
 #include "storage/word_list_file.h"
+#include "widgets/line_field.h"
+#include "widgets/message_box.h"
+#include "widgets/message_edit.h"
+#include "widgets/widget_text.h"
+
+#include <QAction>
 
 #include <algorithm>
 
 namespace morvane {
 namespace {
 
-void ShowMenuItemState(const Program& program) {
-    if (!program.spelling.dictionaryFound) {
-        SetMenuItemText(kSpellCheckCommand, Text(kNoDictionaryText));
-        SetMenuItemChecked(kSpellCheckCommand, false);
-        EnableMenuItem(kSpellCheckCommand, false);
-        return;
-    }
-    SetMenuItemText(kSpellCheckCommand, Text(kSpellCheckText));
-    SetMenuItemChecked(kSpellCheckCommand, program.settings.spellChecking);
-    EnableMenuItem(kSpellCheckCommand, true);
-}
-
-void LoadOwnWords(SpellingState& spelling) {
-    spelling.wordListPath = PathInWorkingFolder(kWordListFileName);
-    WordListLoad loaded = LoadWordList(spelling.wordListPath);
-    if (loaded.refused) {
-        SetOwnWords({});
-        spelling.setWordListAside = true;
-        ShowMessageBox("Fehler", "Die Datei " + Text(kWordListFileName) +
-                                     " (deine W\xF6rter f\xFCr die Rechtschreibpr\xFC"
-                                     "fung) ist zu gro\xDF oder besch\xE4"
-                                     "digt und wurde nicht gelesen; sie bleibt erhalten.\n"
-                                     "Sobald du ein Wort hinzuf\xFCgst, wird sie als " +
-                                     Text(kWordListFileName) + ".unlesbar beiseitegelegt.");
-        return;
-    }
-    spelling.ownWords = std::move(loaded.words);
-    SetOwnWords(spelling.ownWords);
+QString WordListFileName() {
+    return QString::fromLatin1(kWordListFileName.data(), static_cast<qsizetype>(kWordListFileName.size()));
 }
 
 } // namespace
@@ -50,43 +25,79 @@ std::vector<std::string> StandardDictionaryFolders() {
     return {"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts"};
 }
 
-void StartSpellChecking(Program& program) {
-    program.spelling.dictionaryFound = FindSpellDictionary(program.dictionaryFolders);
-    ShowMenuItemState(program);
-    if (!program.spelling.dictionaryFound)
-        return;
-    LoadOwnWords(program.spelling);
-    SetSpellIgnoredPieces(ComposeInsertions());
-    SetSpellChecking(program.settings.spellChecking);
-    CheckSpelling(kSubjectField, Text(kAddWordText));
-    CheckSpelling(kMessageArea, Text(kAddWordText));
+SpellChecking::SpellChecking(LineField& subject, MessageEdit& message, QAction& toggle, QObject* parent)
+    : QObject(parent), checker_(QStringLiteral("Zum Wörterbuch hinzufügen")), message_(message),
+      subject_(subject), toggle_(toggle) {
+    toggle_.setCheckable(true);
+    ShowActionState();
+    connect(&toggle_, &QAction::triggered, this, [this](bool checked) {
+        if (!dictionaryFound_)
+            return;
+        checker_.setOn(checked);
+        emit turned(checked);
+    });
+    connect(&checker_, &SpellChecker::wordAdded, this, &SpellChecking::KeepAddedWord);
 }
 
-void ToggleSpellChecking(Program& program) {
-    if (!program.spelling.dictionaryFound)
+void SpellChecking::Start(const std::vector<std::string>& dictionaryFolders, bool on,
+                          const QStringList& ignoredPieces) {
+    dictionaryFound_ = checker_.findDictionary(dictionaryFolders);
+    checker_.setOn(on);
+    ShowActionState();
+    if (!dictionaryFound_)
         return;
-    ProgramSettings changed = program.settings;
-    changed.spellChecking = !changed.spellChecking;
-    SetSpellChecking(changed.spellChecking);
-    KeepSettings(program, changed);
-    ShowMenuItemState(program);
+    LoadOwnWords();
+    checker_.setIgnoredPieces(ignoredPieces);
+    checker_.check(&subject_);
+    checker_.check(&message_);
 }
 
-void KeepAddedWords(Program& program) {
-    const std::vector<std::string> added = TakeAddedWords();
-    if (added.empty())
+void SpellChecking::ShowActionState() {
+    if (!dictionaryFound_) {
+        toggle_.setText(QStringLiteral("&Rechtschreibprüfung (kein deutsches Wörterbuch)"));
+        toggle_.setChecked(false);
+        toggle_.setEnabled(false);
         return;
-    SpellingState& spelling = program.spelling;
-    for (const std::string& word : added)
-        if (std::find(spelling.ownWords.begin(), spelling.ownWords.end(), word) == spelling.ownWords.end())
-            spelling.ownWords.push_back(word);
-    SaveResult saved = SetAsideOnce(spelling.wordListPath, spelling.setWordListAside);
+    }
+    toggle_.setText(QStringLiteral("&Rechtschreibprüfung"));
+    toggle_.setChecked(checker_.isOn());
+    toggle_.setEnabled(true);
+}
+
+void SpellChecking::LoadOwnWords() {
+    wordListPath_ = PathInWorkingFolder(kWordListFileName);
+    WordListLoad loaded = LoadWordList(wordListPath_);
+    if (loaded.refused) {
+        checker_.setOwnWords({});
+        setWordListAside_ = true;
+        ShowMessage(
+            message_.window(), QStringLiteral("Fehler"),
+            QStringLiteral("Die Datei ") + WordListFileName() +
+                QStringLiteral(" (deine Wörter für die Rechtschreibprüfung) ist zu groß oder beschädigt "
+                               "und wurde nicht gelesen; sie bleibt erhalten.\n"
+                               "Sobald du ein Wort hinzufügst, wird sie als ") +
+                WordListFileName() + QStringLiteral(".unlesbar beiseitegelegt."));
+        return;
+    }
+    ownWords_ = std::move(loaded.words);
+    QStringList words;
+    for (const std::string& word : ownWords_)
+        words << QString::fromStdString(word);
+    checker_.setOwnWords(words);
+}
+
+void SpellChecking::KeepAddedWord(const QString& word) {
+    const std::string utf8 = word.toStdString();
+    if (std::find(ownWords_.begin(), ownWords_.end(), utf8) == ownWords_.end())
+        ownWords_.push_back(utf8);
+    SaveResult saved = SetAsideOnce(wordListPath_, setWordListAside_);
     if (saved.ok)
-        saved = SaveWordList(spelling.wordListPath, spelling.ownWords);
+        saved = SaveWordList(wordListPath_, ownWords_);
     if (!saved.ok)
-        ShowMessageBox("Fehler", "Das Wort gilt nur bis zum Ende dieser Sitzung: die Datei " +
-                                     Text(kWordListFileName) + " konnte nicht gespeichert werden.\n" +
-                                     saved.reason);
+        ShowMessage(message_.window(), QStringLiteral("Fehler"),
+                    QStringLiteral("Das Wort gilt nur bis zum Ende dieser Sitzung: die Datei ") +
+                        WordListFileName() + QStringLiteral(" konnte nicht gespeichert werden.\n") +
+                        ToWidgetText(saved.reason));
 }
 
 } // namespace morvane

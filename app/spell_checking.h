@@ -1,49 +1,64 @@
 // German spell checking of "Betreff" and "Nachricht": where the dictionary
-// is looked for, the menu item "Rechtschreibprüfung" that turns it on and
-// off (remembered in the settings file), and the personal word list that
-// keeps the words added from a context menu.
+// is looked for, the menu action "Rechtschreibprüfung" that turns it on and
+// off, and the personal word list that keeps the words added from a context
+// menu. The main window keeps the choice in its settings (turned).
 //
-// Without a German dictionary the menu item is greyed and says why; nothing
+// Without a German dictionary the action is greyed and says why; nothing
 // else changes.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "widgets/spell_checker.h"
+
+#include <QObject>
+#include <QStringList>
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+class QAction;
 
 namespace morvane {
 
-struct Program;
-
-inline constexpr std::string_view kSpellCheckText = "Rechtschreibpr\xFC"
-                                                    "fung";
-inline constexpr std::string_view kNoDictionaryText = "Rechtschreibpr\xFC"
-                                                      "fung (kein deutsches W\xF6rterbuch)";
-inline constexpr std::string_view kAddWordText = "Zum W\xF6rterbuch hinzuf\xFCgen";
+class LineField;
+class MessageEdit;
 
 // Where Debian's dictionary packages put their files, in the order looked at.
 std::vector<std::string> StandardDictionaryFolders();
 
-// The program's part of spell checking.
-struct SpellingState {
-    bool dictionaryFound = false;
-    std::string wordListPath;          // fixed at start-up
-    std::vector<std::string> ownWords; // as the word list file holds them
-    bool setWordListAside = false;     // it could not be read: move it before the first save
+class SpellChecking : public QObject {
+    Q_OBJECT
+
+  public:
+    // Checks the subject and the message; `toggle` is the main window's
+    // checkable action, whose text, check mark and state this keeps. The
+    // widgets and the action must outlive it.
+    SpellChecking(LineField& subject, MessageEdit& message, QAction& toggle, QObject* parent = nullptr);
+
+    // Looks for the dictionary in the folders; with one, reads the word list
+    // of the working folder (a "Fehler" box when it is refused), leaves the
+    // pieces the program inserts alone and checks when `on` says so.
+    void Start(const std::vector<std::string>& dictionaryFolders, bool on, const QStringList& ignoredPieces);
+
+    bool DictionaryFound() const { return dictionaryFound_; }
+    SpellChecker& Checker() { return checker_; }
+
+  signals:
+    // The user turned checking over with the action: for the settings.
+    void turned(bool on);
+
+  private:
+    void ShowActionState();
+    void LoadOwnWords();
+    void KeepAddedWord(const QString& word);
+
+    SpellChecker checker_;
+    MessageEdit& message_;
+    LineField& subject_;
+    QAction& toggle_;
+    bool dictionaryFound_ = false;
+    std::string wordListPath_;          // fixed at start-up
+    std::vector<std::string> ownWords_; // as the word list file holds them
+    bool setWordListAside_ = false;     // it could not be read: move it before the first save
 };
-
-// Looks for the dictionary in program.dictionaryFolders, reads the word list
-// (a "Fehler" box when it is refused), checks subject and message, and sets
-// the menu item from program.settings.
-void StartSpellChecking(Program& program);
-
-// The menu item was chosen: turns checking over and remembers it.
-void ToggleSpellChecking(Program& program);
-
-// Keeps the words added from a context menu since the last call in the word
-// list file; a failed save says so in a box.
-void KeepAddedWords(Program& program);
 
 } // namespace morvane

@@ -1,90 +1,92 @@
 #include "dialogs/entry_editor_dialog.h"
 
-#include "app/main_window.h"
-#include "dialogs/dialog_event.h"
-#include "dialogs/mail_group_dialog.h"
-#include "platform/toolkit.h"
-#include "storage/mail_group_entry.h"
+#include "widgets/cp1252.h"
+#include "widgets/line_field.h"
+#include "widgets/message_box.h"
+#include "widgets/widget_text.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace morvane {
 namespace {
 
-void BuildControls(const MailGroupEntry& entry) {
-    CreateLabel(kEntryEditorDialog, kNicknameLabel, {10, 5, 100, 15}, "Nickname:");
-    // The nickname becomes a recipient, which cannot carry a "&#N;" reference.
-    CreateTextField(kEntryEditorDialog, kNicknameField, {10, 20, 100, 20}, entry.nickname, kCp1252Only);
-    CreateLabel(kEntryEditorDialog, kTribeLabel, {10, 45, 100, 15}, "Stamm:");
-    CreateTextField(kEntryEditorDialog, kTribeField, {10, 60, 150, 20}, entry.tribe);
-    CreateLabel(kEntryEditorDialog, kNoteLabel, {10, 85, 100, 15}, "Vermerk:");
-    CreateTextField(kEntryEditorDialog, kNoteField, {10, 100, 280, 20}, entry.note);
-    CreateButton(kEntryEditorDialog, kEntryOkButton, {10, 125, 80, 20}, "OK.");
-    CreateButton(kEntryEditorDialog, kEntryCancelButton, {100, 125, 80, 20}, "Abbruch");
-
-    SetLabelBuddy(kNicknameLabel, kNicknameField);
-    SetLabelBuddy(kTribeLabel, kTribeField);
-    SetLabelBuddy(kNoteLabel, kNoteField);
-    SetAccessibleName(kEntryOkButton, "OK.");
-    SetAccessibleName(kEntryCancelButton, "Abbruch");
-}
-
-// The fields go into the table as typed: no trimming, no checks.
-void StoreEntry(int row) {
-    const Text nickname = GetText(kNicknameField);
-    const Text tribe = GetText(kTribeField);
-    const Text note = GetText(kNoteField);
-    if (row < 0) {
-        AddTableRow(kGroupTable, nickname + '\n' + tribe + '\n' + note);
-    } else {
-        SetTableCell(kGroupTable, row, kNicknameColumn, nickname);
-        SetTableCell(kGroupTable, row, kTribeColumn, tribe);
-        SetTableCell(kGroupTable, row, kNoteColumn, note);
-    }
+// A labelled field; `name` is the objectName's stem ("nickname": the
+// "nicknameLabel" and the "nicknameField").
+LineField* AddField(QFormLayout& form, const QString& label, const QString& name, LineField::Rules rules,
+                    const Text& text) {
+    auto* field = new LineField(form.parentWidget(), rules);
+    field->setObjectName(name + QStringLiteral("Field"));
+    field->setText(ToWidgetText(text));
+    auto* caption = new QLabel(label, form.parentWidget());
+    caption->setObjectName(name + QStringLiteral("Label"));
+    // The label names the field for screen readers, as its buddy.
+    caption->setBuddy(field);
+    form.addRow(caption, field);
+    return field;
 }
 
 } // namespace
 
-void RunEntryEditorDialog(int row) {
-    MailGroupEntry entry;
-    if (row >= 0) {
-        entry.nickname = TableCell(kGroupTable, row, kNicknameColumn);
-        entry.tribe = TableCell(kGroupTable, row, kTribeColumn);
-        entry.note = TableCell(kGroupTable, row, kNoteColumn);
-    }
-    // Owned by the main window like every dialog, not by the mail group dialog.
-    if (!OpenWindow(kEntryEditorDialog, {0, 0, 300, 150}, "Hinzuf\xFCgen...", kTitleBar | kCentred,
-                    kMainWindow))
+EntryEditorDialog::EntryEditorDialog(const MailGroupEntry& entry, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("entryEditorDialog"));
+    setWindowTitle(QStringLiteral("Hinzufügen..."));
+
+    auto* form = new QFormLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    nicknameField_ = AddField(*form, QStringLiteral("Nickname:"), QStringLiteral("nickname"),
+                              LineField::Cp1252Only, entry.nickname);
+    tribeField_ =
+        AddField(*form, QStringLiteral("Stamm:"), QStringLiteral("tribe"), LineField::AnyText, entry.tribe);
+    noteField_ =
+        AddField(*form, QStringLiteral("Vermerk:"), QStringLiteral("note"), LineField::AnyText, entry.note);
+    // The note is the longest text: the fields get room for it.
+    nicknameField_->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK."), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    setTabOrder(nicknameField_, tribeField_);
+    setTabOrder(tribeField_, noteField_);
+    setTabOrder(noteField_, ok);
+    setTabOrder(ok, cancel);
+    nicknameField_->setFocus();
+}
+
+MailGroupEntry EntryEditorDialog::entry() const {
+    return {FieldText(*nicknameField_), FieldText(*tribeField_), FieldText(*noteField_)};
+}
+
+void EntryEditorDialog::accept() {
+    // A character cp1252 cannot hold, come past the field's own check, would
+    // make the nickname a "&#N;" reference and split it when sent.
+    if (!FitsCp1252(nicknameField_->text())) {
+        ShowMessage(this, QStringLiteral("Fehler"),
+                    QStringLiteral("Das Feld \"Nickname\" enthält ein Zeichen, das nicht gespeichert werden "
+                                   "kann."));
         return;
-    KeepOnTop(kEntryEditorDialog);
-    BuildControls(entry);
-
-    bool open = true;
-    while (open) {
-        const Event event = WaitDialogEvent(kEntryEditorDialog);
-        if (event.kind == EventKind::CloseRequest)
-            break;
-        switch (event.number) {
-        case kEntryOkButton:
-            // A character cp1252 cannot hold, come past the field's own check,
-            // would make the nickname a "&#N;" reference and split it when sent.
-            if (!HoldsOnlyCp1252(kNicknameField)) {
-                ShowMessageBox("Fehler",
-                               "Das Feld \"Nickname\" enth\xE4lt ein Zeichen, das nicht gespeichert "
-                               "werden kann.");
-                break;
-            }
-            StoreEntry(row);
-            open = false;
-            break;
-        case kEntryCancelButton:
-            open = false;
-            break;
-        default:
-            break;
-        }
     }
+    QDialog::accept();
+}
 
-    CloseWindow(kEntryEditorDialog);
-    ActivateWindow(kMailGroupDialog);
+std::optional<MailGroupEntry> EditMailGroupEntry(QWidget* parent, const MailGroupEntry& entry) {
+    EntryEditorDialog editor(entry, parent);
+    if (editor.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return editor.entry();
 }
 
 } // namespace morvane

@@ -1,27 +1,44 @@
-// The entry editor: adds one row to the open mail group table or changes one.
+// The entry editor: one address book row in three fields, for the mail group
+// dialog to add or to change.
 #pragma once
+
+#include "storage/mail_group_entry.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QWidget;
 
 namespace morvane {
 
-inline constexpr int kEntryEditorDialog = 47;
+class LineField;
 
-// Controls, in creation (and Tab) order.
-inline constexpr int kNicknameLabel = 52;
-inline constexpr int kNicknameField = 50;
-inline constexpr int kTribeLabel = 53;
-inline constexpr int kTribeField = 51;
-inline constexpr int kNoteLabel = 55;
-inline constexpr int kNoteField = 54;
-inline constexpr int kEntryOkButton = 48;
-inline constexpr int kEntryCancelButton = 49;
+// "Hinzufügen..." with the fields "Nickname:", "Stamm:" and "Vermerk:"
+// (each named by its label) and "OK." / "Abbruch". Return confirms, Escape
+// and the close box cancel. The nickname becomes a recipient, so its field
+// takes only characters cp1252 can hold; should one get in some other way,
+// "OK." says so in a "Fehler" box and the editor stays open.
+class EntryEditorDialog : public QDialog {
+    Q_OBJECT
 
-// Row argument that asks for a new row (any negative row does).
-inline constexpr int kNewRow = -1;
+  public:
+    EntryEditorDialog(const MailGroupEntry& entry, QWidget* parent);
 
-// Edits row `row` of the mail group dialog's table, or adds a row at its end
-// for kNewRow; the table must be open for the whole call. "OK." takes the
-// three fields as typed, untrimmed; "Abbruch" or a close request leaves the
-// table as it was. Activates the mail group dialog again before returning.
-void RunEntryEditorDialog(int row);
+    // The three fields as typed, untrimmed.
+    MailGroupEntry entry() const;
+
+    void accept() override;
+
+  private:
+    LineField* nicknameField_;
+    LineField* tribeField_;
+    LineField* noteField_;
+};
+
+// Shows the editor, modal over `parent`, with the entry's cells (empty ones
+// for a new row) and returns the edited entry after "OK.", nothing after
+// "Abbruch", Escape or the close box. It never touches the table itself.
+std::optional<MailGroupEntry> EditMailGroupEntry(QWidget* parent, const MailGroupEntry& entry);
 
 } // namespace morvane

@@ -1,175 +1,270 @@
 #include "dialogs/mail_group_dialog.h"
 
-#include "app/main_window.h"
 #include "dialogs/changed_file_check.h"
-#include "dialogs/dialog_event.h"
 #include "dialogs/entry_editor_dialog.h"
-#include "platform/toolkit.h"
+#include "dialogs/mail_group_model.h"
 #include "storage/mail_group_file.h"
+#include "widgets/message_box.h"
+#include "widgets/widget_text.h"
 
-#include <vector>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace morvane {
 namespace {
 
-void BuildControls() {
-    CreateTable(kMailGroupDialog, kGroupTable, {0, 0, 500, 240}, "Nickname", 100,
-                kFullRowSelect | kSelectionAlwaysShown | kManyRowsSelectable | kSortableColumns);
-    AddTableColumn(kGroupTable, kTribeColumn, "Stamm", 100);
-    AddTableColumn(kGroupTable, kNoteColumn, "Vermerk", 295);
-    CreateButton(kMailGroupDialog, kNewEntryButton, {0, 240, 80, 20}, "Neuer Name");
-    CreateButton(kMailGroupDialog, kDeleteEntryButton, {80, 240, 80, 20}, "L\xF6schen");
-    CreateButton(kMailGroupDialog, kMailGroupOkButton, {10, 275, 80, 20}, "OK.");
-    CreateButton(kMailGroupDialog, kMailGroupCancelButton, {100, 275, 80, 20}, "Abbruch");
-    CreateButton(kMailGroupDialog, kUseSenderButton, {200, 275, 120, 20}, "Absender nutzen");
-    CreateButton(kMailGroupDialog, kCircularButton, {330, 275, 120, 20}, "Rundschreiben");
+// The columns' widths in average characters: a nickname, a tribe, a note.
+constexpr int kColumnCharacters[] = {14, 14, 42};
+// Rows the table shows at least.
+constexpr int kSmallestRowsShown = 8;
 
-    SetAccessibleName(kGroupTable, "Mailgruppen");
-    SetAccessibleName(kNewEntryButton, "Neuer Name");
-    SetAccessibleName(kDeleteEntryButton, "L\xF6schen");
-    SetAccessibleName(kMailGroupOkButton, "OK.");
-    SetAccessibleName(kMailGroupCancelButton, "Abbruch");
-    SetAccessibleName(kUseSenderButton, "Absender nutzen");
-    SetAccessibleName(kCircularButton, "Rundschreiben");
-}
-
-// Each record becomes one row, its texts handed over rather than copied: an
-// address book may hold 100,000 entries.
-void FillTable(std::vector<MailGroupEntry>& rows) {
-    for (MailGroupEntry& entry : rows) {
-        Text cells[] = {std::move(entry.nickname), std::move(entry.tribe), std::move(entry.note)};
-        AddTableRowCells(kGroupTable, cells);
+QTreeView* MakeTable(QWidget* parent, QAbstractItemModel* rows) {
+    auto* table = new QTreeView(parent);
+    table->setObjectName(QStringLiteral("groupTable"));
+    table->setAccessibleName(QStringLiteral("Mailgruppen"));
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    // Lets the view place 100,000 rows without measuring each.
+    table->setUniformRowHeights(true);
+    table->setAllColumnsShowFocus(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setModel(rows);
+    QHeaderView* header = table->header();
+    header->setSectionsMovable(false);
+    const int character = table->fontMetrics().averageCharWidth();
+    int columnsWidth = 0;
+    for (int column = 0; column < MailGroupModel::ColumnCount; ++column) {
+        header->resizeSection(column, kColumnCharacters[column] * character);
+        columnsWidth += header->sectionSize(column);
     }
+    // No column is marked before the first click, and turning sorting on
+    // must not sort by one.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    const int frame = 2 * table->frameWidth();
+    table->setMinimumSize(columnsWidth + frame + table->verticalScrollBar()->sizeHint().width(),
+                          header->sizeHint().height() + frame +
+                              kSmallestRowsShown * (table->fontMetrics().height() + 4));
+    return table;
 }
 
-std::vector<MailGroupEntry> TableRows() {
-    std::vector<MailGroupEntry> rows;
-    const int count = TableRowCount(kGroupTable);
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        rows.push_back({TableCell(kGroupTable, row, kNicknameColumn),
-                        TableCell(kGroupTable, row, kTribeColumn), TableCell(kGroupTable, row, kNoteColumn)});
-    }
-    return rows;
-}
-
-// True when the rows are on disk; otherwise the user has been told and the
-// table still holds them.
-bool SaveTable() {
-    const SaveResult saved = SaveMailGroups(TableRows());
-    if (!saved.ok) {
-        ShowMessageBox("Fehler", "Die Mailgruppen konnten nicht in der Datei " + Text(kMailGroupFileName) +
-                                     " gespeichert werden.\n" + saved.reason +
-                                     "\n\nDie Eintr\xE4ge bleiben im Fenster. Mit \"OK.\" kannst du es "
-                                     "erneut versuchen, mit \"Abbruch\" verwirfst du die \xC4nderungen.");
-    }
-    return saved.ok;
-}
-
-// Puts nicknames into the recipient field at its caret. A ";" goes in front
-// whenever the recipients so far do not already end with one, wherever the
-// caret is, so that the last name typed is never glued to the first one
-// inserted. An empty insertion still replaces a selection in the field.
-void InsertRecipients(const Text& nicknames) {
-    const Text recipients = GetText(kRecipientField);
-    const bool separate =
-        !nicknames.empty() && TextLength(recipients) >= 1 && RightPart(recipients, 1) != ";";
-    InsertAtCaret(kRecipientField, separate ? ";" + nicknames : nicknames);
-}
-
-// Each selected nickname as it stands, in table order, each followed by ";".
-// Without a selected row the field stays as it is, its selection included.
-void UseSelectedSenders() {
-    const std::vector<int> rows = SelectedTableRows(kGroupTable);
-    if (rows.empty())
-        return;
-    Text nicknames;
-    for (const int row : rows)
-        nicknames += TableCell(kGroupTable, row, kNicknameColumn) + ";";
-    InsertRecipients(nicknames);
-}
-
-// Every nickname, trimmed, each followed by ";".
-void UseAllNicknames() {
-    Text nicknames;
-    const int count = TableRowCount(kGroupTable);
-    for (int row = 0; row < count; ++row)
-        nicknames += TrimSpaces(TableCell(kGroupTable, row, kNicknameColumn)) + ";";
-    InsertRecipients(nicknames);
-}
-
-// The editor works on a row number: a click on a column title meanwhile must
-// not move another row under it.
-void EditEntry(int row) {
-    HoldTableOrder(kGroupTable, true);
-    RunEntryEditorDialog(row);
-    HoldTableOrder(kGroupTable, false);
-    KeepOnTop(kMailGroupDialog);
+Text KeptOnSecondTry(const QString& button) {
+    return FromWidgetText(
+        QStringLiteral("Mit \"%1\" überschreibst du sie trotzdem mit den Einträgen hier, mit "
+                       "\"Abbruch\" bleibt sie, wie sie jetzt ist.")
+            .arg(button));
 }
 
 } // namespace
 
-bool RunMailGroupDialog() {
-    // Refused before the window opens, so that a table loaded in part can
-    // never be saved over the file.
-    MailGroupLoad loaded = LoadMailGroups();
-    if (loaded.tooLarge) {
-        ShowMessageBox("Fehler", "Die Datei " + Text(kMailGroupFileName) +
-                                     " ist zu gro\xDF und wurde nicht gelesen; sie bleibt unver\xE4ndert.");
-        return false;
-    }
-    if (!OpenWindow(kMailGroupDialog, {0, 0, 500, 300}, "Konfiguration der Mailgruppen", kTitleBar | kCentred,
-                    kMainWindow))
-        return false;
-    KeepOnTop(kMailGroupDialog);
-    BuildControls();
-    FillTable(loaded.rows);
+MailGroupDialog::MailGroupDialog(std::vector<MailGroupEntry> rows, FileStamp stamp, QWidget* parent)
+    : QDialog(parent), model_(new MailGroupModel(std::move(rows), this)),
+      sorted_(new MailGroupSortModel(this)), stamp_(stamp) {
+    setObjectName(QStringLiteral("mailGroupDialog"));
+    setWindowTitle(QStringLiteral("Konfiguration der Mailgruppen"));
+    sorted_->setSourceModel(model_);
+    table_ = MakeTable(this, sorted_);
+    table_->viewport()->installEventFilter(this);
+    connect(table_, &QTreeView::doubleClicked, this, &MailGroupDialog::editRow);
 
-    bool open = true;
-    bool saved = false;
-    while (open) {
-        const Event event = WaitDialogEvent(kMailGroupDialog);
-        if (event.kind == EventKind::CloseRequest)
+    const auto changed = [this] { unsaved_ = true; };
+    connect(model_, &MailGroupModel::dataChanged, this, changed);
+    connect(model_, &MailGroupModel::rowsInserted, this, changed);
+    connect(model_, &MailGroupModel::rowsRemoved, this, changed);
+    connect(model_, &MailGroupModel::modelReset, this, changed);
+    connect(sorted_, &MailGroupSortModel::orderChanged, this, changed);
+
+    QPushButton* newButton = addButton(QStringLiteral("Neuer Name"), QStringLiteral("newEntryButton"));
+    QPushButton* deleteButton = addButton(QStringLiteral("Löschen"), QStringLiteral("deleteEntryButton"));
+    connect(newButton, &QPushButton::clicked, this, &MailGroupDialog::addRow);
+    connect(deleteButton, &QPushButton::clicked, this, &MailGroupDialog::deleteSelectedRows);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK."), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setAccessibleName(ok->text());
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAccessibleName(cancel->text());
+    buttons->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    QPushButton* useSender = addButton(QStringLiteral("Absender nutzen"), QStringLiteral("useSenderButton"));
+    QPushButton* circular = addButton(QStringLiteral("Rundschreiben"), QStringLiteral("circularButton"));
+    connect(useSender, &QPushButton::clicked, this, [this] {
+        std::vector<Text> nicknames;
+        for (int row : selectedRows())
+            nicknames.push_back(model_->entry(row)->nickname);
+        endWithNicknames(std::move(nicknames), QStringLiteral("Absender nutzen"));
+    });
+    connect(circular, &QPushButton::clicked, this, [this] {
+        std::vector<Text> nicknames;
+        for (const MailGroupEntry& entry : rowsShown())
+            nicknames.push_back(TrimSpaces(entry.nickname));
+        endWithNicknames(std::move(nicknames), QStringLiteral("Rundschreiben"));
+    });
+
+    auto* rowButtons = new QHBoxLayout;
+    rowButtons->addWidget(newButton);
+    rowButtons->addWidget(deleteButton);
+    rowButtons->addStretch();
+    auto* endButtons = new QHBoxLayout;
+    endButtons->addWidget(buttons);
+    endButtons->addWidget(useSender);
+    endButtons->addWidget(circular);
+    endButtons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_, 1);
+    layout->addLayout(rowButtons);
+    layout->addSpacing(layout->spacing());
+    layout->addLayout(endButtons);
+
+    setTabOrder(table_, newButton);
+    setTabOrder(newButton, deleteButton);
+    setTabOrder(deleteButton, ok);
+    setTabOrder(ok, cancel);
+    setTabOrder(cancel, useSender);
+    setTabOrder(useSender, circular);
+    table_->setFocus();
+}
+
+QPushButton* MailGroupDialog::addButton(const QString& text, const QString& objectName) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    // Return stays "OK.", wherever the focus is.
+    button->setAutoDefault(false);
+    return button;
+}
+
+void MailGroupDialog::accept() {
+    if (save(QStringLiteral("OK.")))
+        QDialog::accept();
+}
+
+void MailGroupDialog::reject() {
+    if (unsaved_) {
+        switch (AskToSaveChanges(this, windowTitle())) {
+        case SaveChoice::Save:
+            if (!save(QStringLiteral("Speichern")))
+                return;
             break;
-        switch (event.number) {
-        case kGroupTable:
-            if (event.subtype == EventSubtype::DoubleClick)
-                EditEntry(SelectedTableRow(kGroupTable));
+        case SaveChoice::Discard:
             break;
-        case kNewEntryButton:
-            EditEntry(kNewRow);
-            break;
-        case kDeleteEntryButton:
-            RemoveTableRows(kGroupTable, SelectedTableRows(kGroupTable));
-            break;
-        case kUseSenderButton:
-            UseSelectedSenders();
-            open = false;
-            break;
-        case kCircularButton:
-            UseAllNicknames();
-            open = false;
-            break;
-        case kMailGroupOkButton:
-            if (ChangedMeanwhile(kMailGroupFileName, kMaxMailGroupFileBytes, loaded.stamp,
-                                 "Mit \"OK.\" \xFC"
-                                 "berschreibst du sie trotzdem mit den Eintr\xE4gen hier, mit \"Abbruch\" "
-                                 "bleibt sie, wie sie jetzt ist."))
-                break;
-            saved = SaveTable();
-            open = !saved;
-            break;
-        case kMailGroupCancelButton:
-            open = false;
-            break;
-        default:
-            break;
+        case SaveChoice::Cancel:
+            return;
         }
     }
+    QDialog::reject();
+}
 
-    CloseWindow(kMailGroupDialog);
-    ActivateWindow(kMainWindow);
-    return saved;
+bool MailGroupDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A double-click below the rows adds one.
+    if (watched == table_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        !table_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+        addRow();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MailGroupDialog::editRow(const QModelIndex& shown) {
+    // The model row, not the row shown: it stays the same row whatever
+    // order the table is in meanwhile.
+    const int row = sorted_->mapToSource(shown).row();
+    const MailGroupEntry* entry = model_->entry(row);
+    if (!entry)
+        return;
+    if (std::optional<MailGroupEntry> edited = EditMailGroupEntry(this, *entry))
+        model_->setEntry(row, std::move(*edited));
+}
+
+void MailGroupDialog::addRow() {
+    if (std::optional<MailGroupEntry> added = EditMailGroupEntry(this, {}))
+        model_->appendEntry(std::move(*added));
+}
+
+void MailGroupDialog::deleteSelectedRows() {
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return;
+    model_->removeEntries(rows);
+    // Every selected row is gone: none the user did not choose takes over.
+    table_->selectionModel()->clearSelection();
+}
+
+void MailGroupDialog::endWithNicknames(std::vector<Text> nicknames, const QString& button) {
+    if (unsaved_ && !save(button))
+        return;
+    outcome_.nicknames = std::move(nicknames);
+    QDialog::done(QDialog::Accepted);
+}
+
+bool MailGroupDialog::save(const QString& button) {
+    if (ChangedMeanwhile(this, kMailGroupFileName, kMaxMailGroupFileBytes, stamp_, KeptOnSecondTry(button)))
+        return false;
+    const SaveResult saved = SaveMailGroups(rowsShown());
+    if (!saved.ok) {
+        ShowMessage(this, QStringLiteral("Fehler"),
+                    QStringLiteral("Die Mailgruppen konnten nicht in der Datei %1 gespeichert werden.\n%2\n\n"
+                                   "Die Einträge bleiben im Fenster. Mit \"%3\" kannst du es erneut "
+                                   "versuchen, mit \"Abbruch\" verwirfst du die Änderungen.")
+                        .arg(ToWidgetText(kMailGroupFileName), ToWidgetText(saved.reason), button));
+        return false;
+    }
+    unsaved_ = false;
+    outcome_.saved = true;
+    return true;
+}
+
+std::vector<int> MailGroupDialog::selectedRows() const {
+    QModelIndexList shown = table_->selectionModel()->selectedRows();
+    std::sort(shown.begin(), shown.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(shown.size()));
+    for (const QModelIndex& index : shown)
+        rows.push_back(sorted_->mapToSource(index).row());
+    return rows;
+}
+
+std::vector<MailGroupEntry> MailGroupDialog::rowsShown() const {
+    std::vector<MailGroupEntry> rows;
+    const int count = sorted_->rowCount();
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        rows.push_back(*model_->entry(sorted_->mapToSource(sorted_->index(row, 0)).row()));
+    return rows;
+}
+
+MailGroupResult RunMailGroupDialog(QWidget* parent, QSize& size) {
+    // Refused before the window opens, so that rows loaded in part can never
+    // be saved over the file.
+    MailGroupLoad loaded = LoadMailGroups();
+    if (loaded.tooLarge) {
+        ShowMessage(
+            parent, QStringLiteral("Fehler"),
+            QStringLiteral("Die Datei %1 ist zu groß und wurde nicht gelesen; sie bleibt unverändert.")
+                .arg(ToWidgetText(kMailGroupFileName)));
+        return {};
+    }
+    MailGroupDialog dialog(std::move(loaded.rows), loaded.stamp, parent);
+    dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
+    dialog.exec();
+    size = dialog.size();
+    return dialog.outcome();
 }
 
 } // namespace morvane

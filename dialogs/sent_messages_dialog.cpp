@@ -1,225 +1,261 @@
 #include "dialogs/sent_messages_dialog.h"
 
-#include "app/main_window.h"
-#include "dialogs/dialog_event.h"
+#include "dialogs/sent_messages_model.h"
 #include "dialogs/sent_record_texts.h"
-#include "platform/toolkit.h"
 #include "storage/sent_log.h"
+#include "widgets/message_box.h"
+#include "widgets/widget_text.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace morvane {
 namespace {
 
-void BuildControls() {
-    CreateLabel(kSentMessagesDialog, kSentSearchLabel, {10, 8, 60, 15}, "Suchen:");
-    CreateTextField(kSentMessagesDialog, kSentSearchField, {70, 5, 520, 20}, "");
-    CreateTable(kSentMessagesDialog, kSentTable, {0, 30, 600, 170}, "Gesendet am", 115,
-                kFullRowSelect | kSelectionAlwaysShown);
-    AddTableColumn(kSentTable, kSentSubjectColumn, "Betreff", 400);
-    AddTableColumn(kSentTable, kSentDeliveredColumn, "Zugestellt", 80);
-    CreateLabel(kSentMessagesDialog, kSentRecipientsLabel, {10, 207, 280, 15}, "Empf\xE4nger:");
-    CreateTable(kSentMessagesDialog, kSentRecipientTable, {0, 225, 290, 195}, "Empf\xE4nger", 95,
-                kFullRowSelect);
-    AddTableColumn(kSentRecipientTable, kSentOutcomeColumn, "Ergebnis", 190);
-    CreateLabel(kSentMessagesDialog, kSentMessageLabel, {300, 207, 290, 15}, "Nachricht:");
-    CreateTextArea(kSentMessagesDialog, kSentMessageArea, {295, 225, 305, 195}, "");
-    SetReadOnly(kSentMessageArea, true);
-    CreateButton(kSentMessagesDialog, kSentRestButton, {10, 530, 120, 20}, "Rest eintragen");
-    CreateButton(kSentMessagesDialog, kAsNewMessageButton, {140, 530, 140, 20}, "Als neue Nachricht");
-    CreateButton(kSentMessagesDialog, kSentCloseButton, {510, 530, 80, 20},
-                 "Schlie\xDF"
-                 "en");
-    CreateLabel(kSentMessagesDialog, kSentAttemptsLabel, {10, 427, 280, 15}, "Versuche:");
-    CreateTable(kSentMessagesDialog, kSentAttemptTable, {0, 445, 290, 75}, "Gesendet am", 115,
-                kFullRowSelect);
-    AddTableColumn(kSentAttemptTable, kAttemptDeliveredColumn, "Zugestellt", 160);
+// The size the dialog always had; it can grow from there, never shrink.
+constexpr QSize kSmallestSize(600, 560);
 
-    SetLabelBuddy(kSentSearchLabel, kSentSearchField);
-    SetLabelBuddy(kSentRecipientsLabel, kSentRecipientTable);
-    SetLabelBuddy(kSentMessageLabel, kSentMessageArea);
-    SetLabelBuddy(kSentAttemptsLabel, kSentAttemptTable);
-    SetAccessibleName(kSentTable, "Gesendete Nachrichten");
-    SetAccessibleName(kSentRecipientTable, "Empf\xE4nger");
-    SetAccessibleName(kSentRestButton, "Rest eintragen");
-    SetAccessibleName(kAsNewMessageButton, "Als neue Nachricht");
-    SetAccessibleName(kSentCloseButton, "Schlie\xDF"
-                                        "en");
-    SetAccessibleName(kSentAttemptTable, "Versuche");
+// A read-only table with one selected row at a time, its columns as wide as
+// their texts and `stretched` taking the room that is left.
+QTreeView* MakeTable(QWidget* parent, const QString& objectName, const QString& accessibleName,
+                     QAbstractItemModel* model, int stretched) {
+    auto* table = new QTreeView(parent);
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setModel(model);
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setUniformRowHeights(true);
+    table->setAllColumnsShowFocus(true);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = table->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    for (int column = 0; column < model->columnCount(); ++column)
+        header->setSectionResizeMode(column, column == stretched ? QHeaderView::Stretch
+                                                                 : QHeaderView::ResizeToContents);
+    return table;
 }
 
-void ClearTable(int table) {
-    std::vector<int> rows(static_cast<std::size_t>(TableRowCount(table)));
-    std::iota(rows.begin(), rows.end(), 0);
-    RemoveTableRows(table, rows);
+QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
 }
 
-// Subject, text and every recipient of every send of the message.
-Text SearchableText(const SentMessage& message) {
-    Text text;
-    for (const SentRecord& send : message.sends)
-        text += SearchableText(send) + "\n";
-    return text;
-}
-
-// The messages of the log, newest first, and the ones the search keeps.
-class SentList {
+class SentMessagesDialog : public QDialog {
   public:
-    SentList(std::vector<SentRecord> oldestFirst, const std::vector<SentLink>& links)
-        : messages_(GroupSentMessages(std::move(oldestFirst), links)) {
-        std::reverse(messages_.begin(), messages_.end());
+    SentMessagesDialog(QWidget* parent, std::vector<SentMessage> newestFirst, bool composeHasText)
+        : QDialog(parent), composeHasText_(composeHasText),
+          messages_(new SentMessagesModel(std::move(newestFirst), this)),
+          shownMessages_(new SentMessagesFilter(messages_, this)),
+          recipients_(new RecipientOutcomesModel(this)), attempts_(new SendAttemptsModel(this)) {
+        setWindowTitle(QStringLiteral("Gesendete Nachrichten"));
+        buildControls();
+        connect(search_, &QLineEdit::textChanged, this, &SentMessagesDialog::showSearch);
+        connect(messageTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &SentMessagesDialog::showSelected);
+        selectNewest();
+        search_->setFocus();
     }
 
-    // Fills the table with the messages that hold the search text and
-    // selects the newest of them.
-    void Show(const Text& search) {
-        search_ = search;
-        const Text folded = FoldCase(search);
-        if (!folded.empty() && searchable_.empty()) {
-            searchable_.reserve(messages_.size());
-            for (const SentMessage& message : messages_)
-                searchable_.push_back(SearchableText(message));
-        }
-        ClearTable(kSentTable);
-        shown_.clear();
-        for (std::size_t i = 0; i < messages_.size(); ++i) {
-            if (!folded.empty() && !Finds(searchable_[i], folded))
-                continue;
-            shown_.push_back(i);
-            const SentMessage& message = messages_[i];
-            Text cells[] = {SentAtText(message.sends.back().sentAt), message.combined.subject,
-                            DeliveredText(message.combined)};
-            AddTableRowCells(kSentTable, cells);
-        }
-        SelectTableRow(kSentTable, shown_.empty() ? -1 : 0);
-        ShowSelected();
+    const SentMessagesChoice& choice() const { return choice_; }
+
+  private:
+    void buildControls() {
+        search_ = new QLineEdit(this);
+        search_->setObjectName(QStringLiteral("searchField"));
+        search_->setAccessibleName(QStringLiteral("Suchen:"));
+        messageTable_ =
+            MakeTable(this, QStringLiteral("messageTable"), QStringLiteral("Gesendete Nachrichten"),
+                      shownMessages_, SentMessagesModel::SubjectColumn);
+        recipientTable_ = MakeTable(this, QStringLiteral("recipientTable"), QStringLiteral("Empfänger"),
+                                    recipients_, RecipientOutcomesModel::OutcomeColumn);
+        messageText_ = new QPlainTextEdit(this);
+        messageText_->setObjectName(QStringLiteral("messageText"));
+        messageText_->setAccessibleName(QStringLiteral("Nachricht:"));
+        messageText_->setReadOnly(true);
+        messageText_->setTabChangesFocus(true);
+        attemptTable_ = MakeTable(this, QStringLiteral("attemptTable"), QStringLiteral("Versuche"), attempts_,
+                                  SendAttemptsModel::DeliveredColumn);
+
+        auto* buttons = new QDialogButtonBox(this);
+        rest_ = buttons->addButton(QStringLiteral("Rest eintragen"), QDialogButtonBox::ActionRole);
+        rest_->setObjectName(QStringLiteral("restButton"));
+        asNew_ = buttons->addButton(QStringLiteral("Als neue Nachricht"), QDialogButtonBox::ActionRole);
+        asNew_->setObjectName(QStringLiteral("asNewMessageButton"));
+        QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+        close->setObjectName(QStringLiteral("closeButton"));
+        // Return in the search field or a table chooses nothing: no button
+        // acts on its own.
+        for (QPushButton* button : {rest_, asNew_, close})
+            button->setAutoDefault(false);
+        connect(rest_, &QPushButton::clicked, this, &SentMessagesDialog::enterRest);
+        connect(asNew_, &QPushButton::clicked, this, &SentMessagesDialog::takeAsNewMessage);
+        connect(buttons, &QDialogButtonBox::rejected, this, &SentMessagesDialog::reject);
+
+        auto* searchRow = new QHBoxLayout;
+        searchRow->addWidget(BuddyLabel(this, QStringLiteral("Suchen:"), search_));
+        searchRow->addWidget(search_);
+
+        // Recipients and sends on the left, the text on the right.
+        auto* details = new QGridLayout;
+        details->addWidget(BuddyLabel(this, QStringLiteral("Empfänger:"), recipientTable_), 0, 0);
+        details->addWidget(recipientTable_, 1, 0);
+        details->addWidget(BuddyLabel(this, QStringLiteral("Versuche:"), attemptTable_), 2, 0);
+        details->addWidget(attemptTable_, 3, 0);
+        details->addWidget(BuddyLabel(this, QStringLiteral("Nachricht:"), messageText_), 0, 1);
+        details->addWidget(messageText_, 1, 1, 3, 1);
+        details->setRowStretch(1, 5);
+        details->setRowStretch(3, 2);
+        details->setColumnStretch(0, 1);
+        details->setColumnStretch(1, 1);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(searchRow);
+        layout->addWidget(messageTable_, 1);
+        layout->addLayout(details, 2);
+        layout->addWidget(buttons);
+
+        // The order the dialog always had.
+        setTabOrder(search_, messageTable_);
+        setTabOrder(messageTable_, recipientTable_);
+        setTabOrder(recipientTable_, messageText_);
+        setTabOrder(messageText_, rest_);
+        setTabOrder(rest_, asNew_);
+        setTabOrder(asNew_, close);
+        setTabOrder(close, attemptTable_);
     }
 
-    const Text& Search() const { return search_; }
+    void showSearch(const QString& search) {
+        shownMessages_->setSearch(search);
+        selectNewest();
+    }
 
-    // The message of the selected row; null when none is selected.
-    const SentMessage* Selected() const {
-        const int row = SelectedTableRow(kSentTable);
-        return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? &messages_[shown_[row]] : nullptr;
+    // Selects the first row shown, or none, and shows its details.
+    void selectNewest() {
+        const QModelIndex first = shownMessages_->index(0, 0);
+        QItemSelectionModel* selection = messageTable_->selectionModel();
+        if (first.isValid())
+            selection->setCurrentIndex(first,
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            selection->clear();
+        showSelected();
+    }
+
+    const SentMessage* selected() const {
+        const QModelIndexList rows = messageTable_->selectionModel()->selectedRows();
+        return rows.isEmpty() ? nullptr : shownMessages_->messageAt(rows.first());
     }
 
     // Recipients, text and sends of the selected message, and the buttons
     // that can act on it.
-    void ShowSelected() {
-        const SentMessage* message = Selected();
+    void showSelected() {
+        const SentMessage* message = selected();
         if (message == detailsOf_ && message)
             return;
         detailsOf_ = message;
-        ClearTable(kSentRecipientTable);
-        ClearTable(kSentAttemptTable);
-        if (message) {
-            for (const SentRecipient& recipient : message->combined.recipients) {
-                Text cells[] = {RecipientText(recipient), OutcomeText(recipient)};
-                AddTableRowCells(kSentRecipientTable, cells);
-            }
-            for (const SentRecord& send : message->sends) {
-                Text cells[] = {SentAtText(send.sentAt), DeliveredText(send)};
-                AddTableRowCells(kSentAttemptTable, cells);
-            }
-        }
-        SetText(kSentMessageArea, message ? SentMessageText(message->combined) : Text());
-        EnableControl(kSentRestButton, message && !RestRecipients(message->combined).empty());
-        EnableControl(kAsNewMessageButton, message != nullptr);
+        recipients_->showMessage(message);
+        attempts_->showMessage(message);
+        messageText_->setPlainText(message ? ToWidgetText(SentMessageText(message->combined)) : QString());
+        rest_->setEnabled(message && !RestRecipients(message->combined).empty());
+        asNew_->setEnabled(message != nullptr);
     }
 
-  private:
-    std::vector<SentMessage> messages_; // newest first
-    std::vector<Text> searchable_;      // per message, made at the first search
-    std::vector<std::size_t> shown_;    // table row -> message
-    Text search_;
+    void enterRest() {
+        const SentMessage* message = selected();
+        if (!message)
+            return;
+        const SentRecord& whole = message->combined;
+        choice_.kind = SentMessagesChoice::Kind::EnterRest;
+        choice_.recipients = RestRecipients(whole);
+        // A message written before follow-ups were recorded has no number
+        // to name: its next send stands on its own.
+        if (!message->number.empty())
+            choice_.link = SentMessageLink{message->number, whole.subject, whole.message};
+        accept();
+    }
+
+    void takeAsNewMessage() {
+        const SentMessage* message = selected();
+        if (!message)
+            return;
+        if (composeHasText_ &&
+            !AskQuestion(this, QStringLiteral("Als neue Nachricht"),
+                         QStringLiteral("Betreff und Nachricht im Hauptfenster werden durch die gesendete "
+                                        "Nachricht ersetzt."),
+                         QStringLiteral("Ersetzen"), QStringLiteral("Abbrechen")))
+            return;
+        choice_.kind = SentMessagesChoice::Kind::AsNewMessage;
+        // Without the signature block, which the next send adds.
+        choice_.subject = message->combined.subject;
+        choice_.message = message->combined.message;
+        accept();
+    }
+
+    const bool composeHasText_;
+    SentMessagesModel* messages_;
+    SentMessagesFilter* shownMessages_;
+    RecipientOutcomesModel* recipients_;
+    SendAttemptsModel* attempts_;
+    QLineEdit* search_ = nullptr;
+    QTreeView* messageTable_ = nullptr;
+    QTreeView* recipientTable_ = nullptr;
+    QPlainTextEdit* messageText_ = nullptr;
+    QTreeView* attemptTable_ = nullptr;
+    QPushButton* rest_ = nullptr;
+    QPushButton* asNew_ = nullptr;
     const SentMessage* detailsOf_ = nullptr;
+    SentMessagesChoice choice_;
 };
 
-// True when the subject and message went into the main window.
-bool PutAsNewMessage(const SentRecord& record) {
-    if ((!IsTextEmpty(kSubjectField) || !IsTextEmpty(kMessageArea)) &&
-        !AskQuestion("Als neue Nachricht",
-                     "Betreff und Nachricht im Hauptfenster werden durch die gesendete Nachricht ersetzt.",
-                     "Ersetzen", "Abbrechen"))
-        return false;
-    SetText(kSubjectField, record.subject);
-    SetText(kMessageArea, record.message);
-    return true;
-}
-
-bool ReportUnusableLog(SentLogState state) {
-    Text why;
+// True when the log cannot be shown; the user was told why.
+bool ReportUnusableLog(QWidget* parent, SentLogState state) {
+    QString why;
     if (state == SentLogState::TooLarge)
-        why = " ist gr\xF6\xDF"
-              "er als 16 MiB und wurde nicht gelesen";
+        why = QStringLiteral(" ist größer als 16 MiB und wurde nicht gelesen");
     else if (state == SentLogState::Unreadable)
-        why = " l\xE4\xDFt sich nicht lesen";
+        why = QStringLiteral(" läßt sich nicht lesen");
     else
         return false;
-    ShowMessageBox("Fehler", "Die Datei " + Text(kSentLogFileName) + why +
-                                 "; sie bleibt unver\xE4ndert.\nDie n\xE4"
-                                 "chste gesendete Nachricht beginnt eine neue Datei, die alte wird dazu "
-                                 "umbenannt.");
+    ShowMessage(parent, QStringLiteral("Fehler"),
+                QStringLiteral("Die Datei %1%2; sie bleibt unverändert.\nDie nächste gesendete Nachricht "
+                               "beginnt eine neue Datei, die alte wird dazu umbenannt.")
+                    .arg(QLatin1String(kSentLogFileName.data(), qsizetype(kSentLogFileName.size())), why));
     return true;
 }
 
 } // namespace
 
-std::optional<SentMessageLink> RunSentMessagesDialog() {
+SentMessagesChoice RunSentMessagesDialog(QWidget* parent, QSize& size, bool composeHasText) {
     SentLogLoad loaded = LoadSentLog();
-    if (ReportUnusableLog(loaded.state))
-        return std::nullopt;
-    if (!OpenWindow(kSentMessagesDialog, {0, 0, 600, 560}, "Gesendete Nachrichten",
-                    kTitleBar | kCloseBox | kCentred, kMainWindow))
-        return std::nullopt;
-    KeepOnTop(kSentMessagesDialog);
-    BuildControls();
-    SentList sends(std::move(loaded.records), loaded.links);
-    sends.Show({});
-    SetFocus(kSentSearchField);
+    if (ReportUnusableLog(parent, loaded.state))
+        return {};
+    std::vector<SentMessage> messages = GroupSentMessages(std::move(loaded.records), loaded.links);
+    std::reverse(messages.begin(), messages.end());
 
-    std::optional<SentMessageLink> continued;
-    bool open = true;
-    while (open) {
-        const Event event = WaitDialogEvent(kSentMessagesDialog);
-        if (event.kind == EventKind::CloseRequest)
-            break;
-        switch (event.number) {
-        case kSentSearchField:
-            if (const Text search = GetText(kSentSearchField); search != sends.Search())
-                sends.Show(search);
-            break;
-        case kSentTable:
-            sends.ShowSelected();
-            break;
-        case kSentRestButton:
-            if (const SentMessage* message = sends.Selected()) {
-                const SentRecord& whole = message->combined;
-                SetText(kRecipientField, RestRecipients(whole));
-                // A message written before follow-ups were recorded has no
-                // number to name: its next send stands on its own.
-                if (!message->number.empty())
-                    continued = SentMessageLink{message->number, whole.subject, whole.message};
-                open = false;
-            }
-            break;
-        case kAsNewMessageButton:
-            if (const SentMessage* message = sends.Selected())
-                open = !PutAsNewMessage(message->combined);
-            break;
-        case kSentCloseButton:
-            open = false;
-            break;
-        default:
-            break;
-        }
-    }
-
-    CloseWindow(kSentMessagesDialog);
-    ActivateWindow(kMainWindow);
-    return continued;
+    SentMessagesDialog dialog(parent, std::move(messages), composeHasText);
+    dialog.setSizeGripEnabled(true);
+    // Never smaller than it always was, nor than its texts need.
+    dialog.setMinimumSize(dialog.minimumSizeHint().expandedTo(kSmallestSize));
+    dialog.resize(size.expandedTo(dialog.minimumSize()));
+    dialog.exec();
+    size = dialog.size();
+    return dialog.choice();
 }
 
 } // namespace morvane

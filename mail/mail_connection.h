@@ -15,7 +15,7 @@
 // followed.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <cstddef>
 #include <functional>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "mail/mail_server.h"
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <string_view>
 

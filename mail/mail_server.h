@@ -2,7 +2,7 @@
 // for them.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <chrono>
 #include <string_view>

@@ -2,7 +2,7 @@
 // of a mail request.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <string_view>
 

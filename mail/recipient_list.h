@@ -2,7 +2,7 @@
 // field or filled in from the mail groups.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 // How a reply body is judged.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <cstddef>
 #include <string_view>

@@ -3,8 +3,8 @@
 
 #include "mail/mail_server.h"
 #include "mail/reply_line.h"
-#include "platform/text_operations.h"
 #include "storage/sender_profile.h"
+#include "text/text_operations.h"
 
 #include <vector>
 

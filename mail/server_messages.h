@@ -3,7 +3,7 @@
 // further hex digit.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The signature block every recipient finds under the message.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <string_view>
 

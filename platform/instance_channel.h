@@ -19,7 +19,7 @@ class InstanceChannel {
     virtual ~InstanceChannel() = default;
 
     // Listens under `name` in Linux's abstract namespace; each later start
-    // that asks calls `toFront` from the toolkit's event processing. Only a
+    // that asks calls `toFront` from Qt's event loop. Only a
     // peer of the same user is answered, and only the one request.
     virtual bool Listen(const QString& name, std::function<void()> toFront) = 0;
 

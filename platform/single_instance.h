@@ -85,9 +85,9 @@ class SingleInstance {
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Claims the working folder by taking its lock; needs the toolkit
+    // Claims the working folder by taking its lock; needs the application
     // started. While the claim holds, each later start in the folder calls
-    // `toFront` from within the toolkit's event processing, from a moment
+    // `toFront` from within Qt's event loop, from a moment
     // after the first painted window on (or a second after the claim,
     // whichever comes first). While another copy holds the folder, it keeps
     // trying to take the lock or reach that copy for kReachRunningCopyMs;
@@ -101,7 +101,7 @@ class SingleInstance {
     // True once later starts are answered.
     bool Answering() const;
 
-    // Closes the socket, before the toolkit ends; the lock stays until the
+    // Closes the socket, before the application ends; the lock stays until the
     // object goes.
     void StopAnswering();
 

@@ -3,7 +3,7 @@
 # tests need, with --fuzz what scripts/fuzz.sh needs, with --package what
 # scripts/package.sh needs), but only those that are missing.
 set -euo pipefail
-# qt6-translations-l10n gives the toolkit's own texts (buttons, system errors) in German.
+# qt6-translations-l10n gives Qt's own texts (buttons, system errors) in German.
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libgl-dev)
 # Hunspell and its German dictionary for the spell checking of the message.
 packages+=(libhunspell-dev hunspell-de-de)

@@ -24,9 +24,9 @@
 // line terminators of its own.
 #pragma once
 
-#include "platform/text_operations.h"
 #include "storage/line_reader.h"
 #include "storage/save_result.h"
+#include "text/text_operations.h"
 
 #include <cstddef>
 #include <memory>

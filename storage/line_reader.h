@@ -11,7 +11,7 @@
 // looks at the bytes, which must outlive it.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <string_view>
 

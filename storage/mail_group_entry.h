@@ -1,7 +1,7 @@
 // One fellow player in the address book: one table row, one file record.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 namespace morvane {
 

@@ -2,7 +2,7 @@
 // and the caller decides how to tell the user.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 namespace morvane {
 

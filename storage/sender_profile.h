@@ -1,7 +1,7 @@
 // The sender's identity, one instance for the whole run (owned by the shell).
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 namespace morvane {
 

@@ -2,7 +2,7 @@
 // every recipient of the list, and which message it belongs to.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <cstdint>
 #include <string_view>

@@ -14,6 +14,31 @@ constexpr std::string_view kWidthKey = "window_width";
 constexpr std::string_view kHeightKey = "window_height";
 constexpr std::string_view kMaximizedKey = "window_maximized";
 constexpr std::string_view kSpellCheckingKey = "spell_checking";
+constexpr std::string_view kMailGroupWidthKey = "mail_group_width";
+constexpr std::string_view kMailGroupHeightKey = "mail_group_height";
+constexpr std::string_view kSentMessagesWidthKey = "sent_messages_width";
+constexpr std::string_view kSentMessagesHeightKey = "sent_messages_height";
+
+// The sizes, each with where it goes.
+struct ExtentKey {
+    std::string_view key;
+    int ProgramSettings::*extent;
+};
+constexpr ExtentKey kExtentKeys[] = {
+    {kWidthKey, &ProgramSettings::windowWidth},
+    {kHeightKey, &ProgramSettings::windowHeight},
+    {kMailGroupWidthKey, &ProgramSettings::mailGroupDialogWidth},
+    {kMailGroupHeightKey, &ProgramSettings::mailGroupDialogHeight},
+    {kSentMessagesWidthKey, &ProgramSettings::sentMessagesDialogWidth},
+    {kSentMessagesHeightKey, &ProgramSettings::sentMessagesDialogHeight},
+};
+
+const ExtentKey* FindExtentKey(std::string_view key) {
+    for (const ExtentKey& entry : kExtentKeys)
+        if (entry.key == key)
+            return &entry;
+    return nullptr;
+}
 
 std::optional<int> Extent(std::string_view value) {
     const Text trimmed = TrimSpaces(value);
@@ -48,11 +73,11 @@ std::optional<ProgramSettings> ParseSettings(std::string_view bytes) {
             return std::nullopt;
         const Text key = TrimSpaces(std::string_view(line).substr(0, equals));
         const std::string_view value = std::string_view(line).substr(equals + 1);
-        if (key == kWidthKey || key == kHeightKey) {
+        if (const ExtentKey* sized = FindExtentKey(key)) {
             const std::optional<int> extent = Extent(value);
             if (!extent)
                 return std::nullopt;
-            (key == kWidthKey ? settings.windowWidth : settings.windowHeight) = *extent;
+            settings.*(sized->extent) = *extent;
         } else if (key == kMaximizedKey || key == kSpellCheckingKey) {
             const std::optional<bool> on = Switch(value);
             if (!on)
@@ -74,6 +99,17 @@ FileImage SettingsFileImage(const ProgramSettings& settings) {
     }
     image.bytes += line(kMaximizedKey, settings.windowMaximized ? "1" : "0");
     image.bytes += line(kSpellCheckingKey, settings.spellChecking ? "1" : "0");
+    // The dialogs' sizes come after the older keys, each pair only when known.
+    const auto size = [&](std::string_view widthKey, int width, std::string_view heightKey, int height) {
+        if (width > 0 && height > 0) {
+            image.bytes += line(widthKey, std::to_string(width));
+            image.bytes += line(heightKey, std::to_string(height));
+        }
+    };
+    size(kMailGroupWidthKey, settings.mailGroupDialogWidth, kMailGroupHeightKey,
+         settings.mailGroupDialogHeight);
+    size(kSentMessagesWidthKey, settings.sentMessagesDialogWidth, kSentMessagesHeightKey,
+         settings.sentMessagesDialogHeight);
     return image;
 }
 

@@ -1,5 +1,6 @@
 // The settings file: what the program remembers of its own state from one
-// run to the next (the main window's size, spell checking on or off).
+// run to the next (the sizes of the main window and of the two table
+// dialogs, spell checking on or off).
 //
 // One setting per line, "key=value", each line ended by CR LF when written;
 // read by the line rule of LineReader. Lines with a key the program does not
@@ -29,6 +30,10 @@ struct ProgramSettings {
     int windowHeight = 0;
     bool windowMaximized = false;
     bool spellChecking = true;
+    int mailGroupDialogWidth = 0; // 0: the dialog's own size
+    int mailGroupDialogHeight = 0;
+    int sentMessagesDialogWidth = 0;
+    int sentMessagesDialogHeight = 0;
 
     bool operator==(const ProgramSettings&) const = default;
 };

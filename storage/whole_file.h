@@ -6,7 +6,7 @@
 // rather than loaded in part.
 #pragma once
 
-#include "platform/text_operations.h"
+#include "text/text_operations.h"
 
 #include <cstddef>
 #include <limits>

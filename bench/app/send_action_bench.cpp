@@ -1,45 +1,45 @@
-// Times the program's real send action ("Absenden" through the main loop's
-// handler, with its progress window and its final box, offscreen) for 99
-// recipients against a loopback keep-alive server and, in the same run, the
-// curl command-line tool sending the same 99 requests over one connection.
+// Times the program's real send action (RunSendAction: the send job on its
+// worker thread, the progress window shown modal over a window, offscreen,
+// and the final box) for 99 recipients against a loopback keep-alive server
+// and, in the same run, the curl command-line tool sending the same 99
+// requests over one connection.
 //
 // The program's time includes recording the send in the log of sent
 // messages as it goes (an entry before the first request and one per reply) and
 // the log's one sync to the disk at its end, in a temporary folder on the
 // disk; the run checks that every round was recorded whole.
 //
-// For each it reports the client time per recipient: wall time and CPU time
-// of the sending thread (for curl, of the process, less a run with one
-// request, which holds its start-up), and the server-side gap between two
-// requests as the server sees them arrive.
+// For each it reports the client time per recipient: wall time; CPU time
+// (for the program, of the whole process less the server's thread, so the
+// window's thread and the send's worker together; for curl, of the process,
+// less a run with one request, which holds its start-up); and the
+// server-side gap between two requests as the server sees them arrive.
 //
 //   send_action_bench [rounds] [full]   (default 15; medians are printed)
 //
 // With "full", the log already holds nearly 16 MiB of earlier sends like this
 // one, as after months of use: each send then starts by reading all of it.
-#include "app/main_window.h"
-#include "app/program.h"
+#include "app/send_action.h"
 #include "bench/support/bench_figures.h"
 #include "bench/support/curl_tool.h"
-#include "mail/mail_request.h"
-#include "mail/query_encoding.h"
 #include "mail/recipient_list.h"
-#include "mail/signature_block.h"
-#include "platform/toolkit.h"
 #include "storage/sent_log.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
+#include "widgets/cp1252.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +47,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -66,26 +64,33 @@ double Micros(const timeval& t) {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
 }
 
-double CpuMicros(const rusage& usage) {
+double CpuMicros(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
     return Micros(usage.ru_utime) + Micros(usage.ru_stime);
 }
 
-double ThreadCpuMicros() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return CpuMicros(usage);
-}
-
-// When each request reached the server.
+// When each request reached the server, and the CPU time of the server's
+// own thread then.
 class Arrivals {
   public:
     void Record() {
+        const double cpu = CpuMicros(RUSAGE_THREAD);
         std::lock_guard lock(mutex_);
         times_.push_back(Clock::now());
+        serverCpu_ = cpu;
     }
     size_t Count() const {
         std::lock_guard lock(mutex_);
         return times_.size();
+    }
+    Clock::time_point At(size_t index) const {
+        std::lock_guard lock(mutex_);
+        return times_.at(index);
+    }
+    double ServerCpuMicros() const {
+        std::lock_guard lock(mutex_);
+        return serverCpu_;
     }
     // Median gap between consecutive arrivals from index `from` on.
     double MedianGapMicros(size_t from) const {
@@ -99,6 +104,7 @@ class Arrivals {
   private:
     mutable std::mutex mutex_;
     std::vector<Clock::time_point> times_;
+    double serverCpu_ = 0;
 };
 
 // Closes the program's final message box as soon as it is shown, and notes
@@ -106,14 +112,14 @@ class Arrivals {
 class BoxCloser : public QObject {
   public:
     Clock::time_point shownAt;
-    Text text;
+    QString text;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 shownAt = Clock::now();
-                text = box->text().toStdString();
+                text = box->text();
                 QTimer::singleShot(0, box, &QMessageBox::accept);
             }
         }
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
     const bool fullLog = argc > 2 && std::string(argv[2]) == "full";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
 
     Arrivals arrivals;
     test_support::ScriptedHttpServer server([&arrivals](int) {
@@ -140,32 +147,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Program program;
-    if (!StartProgram(program))
-        return 1;
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    program.server = test_support::LoopbackMailServer(server.Port());
+    const MailServer mailServer = test_support::LoopbackMailServer(server.Port());
     const bench::TribeNotice notice = bench::MakeTribeNotice(kRecipients);
-    const Text& recipients = notice.recipients;
-    const Text& subject = notice.subject;
-    const Text& message = notice.message;
-    program.profile = notice.profile;
-    SetText(kRecipientField, recipients);
-    SetText(kSubjectField, subject);
-    // The text area shows CR LF as one line break and gives it back so.
-    SetText(kMessageArea, message);
-    QApplication::processEvents();
-    while (PollEvent()) {
-    }
+    SenderProfile profile = notice.profile;
+    const ComposedMessage composed{FromCp1252(notice.recipients), notice.subject, notice.message};
+    QWidget window;
+    window.resize(550, 500);
+    window.show();
+
     size_t seeded = 0;
     if (fullLog) {
         // Room is left for the rounds' own sends, so that none of them
         // rewrites the file.
-        SentRecord earlier{1, subject, GetText(kMessageArea), "", {}};
-        for (int i = 0; i < kRecipients; ++i)
-            earlier.recipients.push_back(
-                {RecipientAt(NormaliseRecipientList(recipients), i), RecipientOutcome::Delivered, {}});
+        SentRecord earlier{1, notice.subject, notice.message, "", {}};
+        for (const Text& name : CleanRecipientList(notice.recipients))
+            earlier.recipients.push_back({name, RecipientOutcome::Delivered, {}});
         const Text entry = SentLogEntry(earlier);
         Text bytes;
         while (bytes.size() + entry.size() < kMaxSentLogBytes - 4 * 1024 * 1024 &&
@@ -183,8 +181,8 @@ int main(int argc, char** argv) {
     }
 
     // The same 99 request targets the program sends, for curl.
-    const std::vector<Text> targets = bench::RequestTargets(program.server.mailHost, program.profile,
-                                                            recipients, subject, GetText(kMessageArea));
+    const std::vector<Text> targets = bench::RequestTargets(mailServer.mailHost, profile, notice.recipients,
+                                                            notice.subject, notice.message);
     const auto dir = std::filesystem::temp_directory_path();
     const auto all = dir / ("morvane-send-bench-" + std::to_string(getpid()) + "-all.cfg");
     const auto one = dir / ("morvane-send-bench-" + std::to_string(getpid()) + "-one.cfg");
@@ -193,19 +191,29 @@ int main(int argc, char** argv) {
 
     BoxCloser closer;
     qApp->installEventFilter(&closer);
-    const Event press{EventKind::Control, kMainWindow, kSendButton, EventSubtype::Clicked};
 
     std::vector<double> programWall, programCpu, programGap, curlWall, curlCpu, curlGap;
+    // The program's fixed costs: from "Absenden" to the first request, and
+    // from the last request to the box.
+    std::vector<double> firstRequest, afterLastRequest;
     bool ok = true;
     for (int round = -1; round < rounds && ok; ++round) { // round -1 warms up
         size_t before = arrivals.Count();
-        const double cpuStart = ThreadCpuMicros();
+        const double serverCpuStart = arrivals.ServerCpuMicros();
+        const double cpuStart = CpuMicros(RUSAGE_SELF);
         const auto start = Clock::now();
-        HandleMainEvent(program, press);
-        const double sendCpu = ThreadCpuMicros() - cpuStart;
+        std::optional<SentMessageLink> continued;
+        const SendReport report = RunSendAction(&window, profile, mailServer, composed, continued);
+        const double sendCpu =
+            CpuMicros(RUSAGE_SELF) - cpuStart - (arrivals.ServerCpuMicros() - serverCpuStart);
         const double sendWall = Micros(closer.shownAt - start);
-        ok = closer.text == "Nachricht erfolgreich versendet" && arrivals.Count() - before == kRecipients;
+        ok = report.allConfirmed && closer.text == "Nachricht erfolgreich versendet" &&
+             arrivals.Count() - before == kRecipients;
         const double sendGap = arrivals.MedianGapMicros(before);
+        if (ok) {
+            firstRequest.push_back(Micros(arrivals.At(before) - start));
+            afterLastRequest.push_back(Micros(closer.shownAt - arrivals.At(before + kRecipients - 1)));
+        }
 
         before = arrivals.Count();
         auto curlStart = Clock::now();
@@ -236,7 +244,6 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove(all);
     std::filesystem::remove(one);
-    ShutdownProgram();
     if (!ok) {
         std::fprintf(stderr, "a run did not deliver all %d requests (is curl installed?)\n", kRecipients);
         return 1;
@@ -251,5 +258,7 @@ int main(int argc, char** argv) {
                 Median(curlGap));
     std::printf("ratio program / curl          %7.2f %7.2f %7.2f\n", Median(programWall) / Median(curlWall),
                 Median(programCpu) / Median(curlCpu), Median(programGap) / Median(curlGap));
+    std::printf("program, whole send: %.0f us to the first request, %.0f us from the last one to the box\n",
+                Median(firstRequest), Median(afterLastRequest));
     return 0;
 }

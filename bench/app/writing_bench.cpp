@@ -1,9 +1,9 @@
-// Writing a long message with spell checking on, on the real main window
+// Writing a long message with spell checking on, on the real compose widgets
 // (offscreen) and the real German dictionary of the system:
 //
-//   - opening a 1 MB message (SetText, then the first painted frame), with
-//     checking off and on, for a message of paragraphs and for one that is a
-//     single paragraph;
+//   - opening a 1 MB message (setting the text, then the first painted
+//     frame), with checking off and on, for a message of paragraphs and for
+//     one that is a single paragraph;
 //   - one key press in the middle of it, with its repaint (median and worst
 //     of the presses);
 //   - the draft save of such a message: the longest time the event loop is
@@ -16,24 +16,26 @@
 // The message is made of words of the dictionary the program finds itself,
 // drawn with a fixed seed, with every fiftieth word misspelt.
 #include "app/draft_keeper.h"
-#include "app/main_window.h"
-#include "app/program.h"
+#include "app/spell_checking.h"
 #include "bench/support/bench_figures.h"
 #include "platform/spell_dictionary.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
+#include "widgets/line_field.h"
+#include "widgets/message_edit.h"
+#include "widgets/widget_text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,18 +97,38 @@ QString Message(const QStringList& words, bool paragraphs) {
     return text;
 }
 
-QPlainTextEdit* Area() {
-    return qobject_cast<QPlainTextEdit*>(ControlWidget(kMessageArea));
+// The compose widgets as the main window stacks them.
+struct Compose {
+    Compose() {
+        auto* layout = new QVBoxLayout(&window);
+        recipients = new LineField(&window, LineField::Cp1252Only);
+        subject = new LineField(&window);
+        message = new MessageEdit(&window);
+        layout->addWidget(recipients);
+        layout->addWidget(subject);
+        layout->addWidget(message, 1);
+        window.resize(800, 700);
+        window.show();
+    }
+    QWidget window;
+    LineField* recipients;
+    LineField* subject;
+    MessageEdit* message;
+};
+
+// Runs the event loop for `milliseconds`.
+void RunLoop(int milliseconds) {
+    QTest::qWait(milliseconds);
 }
 
 // Opening: set the text and paint the frame that shows it.
-double OpenMillis(const QString& message) {
-    SetText(kMessageArea, "");
-    QApplication::processEvents();
+double OpenMillis(MessageEdit& message, const QString& text) {
+    message.clear();
+    RunLoop(10);
     QElapsedTimer clock;
     clock.start();
-    SetTextUtf8(kMessageArea, message.toStdString());
-    Area()->viewport()->repaint();
+    SetEditTextUtf8(message, text.toStdString());
+    message.viewport()->repaint();
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -117,38 +139,43 @@ struct KeyFigures {
 
 // Key presses in the middle of the text, each with its repaint; the idle
 // checking runs between them as it would between a user's keys.
-KeyFigures KeyMillis(int presses) {
-    QPlainTextEdit* area = Area();
-    QTextCursor cursor = area->textCursor();
-    cursor.setPosition(static_cast<int>(area->document()->characterCount() / 2));
-    area->setTextCursor(cursor);
-    area->ensureCursorVisible();
-    QApplication::processEvents();
+KeyFigures KeyMillis(MessageEdit& message, int presses) {
+    QTextCursor cursor = message.textCursor();
+    cursor.setPosition(static_cast<int>(message.document()->characterCount() / 2));
+    message.setTextCursor(cursor);
+    message.ensureCursorVisible();
+    RunLoop(10);
     std::vector<double> millis;
     for (int press = 0; press < presses; ++press) {
         QElapsedTimer clock;
         clock.start();
-        QTest::keyClick(area, static_cast<char>('a' + press % 26));
-        area->viewport()->repaint();
+        QTest::keyClick(&message, static_cast<char>('a' + press % 26));
+        message.viewport()->repaint();
         millis.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        QTest::qWait(30); // a fast typist
+        RunLoop(30); // a fast typist
     }
     return {Median(millis), Worst(millis)};
 }
 
 // The longest gap between two passes of the event loop while `wait`
-// milliseconds go by.
+// milliseconds go by: a timer that fires at every pass notes the gaps.
 double LongestStallMillis(int wait) {
+    QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
     qint64 longest = 0;
-    while (clock.elapsed() < wait) {
-        QApplication::processEvents(QEventLoop::AllEvents);
+    QTimer pass;
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, now - last);
         last = now;
-    }
+        if (clock.elapsed() >= wait)
+            loop.quit();
+    });
+    pass.start();
+    loop.exec();
     return static_cast<double>(longest) / 1e6;
 }
 
@@ -158,17 +185,24 @@ int main(int argc, char** argv) {
     const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    Program program;
-    if (!StartProgram(program))
-        return 1;
-    WindowWidget(kMainWindow)->resize(800, 700);
-    const std::optional<DictionaryFiles> dictionary = FindGermanDictionary(program.dictionaryFolders);
-    if (!dictionary || !WaitForSpellDictionary()) {
+
+    Compose compose;
+    QAction spellCheckAction;
+    SpellChecking spelling(*compose.subject, *compose.message, spellCheckAction);
+    const std::vector<std::string> folders = StandardDictionaryFolders();
+    spelling.Start(folders, true, {});
+    const std::optional<DictionaryFiles> dictionary = FindGermanDictionary(folders);
+    if (!dictionary || !spelling.Checker().waitForDictionary()) {
         std::fprintf(stderr, "no German dictionary in /usr/share/hunspell (hunspell-de-de)\n");
         return 1;
     }
+    DraftKeeper draft(*compose.recipients, *compose.subject, *compose.message);
+    draft.Restore();
+    draft.WatchEdits();
+
     const QStringList words = DictionaryWords(*dictionary);
     if (words.isEmpty())
         return 1;
@@ -179,9 +213,9 @@ int main(int argc, char** argv) {
     for (const bool paragraphs : {true, false}) {
         const QString message = Message(words, paragraphs);
         for (const bool checking : {false, true}) {
-            SetSpellChecking(checking);
-            const double open = OpenMillis(message);
-            const KeyFigures keys = KeyMillis(paragraphs ? presses : std::min(presses, 5));
+            spelling.Checker().setOn(checking);
+            const double open = OpenMillis(*compose.message, message);
+            const KeyFigures keys = KeyMillis(*compose.message, paragraphs ? presses : std::min(presses, 5));
             std::printf("%-22s %-9s %12.1f %14.2f %14.2f\n", paragraphs ? "paragraphs" : "one paragraph",
                         checking ? "on" : "off", open, keys.median, keys.worst);
         }
@@ -189,25 +223,23 @@ int main(int argc, char** argv) {
     std::printf("targets: open <= 500 ms, key press <= 16 ms\n\n");
 
     // The draft: an edit, then the save two seconds later.
-    SetSpellChecking(true);
-    SetTextUtf8(kMessageArea, Message(words, true).toStdString());
-    FinishIdleSpellChecking();
+    spelling.Checker().setOn(true);
+    SetEditTextUtf8(*compose.message, Message(words, true).toStdString());
+    spelling.Checker().finishIdleWork();
     LongestStallMillis(kDraftDelayMs + 500); // the save of the text just set
     const double quiet = LongestStallMillis(kDraftDelayMs + 500);
-    QTest::keyClick(Area(), 'x');
-    const QString draft = QDir(folder.path()).filePath(QString::fromLatin1(kDraftFileName.data()));
-    const qint64 sizeBefore = QFileInfo(draft).size();
+    QTest::keyClick(compose.message, 'x');
+    const QString draftPath = QDir(folder.path()).filePath(QString::fromLatin1(kDraftFileName.data()));
+    const qint64 sizeBefore = QFileInfo(draftPath).size();
     QElapsedTimer sinceEdit;
     sinceEdit.start();
     const double saving = LongestStallMillis(kDraftDelayMs + 500);
-    while (QFileInfo(draft).size() == sizeBefore && sinceEdit.elapsed() < 30'000)
-        QApplication::processEvents();
+    if (!QTest::qWaitFor([&] { return QFileInfo(draftPath).size() != sizeBefore; }, 30'000))
+        std::fprintf(stderr, "the draft did not change within 30 s of the edit\n");
     std::printf(
         "draft of %lld bytes: longest hold-up of the event loop %.2f ms while saving, %.2f ms with no "
         "save (target <= 16 ms); on disk within %lld ms of the edit (%d ms delay)\n",
-        static_cast<long long>(QFileInfo(draft).size()), saving, quiet,
+        static_cast<long long>(QFileInfo(draftPath).size()), saving, quiet,
         static_cast<long long>(sinceEdit.elapsed()), kDraftDelayMs);
-    CloseWindow(kMainWindow);
-    ShutdownProgram();
     return 0;
 }

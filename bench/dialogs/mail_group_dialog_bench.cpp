@@ -5,10 +5,10 @@
 //   xvfb-run -a dbus-run-session build/bench/dialogs/mail_group_dialog_bench [rounds]
 //
 // Each case runs in a child process of its own, since accessibility is
-// chosen when the toolkit starts: the real program starts in a temporary
-// folder holding a mail group file of the case's size, the main loop's
-// handler runs "Empfänger verwalten", and the dialog is left with "Abbruch"
-// (or "OK.", which saves every row first). Accessibility needs an X display
+// chosen when Qt starts: in a temporary folder holding a mail group file of
+// the case's size, the dialog is run as the main window runs it, over a
+// stand-in main window, and a timer in the dialog's own loop leaves it with
+// "Abbruch" (or "OK.", which saves every row first). Accessibility needs an X display
 // and a session bus, which xvfb-run and dbus-run-session provide; on it the
 // AT-SPI bus is started first and a stand-in screen reader asks for every
 // event, as a desktop session with a screen reader would have it. Without a
@@ -18,37 +18,31 @@
 // used meanwhile (on a shared machine the wall clock also counts the time
 // other work had the processor); a target counts as met by the median wall
 // time. Measured, in the child:
-//   open  - from the menu command to the dialog waiting for input, its window
-//           painted once; with accessibility, the stand-in screen reader then
+//   open  - from the call to the dialog waiting for input, its window painted
+//           once; with accessibility, the stand-in screen reader then
 //           reads every cell of the table (timed apart) before the dialog
 //           closes, so that closing lets go of an accessible object per cell;
 //   close - from the "Abbruch" click until the dialog has returned and the
-//           toolkit has handled everything the closing left pending;
+//           event loop has handled everything the closing left pending;
 //   save  - the same for "OK.", which writes every row before it closes.
 
-#include "app/main_window.h"
-#include "app/program.h"
 #include "bench/support/bench_figures.h"
 #include "dialogs/mail_group_dialog.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
-#include "tests/gui/window_idle.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,8 +71,7 @@ void WriteMailGroupFile(int rows) {
 
 // What a screen reader asks of a table it walks: every cell's name. Qt then
 // holds one accessible object per cell, which closing the dialog must let go.
-int ReadEveryCell() {
-    auto* view = static_cast<QAbstractItemView*>(ControlWidget(kGroupTable));
+int ReadEveryCell(QTreeView* view) {
     view->doItemsLayout();
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
     const int children = table ? table->childCount() : 0;
@@ -89,22 +82,45 @@ int ReadEveryCell() {
     return named;
 }
 
-int RunChild(int rows, bool save) {
+// Runs the event loop until `done` holds or `limitMs` have passed.
+void WaitFor(const std::function<bool()>& done, int limitMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() >= limitMs)
+            loop.quit();
+    });
+    poll.start(10);
+    if (!done())
+        loop.exec();
+}
+
+// Lets the event loop handle everything queued so far.
+void HandlePending() {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int RunChild(int argc, char** argv, int rows, bool save) {
+    QApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
     WriteMailGroupFile(rows);
 
-    Program program;
-    if (!StartProgram(program))
-        return 1;
+    QWidget mainWindow;
+    mainWindow.resize(550, 500);
+    mainWindow.show();
     // The accessibility bridge comes on once it has found the AT-SPI bus.
-    QElapsedTimer settling;
-    settling.start();
-    do
-        ProcessPendingInput();
-    while (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") && !QAccessible::isActive() &&
-           settling.elapsed() < 5000);
+    WaitFor(
+        [] {
+            return !qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") || QAccessible::isActive();
+        },
+        5000);
+    HandlePending();
 
     QElapsedTimer clock;
     double openMs = -1;
@@ -114,35 +130,41 @@ int RunChild(int rows, bool save) {
     int shownRows = -1;
     int readCells = 0;
     double readCpuMs = 0;
-    test::WhenWindowIdle(kMailGroupDialog, [&] {
-        WindowWidget(kMailGroupDialog)->repaint();
+    // Runs in the dialog's own loop until the dialog waits for input.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<MailGroupDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        watch.stop();
+        dialog->repaint();
         openMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         openCpuMs = ProcessorMs() - openCpuMs;
-        shownRows = TableRowCount(kGroupTable);
-        if (QAccessible::isActive()) {
+        auto* table = dialog->findChild<QTreeView*>(QStringLiteral("groupTable"));
+        shownRows = table ? table->model()->rowCount() : -1;
+        if (QAccessible::isActive() && table) {
             const double readStart = ProcessorMs();
-            readCells = ReadEveryCell();
+            readCells = ReadEveryCell(table);
             readCpuMs = ProcessorMs() - readStart;
         }
-        // So that only the save can bring the file back.
-        if (save)
-            QFile::remove("mailgroup.cfg");
-        auto* button =
-            static_cast<QAbstractButton*>(ControlWidget(save ? kMailGroupOkButton : kMailGroupCancelButton));
+        auto* button = dialog->findChild<QAbstractButton*>(save ? QStringLiteral("okButton")
+                                                                : QStringLiteral("cancelButton"));
         clickedAt = clock.nsecsElapsed();
         clickedCpuMs = ProcessorMs();
-        button->click();
+        if (button)
+            button->click();
     });
+    watch.start(0);
     clock.start();
     openCpuMs = ProcessorMs();
-    HandleMainEvent(program, {EventKind::Command, kMainWindow, kManageRecipientsCommand, EventSubtype::None});
-    ProcessPendingInput();
+    QSize size;
+    const MailGroupResult result = RunMailGroupDialog(&mainWindow, size);
+    HandlePending();
     const double closeMs = static_cast<double>(clock.nsecsElapsed() - clickedAt) / 1e6;
     const double closeCpuMs = ProcessorMs() - clickedCpuMs;
-    const bool saved = !save || QFileInfo("mailgroup.cfg").size() > 0;
+    const bool saved = !save || (result.saved && QFileInfo("mailgroup.cfg").size() > 0);
     std::printf("%d %d %.1f %.1f %.1f %.1f %d %d %.1f\n", shownRows, QAccessible::isActive() ? 1 : 0, openMs,
                 closeMs, openCpuMs, closeCpuMs, saved ? 1 : 0, readCells, readCpuMs);
-    ShutdownProgram();
     QDir::setCurrent(QDir::tempPath());
     return shownRows == rows && saved ? 0 : 1;
 }
@@ -161,7 +183,7 @@ struct Case {
 const Case kCases[] = {
     {"10,000 rows, accessibility on ", 10'000, true, false, 500, 500},
     {"10,000 rows, accessibility off", 10'000, false, false, 0, 0},
-    {"100,000 rows, accessibility on ", 100'000, true, false, 0, 0},
+    {"100,000 rows, accessibility on ", 100'000, true, false, 500, 500},
     {"100,000 rows, accessibility off", 100'000, false, false, 300, 300},
     {"100,000 rows, OK. (save)       ", 100'000, false, true, 0, 500},
 };
@@ -253,7 +275,7 @@ std::optional<QDBusConnection> ListenLikeAScreenReader() {
 
 int RunParent(const QString& self, int rounds) {
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
-    std::printf("mail group dialog through the real program, %d rounds per case, %s\n", rounds,
+    std::printf("mail group dialog, %d rounds per case, %s\n", rounds,
                 display ? "X display (xcb)" : "offscreen (no display: accessibility cases skipped)");
     // Stays connected while the children run, as a screen reader would.
     std::optional<QDBusConnection> screenReader;
@@ -292,7 +314,7 @@ int RunParent(const QString& self, int rounds) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--child")
-        return RunChild(std::atoi(argv[2]), std::string(argv[3]) == "save");
+        return RunChild(argc, argv, std::atoi(argv[2]), std::string(argv[3]) == "save");
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QCoreApplication app(argc, argv);
     return RunParent(QCoreApplication::applicationFilePath(), rounds);

@@ -4,45 +4,40 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/dialogs/sent_messages_bench [rounds]
 //
-// The real program starts in a temporary folder that holds such a log.
-//   open    - from the menu command to the dialog waiting for input, its
-//             window painted once, the newest send selected with its 99
-//             recipients and message shown (then "Schließen");
-//   search  - one letter typed into "Suchen" until the table shows the sends
-//             that hold it (all 1,000: every message has it);
-//   record  - what "Absenden" does once the server is done: the record made
-//             from the send's outcome and written to the log. The program
-//             drops the oldest hundred sends of a full log when it ends
-//             (timed apart), so the next run's sends are appends; only the
-//             hundred-and-first send of one run rewrites the log itself,
-//             also shown apart.
+// The dialog runs in a temporary folder that holds such a log.
+//   open    - from the call that opens the dialog to the dialog waiting for
+//             input, its window painted once, the newest send selected with
+//             its 99 recipients and message shown (then "Schließen");
+//   search  - one letter put into "Suchen" until the table, painted, shows
+//             the sends that hold it (all 1,000: every message has it);
+//   record  - what "Absenden" writes once the server is done: the record of
+//             the send appended to the log. The program drops the oldest
+//             hundred sends of a full log when it ends (timed apart), so the
+//             next run's sends are appends; only the hundred-and-first send
+//             of one run rewrites the log itself, also shown apart.
 // Each figure is given as wall time and as the processor time the process
 // used meanwhile (on a shared machine the wall clock also counts the time
 // other work had the processor); a target counts as met by the median.
 
-#include "app/main_window.h"
-#include "app/program.h"
-#include "app/send_log.h"
 #include "bench/support/bench_figures.h"
 #include "dialogs/sent_messages_dialog.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
 #include "storage/sent_log.h"
-#include "tests/gui/window_idle.h"
+#include "storage/sent_message.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,32 +65,22 @@ Text Message(int n) {
     return message;
 }
 
-// The outcome of a send to 99 recipients that the server confirmed for all
-// but the last, which it refused.
-SendOutcome Outcome(int n) {
-    SendOutcome outcome;
-    outcome.recipientCount = kRecipients;
+// A send to 99 recipients that the server confirmed for all but the last,
+// which it refused.
+SentRecord Record(int n) {
+    SentRecord record{
+        1767225600 + n * 3600, "Rundbrief " + std::to_string(n), Message(n), "Der Stammesf\xFChrer", {}};
     for (int i = 0; i < kRecipients; ++i) {
         const bool last = i == kRecipients - 1;
-        outcome.replies.push_back({"Spieler" + std::to_string(n % 50 + i),
-                                   last ? "Empf\xE4nger unbekannt" : "Nachricht erfolgreich versendet",
-                                   Delivery::Answered, !last});
+        record.recipients.push_back({"Spieler" + std::to_string(n % 50 + i),
+                                     last ? RecipientOutcome::Refused : RecipientOutcome::Delivered,
+                                     last ? "Empf\xE4nger unbekannt" : ""});
     }
-    return outcome;
+    return record;
 }
 
-Text RecipientField(int n) {
-    Text list;
-    for (int i = 0; i < kRecipients; ++i)
-        list += "Spieler" + std::to_string(n % 50 + i) + ";";
-    return list;
-}
-
-bool Record(int n) {
-    return LogSend(RecordOfSend(Outcome(n), RecipientField(n), "Rundbrief " + std::to_string(n), Message(n),
-                                "Der Stammesf\xFChrer", 1767225600 + n * 3600),
-                   Outcome(n))
-        .empty();
+bool Append(int n) {
+    return AppendToSentLog(Record(n)).saved.ok;
 }
 
 void Print(const char* what, const std::vector<double>& ms, const std::vector<double>& cpuMs, double target) {
@@ -106,47 +91,59 @@ void Print(const char* what, const std::vector<double>& ms, const std::vector<do
     std::printf("\n");
 }
 
+int RowsOf(const QDialog* dialog, const char* table) {
+    const auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(table));
+    return view ? view->model()->rowCount() : -1;
+}
+
 struct Opening {
     double ms = 0;
     double cpuMs = 0;
     double searchMs = 0;
     double searchCpuMs = 0;
-    int rows = 0;
-    int recipients = 0;
+    bool allShown = false;
 };
 
-Opening OpenAndClose(Program& program) {
+// Opens the dialog and, once it waits for input, times its first paint,
+// then a search, then closes it. A timer stands in for the user: it looks
+// for the dialog from the dialog's own event loop.
+Opening OpenSearchAndClose() {
     Opening opening;
     QElapsedTimer clock;
-    double cpuStart = 0;
-    test::WhenWindowIdle(kSentMessagesDialog, [&] {
-        WindowWidget(kSentMessagesDialog)->repaint();
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        user.stop();
+        dialog->repaint();
         opening.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        opening.cpuMs = ProcessorMs() - cpuStart;
-        opening.rows = TableRowCount(kSentTable);
-        opening.recipients = TableRowCount(kSentRecipientTable);
+        opening.cpuMs = ProcessorMs() - opening.cpuMs;
+        const bool opened =
+            RowsOf(dialog, "messageTable") == kSends && RowsOf(dialog, "recipientTable") == kRecipients;
+
         clock.restart();
-        cpuStart = ProcessorMs();
-        SetText(kSentSearchField, "u");
-        test::WhenWindowIdle(kSentMessagesDialog, [&] {
-            WindowWidget(kSentMessagesDialog)->repaint();
-            opening.searchMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-            opening.searchCpuMs = ProcessorMs() - cpuStart;
-            if (TableRowCount(kSentTable) != kSends)
-                opening.rows = -1;
-            static_cast<QAbstractButton*>(ControlWidget(kSentCloseButton))->click();
-        });
+        const double cpuStart = ProcessorMs();
+        dialog->findChild<QLineEdit*>(QStringLiteral("searchField"))->setText(QStringLiteral("u"));
+        dialog->repaint();
+        opening.searchMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        opening.searchCpuMs = ProcessorMs() - cpuStart;
+        opening.allShown = opened && RowsOf(dialog, "messageTable") == kSends;
+        dialog->findChild<QAbstractButton*>(QStringLiteral("closeButton"))->click();
     });
+    user.start();
     clock.start();
-    cpuStart = ProcessorMs();
-    HandleMainEvent(program, {EventKind::Command, kMainWindow, kSentMessagesCommand, EventSubtype::None});
-    ProcessPendingInput();
+    opening.cpuMs = ProcessorMs();
+    QSize size;
+    RunSentMessagesDialog(nullptr, size, false);
     return opening;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
@@ -155,25 +152,28 @@ int main(int argc, char** argv) {
     std::printf("Filling the log: %d sends, %d recipients and %zu bytes each...\n", kSends, kRecipients,
                 kMessageBytes);
     for (int n = 0; n < kSends; ++n)
-        if (!Record(n))
+        if (!Append(n))
             return 1;
-    std::printf(
-        "  %s: %.1f MiB, %zu sends\n", std::string(kSentLogFileName).c_str(),
-        static_cast<double>(QFileInfo(QString::fromLatin1(kSentLogFileName.data(),
-                                                          static_cast<qsizetype>(kSentLogFileName.size())))
-                                .size()) /
-            (1024.0 * 1024.0),
-        LoadSentLog().records.size());
+    const QString logName =
+        QString::fromLatin1(kSentLogFileName.data(), static_cast<qsizetype>(kSentLogFileName.size()));
+    std::printf("  %s: %.1f MiB, %zu sends\n", qPrintable(logName),
+                static_cast<double>(QFileInfo(logName).size()) / (1024.0 * 1024.0),
+                LoadSentLog().records.size());
 
-    Program program;
-    if (!StartProgram(program))
-        return 1;
-    ProcessPendingInput();
-    std::vector<double> open, openCpu, search, searchCpu;
+    std::vector<double> open, openCpu, search, searchCpu, load, loadCpu;
     bool shown = true;
     for (int round = 0; round < rounds; ++round) {
-        const Opening opening = OpenAndClose(program);
-        shown = shown && opening.rows == kSends && opening.recipients == kRecipients;
+        // The part of opening that reads the file and groups the sends.
+        QElapsedTimer loadClock;
+        loadClock.start();
+        const double loadCpuStart = ProcessorMs();
+        SentLogLoad loaded = LoadSentLog();
+        shown = shown && GroupSentMessages(std::move(loaded.records), loaded.links).size() == kSends;
+        load.push_back(static_cast<double>(loadClock.nsecsElapsed()) / 1e6);
+        loadCpu.push_back(ProcessorMs() - loadCpuStart);
+
+        const Opening opening = OpenSearchAndClose();
+        shown = shown && opening.allShown;
         open.push_back(opening.ms);
         openCpu.push_back(opening.cpuMs);
         search.push_back(opening.searchMs);
@@ -188,19 +188,16 @@ int main(int argc, char** argv) {
         return 1;
     const std::vector<double> tidy{static_cast<double>(tidyClock.nsecsElapsed()) / 1e6};
     const std::vector<double> tidyCpu{ProcessorMs() - tidyCpuStart};
-    ShutdownProgram();
 
     // Recording the next run's sends: appends up to the bound, then the
     // rewrite a send makes itself when the log is full.
     std::vector<double> append, appendCpu, rewrite, rewriteCpu;
-    const QString logName =
-        QString::fromLatin1(kSentLogFileName.data(), static_cast<qsizetype>(kSentLogFileName.size()));
     for (int n = kSends; n < kSends + static_cast<int>(kMaxSentLogEntries - kKeptSentLogEntries) + 1; ++n) {
         const qint64 before = QFileInfo(logName).size();
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = ProcessorMs();
-        if (!Record(n))
+        if (!Append(n))
             return 1;
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         const double cpuMs = ProcessorMs() - cpuStart;
@@ -212,6 +209,7 @@ int main(int argc, char** argv) {
     std::printf("\n\"Gesendete Nachrichten\" with %d sends (%s):\n", kSends,
                 shown ? "all shown" : "NOT ALL SHOWN");
     Print("open and show", open, openCpu, kOpenTargetMs);
+    Print("of it, load and group", load, loadCpu, 0);
     Print("search, one letter", search, searchCpu, 0);
     std::printf("Recording a send of %d recipients and %zu bytes into the full log:\n", kRecipients,
                 kMessageBytes);

@@ -3,8 +3,8 @@
 // program, one GET per recipient over one connection.
 #pragma once
 
-#include "platform/text_operations.h"
 #include "storage/sender_profile.h"
+#include "text/text_operations.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,27 +1,40 @@
-// A fixture that runs the real main window in a temporary working folder and
-// feeds the queued events through the program's own main-loop handler.
+// A fixture that runs the real program, with its main window, in a
+// temporary working folder.
 #pragma once
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "app/send_action.h"
 #include "gui_test.h"
 #include "tests/support/php_web_server.h"
+#include "widgets/line_field.h"
+#include "widgets/message_edit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace morvane::test {
 
+// 127.0.0.1, port 1, where nothing listens: a send that goes ahead fails
+// there at once, and never leaves the machine.
+inline MailServer NowhereServer() {
+    return {"127.0.0.", "", "www.morvane.example", 1, std::chrono::milliseconds(500)};
+}
+
 class AppTest : public GuiTest {
   protected:
-    // Puts files into the working folder before the program starts.
+    // Puts files into the working folder before the program starts, and
+    // may set dictionaryFolders.
     virtual void PrepareFolder() {}
 
     void SetUp() override {
@@ -30,85 +43,97 @@ class AppTest : public GuiTest {
         previousFolder_ = QDir::currentPath();
         QDir::setCurrent(folder_.path());
         PrepareFolder();
-        ASSERT_TRUE(StartProgram(program));
-        Pump();
+        Start();
     }
 
     void TearDown() override {
+        program.reset();
         GuiTest::TearDown();
         QDir::setCurrent(previousFolder_);
     }
 
-    // Hands every pending event to the main loop's handler, as the loop
-    // would; false once a close request ended the loop.
-    bool Pump() {
-        for (const Event& event : DrainEvents())
-            if (!HandleMainEvent(program, event))
-                return false;
-        return true;
+    // Starts the program in the working folder. Sends go nowhere until a
+    // test says otherwise (SendTo).
+    void Start() {
+        program = std::make_unique<Program>(NowhereServer());
+        program->dictionaryFolders = dictionaryFolders;
+        program->start();
+        window = program->mainWindow();
+        ASSERT_NE(window, nullptr);
+        Settle();
     }
 
-    // Chooses a menu item or toolbar button and lets the main loop handle it.
-    void Command(int command) {
-        HandleMainEvent(program, {EventKind::Command, kMainWindow, command, EventSubtype::None});
+    // Lets the window catch up with what was typed (the recipients are
+    // counted once per burst of edits).
+    static void Settle() { QTest::qWait(1); }
+
+    // Asks the window to close as its close box would; true when it stayed
+    // open.
+    bool RequestCloseAndSee() {
+        RequestClose(window);
+        Settle();
+        return window->isVisible();
     }
 
-    // Starts the program again in the same folder, with the same dictionary
-    // folders, once this run has ended (a close request was handled).
-    void StartAgain() {
-        CloseWindow(kMainWindow);
-        DrainEvents();
-        const std::vector<std::string> folders = program.dictionaryFolders;
-        program = Program{};
-        program.dictionaryFolders = folders;
-        ASSERT_TRUE(StartProgram(program));
-        ASSERT_TRUE(Pump());
-    }
-
-    // Ends this run as the close box would, then starts it again.
+    // Ends this run as the close box would, then starts the program again in
+    // the same folder.
     void CloseAndStartAgain() {
-        ASSERT_FALSE(HandleMainEvent(program, {EventKind::CloseRequest, kMainWindow, 0, EventSubtype::None}));
-        StartAgain();
+        ASSERT_FALSE(RequestCloseAndSee());
+        program.reset();
+        Start();
     }
 
-    Program program;
+    LineField* Recipients() const { return window->recipientField(); }
+    LineField* Subject() const { return window->subjectField(); }
+    MessageEdit* Message() const { return window->messageEdit(); }
+    QPushButton* SendButton() const { return window->sendButton(); }
+    QPushButton* ResetButton() const { return window->resetButton(); }
+
+    // Types into all three fields and waits until "Absenden" is enabled.
+    void Compose(const QString& recipients, const QString& subject, const QString& message) {
+        TypeInto(Recipients(), recipients);
+        TypeInto(Subject(), subject);
+        TypeInto(Message(), message);
+        Settle();
+        ASSERT_TRUE(SendButton()->isEnabled());
+    }
+
+    // Where the program looks for its German dictionary: nowhere, unless a
+    // test says so.
+    std::vector<std::string> dictionaryFolders;
+    std::unique_ptr<Program> program;
+    MainWindow* window = nullptr;
 
   private:
     QTemporaryDir folder_;
     QString previousFolder_;
 };
 
-// An AppTest that composes a message and presses "Absenden".
+// An AppTest that sends to a loopback server as the tests' sender.
 class SendTest : public AppTest {
   protected:
-    // Sends go to the loopback server on `port`, as the tests' sender.
     void SendTo(int port) {
-        program.server = test_support::LoopbackMailServer(port);
-        program.profile = {"4711", "geheim", "1", ""};
+        program->server = test_support::LoopbackMailServer(port);
+        program->profile = {"4711", "geheim", "1", ""};
     }
 
-    void Compose(const QString& recipients, const QString& subject, const QString& message) {
-        TypeInto(kRecipientField, recipients);
-        TypeInto(kSubjectField, subject);
-        TypeInto(kMessageArea, message);
-        ASSERT_TRUE(Pump());
-        ASSERT_TRUE(IsControlEnabled(kSendButton));
-    }
-
-    // Presses "Absenden" and lets the main loop run the send action.
+    // Presses "Absenden"; returns once the send has ended.
     void PressSend() {
-        ClickControl(kSendButton);
-        ASSERT_TRUE(Pump());
+        Click(SendButton());
+        Settle();
     }
 
-    // The same, pressing "Abbrechen" in the progress window as soon as
+    // The same, pressing "Abbrechen" in the progress dialog as soon as
     // `cancelNow` holds (asked every 20 ms while the send runs).
     void PressSendAndCancelWhen(const std::function<bool()>& cancelNow) {
         QTimer clicker;
         QObject::connect(&clicker, &QTimer::timeout, [&cancelNow] {
-            auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
-            if (cancel != nullptr && cancelNow())
-                cancel->click();
+            QWidget* progress = QApplication::activeModalWidget();
+            if (progress == nullptr || progress->windowTitle() != QStringLiteral("Nachricht wird gesendet"))
+                return;
+            for (QAbstractButton* button : progress->findChildren<QAbstractButton*>())
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Abbrechen") && cancelNow())
+                    button->click();
         });
         clicker.start(20);
         PressSend();

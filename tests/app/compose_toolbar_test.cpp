@@ -1,114 +1,181 @@
 #include "app_test.h"
 
-#include <QAbstractButton>
+#include "app/compose_toolbar.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
 
 namespace morvane {
 namespace {
 
 using test::AppTest;
 
-void Press(int command) {
-    QTest::mouseClick(ToolbarButton(command), Qt::LeftButton);
-}
-
 class ComposeToolbarTest : public AppTest {
   protected:
-    // Presses the buttons in order, letting the main loop handle each one.
-    void PressAll(std::initializer_list<int> commands) {
-        for (int command : commands) {
-            Press(command);
-            ASSERT_TRUE(Pump());
-        }
+    QToolButton* Button(const char* action) {
+        return test::Find<QToolButton>(window, QString::fromLatin1(action) + QStringLiteral("Button"));
     }
+
+    // Clicks the buttons in order, as the user would.
+    void Press(std::initializer_list<const char*> actions) {
+        for (const char* action : actions)
+            test::Click(Button(action));
+    }
+
+    void SetMessage(const QString& text) {
+        Message()->setPlainText(text);
+        QTextCursor end = Message()->textCursor();
+        end.movePosition(QTextCursor::End);
+        Message()->setTextCursor(end);
+    }
+
+    void Select(int from, int to) {
+        QTextCursor cursor = Message()->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        Message()->setTextCursor(cursor);
+    }
+
+    QString Shown() const { return Message()->toPlainText(); }
 };
 
 TEST_F(ComposeToolbarTest, EachEmoticonInsertsItsTextWithOneSpaceAround) {
-    const std::pair<int, Text> cases[] = {
-        {kSmileCommand, " :-) "},   {kSadCommand, " :-( "},    {kAngryCommand, " >:-O "},
-        {kNeutralCommand, " :-| "}, {kAmazedCommand, " :-O "}, {kLaughCommand, " XD "},
-        {kWinkCommand, " ;-) "},    {kDoubtCommand, " :-? "},
+    const std::pair<const char*, const char*> cases[] = {
+        {"smileAction", " :-) "},   {"sadAction", " :-( "},    {"angryAction", " >:-O "},
+        {"neutralAction", " :-| "}, {"amazedAction", " :-O "}, {"laughAction", " XD "},
+        {"winkAction", " ;-) "},    {"doubtAction", " :-? "},
     };
-    for (const auto& [command, text] : cases) {
-        SetText(kMessageArea, "");
-        PressAll({command});
-        EXPECT_EQ(GetText(kMessageArea), text) << command;
+    for (const auto& [action, text] : cases) {
+        SetMessage({});
+        Press({action});
+        EXPECT_EQ(Shown(), text) << action;
     }
 }
 
-TEST_F(ComposeToolbarTest, TagButtonsAlternateIndependentlyWithoutNesting) {
-    PressAll({kBoldCommand, kBoldCommand, kBoldCommand});
-    EXPECT_EQ(GetText(kMessageArea), "[b][/b][b]");
-    SetText(kMessageArea, "");
-    PressAll({kItalicCommand, kBoldCommand, kItalicCommand, kUnderlineCommand, kQuoteCommand});
-    EXPECT_EQ(GetText(kMessageArea), "[i][/b][/i][u][quote]");
+TEST_F(ComposeToolbarTest, TagButtonsAlternateIndependentlyAndShowAnOpenTagAsPressed) {
+    Press({"boldAction"});
+    EXPECT_TRUE(Button("boldAction")->isChecked());
+    Press({"boldAction"});
+    EXPECT_FALSE(Button("boldAction")->isChecked());
+    Press({"boldAction"});
+    EXPECT_EQ(Shown(), "[b][/b][b]");
+    SetMessage({});
+    Press({"italicAction", "boldAction", "italicAction", "underlineAction", "quoteAction"});
+    EXPECT_EQ(Shown(), "[i][/b][/i][u][quote]");
+    const std::pair<const char*, bool> open[] = {
+        {"boldAction", false}, {"italicAction", false}, {"underlineAction", true}, {"quoteAction", true}};
+    for (const auto& [action, pressed] : open)
+        EXPECT_EQ(Button(action)->isChecked(), pressed) << action;
+    EXPECT_FALSE(Button("smileAction")->isCheckable());
 }
 
 TEST_F(ComposeToolbarTest, ResetAndHandEditsLeaveTheTagStateAlone) {
-    PressAll({kBoldCommand, kQuoteCommand});
-    test::ClickControl(kResetButton);
-    ASSERT_TRUE(Pump());
-    EXPECT_EQ(GetText(kMessageArea), "");
-    PressAll({kBoldCommand});
-    EXPECT_EQ(GetText(kMessageArea), "[/b]");
+    Press({"boldAction", "quoteAction"});
+    {
+        test::MessageBoxWatcher boxes(QStringLiteral("Verwerfen"));
+        test::Click(ResetButton());
+    }
+    EXPECT_EQ(Shown(), "");
+    Press({"boldAction"});
+    EXPECT_EQ(Shown(), "[/b]");
 
     // Deleting the inserted "[quote]" by hand does not reopen it.
-    ControlWidget(kMessageArea)->setFocus();
-    QTest::keyClick(ControlWidget(kMessageArea), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(ControlWidget(kMessageArea), Qt::Key_Delete);
-    PressAll({kQuoteCommand});
-    EXPECT_EQ(GetText(kMessageArea), "[/quote]");
+    Message()->setFocus();
+    QTest::keyClick(Message(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Message(), Qt::Key_Delete);
+    Press({"quoteAction"});
+    EXPECT_EQ(Shown(), "[/quote]");
+}
+
+TEST_F(ComposeToolbarTest, SelectedTextIsWrappedInBothTagsAsOneUndoStep) {
+    SetMessage(QStringLiteral("Das ist Wichtig!"));
+    Select(8, 15);
+    Press({"boldAction"});
+    EXPECT_EQ(Shown(), "Das ist [b]Wichtig[/b]!");
+    EXPECT_FALSE(Button("boldAction")->isChecked()) << "a wrapped selection leaves no tag open";
+    EXPECT_EQ(Message()->textCursor().position(), 22);
+    Message()->undo();
+    EXPECT_EQ(Shown(), "Das ist Wichtig!");
+
+    // Over several lines, and with the tag open: it stays open.
+    SetMessage(QStringLiteral("a\nb\nc"));
+    Press({"italicAction"});
+    Select(0, 3);
+    Press({"quoteAction"});
+    EXPECT_EQ(Shown(), "[quote]a\nb[/quote]\nc[i]");
+    EXPECT_TRUE(Button("italicAction")->isChecked());
+    Select(0, 1);
+    Press({"italicAction"});
+    EXPECT_TRUE(Button("italicAction")->isChecked());
+    Press({"italicAction"});
+    EXPECT_FALSE(Button("italicAction")->isChecked());
+}
+
+// Each insertion is one step back, and none loses the steps before it.
+TEST_F(ComposeToolbarTest, EveryInsertionIsOneUndoStepAndKeepsTheHistory) {
+    test::TypeInto(Message(), "Hallo");
+    const int typedSteps = Message()->document()->availableUndoSteps();
+    ASSERT_GT(typedSteps, 0);
+    Press({"smileAction", "boldAction", "boldAction"});
+    EXPECT_EQ(Shown(), "Hallo :-) [b][/b]");
+    EXPECT_EQ(Message()->document()->availableUndoSteps(), typedSteps + 3);
+    const QString steps[] = {"Hallo :-) [b]", "Hallo :-) ", "Hallo"};
+    for (const QString& expected : steps) {
+        Message()->undo();
+        EXPECT_EQ(Shown(), expected);
+    }
+    EXPECT_EQ(Message()->document()->availableUndoSteps(), typedSteps);
 }
 
 TEST_F(ComposeToolbarTest, InsertsAtTheMessageCaretOrOverItsSelectionWhileTheFocusStaysElsewhere) {
-    SetText(kMessageArea, "hello world");
-    auto* area = qobject_cast<QPlainTextEdit*>(ControlWidget(kMessageArea));
-    QTextCursor cursor = area->textCursor();
-    cursor.setPosition(6);
-    cursor.setPosition(11, QTextCursor::KeepAnchor);
-    area->setTextCursor(cursor);
-
-    QWidget* window = WindowWidget(kMainWindow);
+    SetMessage(QStringLiteral("hello world"));
+    Select(6, 11);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    ControlWidget(kRecipientField)->setFocus();
-    test::TypeInto(kRecipientField, "An");
+    Recipients()->setFocus();
+    test::TypeInto(Recipients(), "An");
 
-    PressAll({kItalicCommand});
-    EXPECT_EQ(GetText(kMessageArea), "hello [i]");
-    EXPECT_EQ(QApplication::focusWidget(), ControlWidget(kRecipientField));
-    EXPECT_EQ(GetText(kRecipientField), "An");
+    Press({"winkAction"});
+    EXPECT_EQ(Shown(), "hello  ;-) ");
+    EXPECT_EQ(QApplication::focusWidget(), Recipients());
+    EXPECT_EQ(Recipients()->text(), "An");
 
-    cursor.setPosition(2);
-    area->setTextCursor(cursor);
-    PressAll({kWinkCommand});
-    EXPECT_EQ(GetText(kMessageArea), "he ;-) llo [i]");
-    EXPECT_EQ(area->textCursor().position(), 7);
-    EXPECT_EQ(QApplication::focusWidget(), ControlWidget(kRecipientField));
+    Select(2, 2);
+    Press({"italicAction"});
+    EXPECT_EQ(Shown(), "he[i]llo  ;-) ");
+    EXPECT_EQ(Message()->textCursor().position(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), Recipients());
 }
 
-TEST_F(ComposeToolbarTest, TwelveImageButtonsWrapTwoARowInThePanel) {
-    const int placement[] = {kSmileCommand,  kSadCommand,   kAngryCommand,  kNeutralCommand,
-                             kAmazedCommand, kLaughCommand, kWinkCommand,   kDoubtCommand,
-                             kQuoteCommand,  kBoldCommand,  kItalicCommand, kUnderlineCommand};
-    QWidget* panel = ControlWidget(kToolbarPanel);
+TEST_F(ComposeToolbarTest, TwelveImageButtonsTwoARowBesideTheMessage) {
+    const char* placement[] = {"smileAction",  "sadAction",   "angryAction",  "neutralAction",
+                               "amazedAction", "laughAction", "winkAction",   "doubtAction",
+                               "quoteAction",  "boldAction",  "italicAction", "underlineAction"};
+    const char* names[] = {"Lächeln",  "Traurig",   "Wütend", "Neutral", "Erstaunt", "Lachen",
+                           "Zwinkern", "Zweifelnd", "Zitat",  "Fett",    "Kursiv",   "Unterstrichen"};
+    ComposeToolbar* toolbar = window->composeToolbar();
+    ASSERT_EQ(toolbar->buttonActions().size(), 12u);
+    QToolButton* first = Button(placement[0]);
     for (int place = 0; place < 12; ++place) {
-        QAbstractButton* button = ToolbarButton(placement[place]);
-        ASSERT_NE(button, nullptr) << placement[place];
-        const QPoint at = button->mapTo(panel, QPoint(0, 0));
-        const QPoint expected(place % 2 * button->width(), place / 2 * button->height());
-        EXPECT_EQ(at, expected) << "place " << place + 1;
-        EXPECT_LE(at.x() + button->width(), 50);
+        SCOPED_TRACE(placement[place]);
+        QToolButton* button = Button(placement[place]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(toolbar->buttonActions()[place]->objectName(), placement[place]);
+        EXPECT_EQ(button->defaultAction(), toolbar->buttonActions()[place]);
+        const QPoint at = button->mapTo(toolbar, QPoint(0, 0));
+        const QPoint expected(place % 2 * first->width(), place / 2 * first->height());
+        EXPECT_EQ(at, expected);
         // The pictures stand on a transparent background.
         const QImage picture = button->icon().pixmap(16, 16).toImage();
-        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << "place " << place + 1;
-        EXPECT_TRUE(button->text().isEmpty());
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_TRUE(button->toolTip().isEmpty());
-        EXPECT_FALSE(button->accessibleName().isEmpty());
-        EXPECT_FALSE(button->isCheckable());
+        EXPECT_EQ(button->accessibleName(), test::Unicode(names[place]));
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     }
 }
 

@@ -1,92 +1,103 @@
-// The real main window while a dialog runs: the dialog's loop takes every
-// event and drops those of the main window, and the main loop goes on after.
+// The real main window with the real dialogs: a modal dialog keeps the main
+// window still, its result comes back into the main window's fields, and a
+// table dialog's size is there again the next time.
 #include "app_test.h"
 
-#include "dialogs/mail_group_dialog.h"
-#include "dialogs/profile_dialog.h"
+#include "storage/settings_file.h"
 
-#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 namespace morvane {
 namespace {
 
 using test::AppTest;
-using test::RunLater;
+using test::WhenShown;
 
 class DialogInterplayTest : public AppTest {
   protected:
-    void ComposeEverything() {
-        test::TypeInto(kRecipientField, "Anna");
-        test::TypeInto(kSubjectField, "Hallo");
-        test::TypeInto(kMessageArea, "Text");
-        ASSERT_TRUE(Pump());
-        ASSERT_TRUE(IsControlEnabled(kSendButton));
+    void WriteMailGroups(const QByteArray& bytes) {
+        QFile groups("mailgroup.cfg");
+        ASSERT_TRUE(groups.open(QIODevice::WriteOnly));
+        groups.write(bytes);
     }
 };
 
 // Everything the main window offers is pressed while the profile dialog is
 // open; only the dialog's own "OK." has an effect.
-TEST_F(DialogInterplayTest, MainWindowIsInertWhileTheProfileDialogRuns) {
-    ComposeEverything();
-    program.profile = {"4711", "geheim", "1", ""};
+TEST_F(DialogInterplayTest, MainWindowIsStillWhileTheProfileDialogRuns) {
+    Compose("Anna", "Hallo", "Text");
+    program->profile = {"4711", "geheim", "1", ""};
     test::MessageBoxWatcher boxes;
     bool dialogWasOpen = false;
-    RunLater([&] {
-        dialogWasOpen = IsWindowOpen(kProfileDialog);
-        test::ClickControl(kSendButton);
-        MenuAction(kManageRecipientsCommand)->trigger();
-        MenuAction(kAboutCommand)->trigger();
-        QTest::mouseClick(ToolbarButton(kBoldCommand), Qt::LeftButton);
-        test::ClickControl(kResetButton);
-        test::RequestClose(kMainWindow);
-        RunLater([] {
-            SetText(kUserIdField, "815");
-            test::ClickControl(kProfileOkButton);
-        });
+    WhenShown<QDialog>([&](QDialog* dialog) {
+        dialogWasOpen = true;
+        test::ClickThroughTheWindowSystem(SendButton());
+        test::ClickThroughTheWindowSystem(ResetButton());
+        // The close box cannot be reached either: the dialog blocks the
+        // whole application, which the window system enforces.
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        auto* userId = test::Find<QLineEdit>(dialog, QStringLiteral("userIdField"));
+        userId->setText(QStringLiteral("815"));
+        test::Click(test::FindButton(dialog, QStringLiteral("OK.")));
     });
-    Command(kSenderProfileCommand);
+    window->senderProfileAction()->trigger();
 
     EXPECT_TRUE(dialogWasOpen);
-    EXPECT_FALSE(IsWindowOpen(kProfileDialog));
-    EXPECT_TRUE(boxes.seen().empty()); // no send, no info box
-    EXPECT_EQ(GetText(kMessageArea), "Text");
-    EXPECT_EQ(GetText(kRecipientField), "Anna");
-    EXPECT_EQ(program.profile.userId, "815");
+    EXPECT_TRUE(boxes.seen().empty()); // no send, no reset question
+    EXPECT_EQ(Message()->toPlainText(), "Text");
+    EXPECT_EQ(Recipients()->text(), "Anna");
+    EXPECT_EQ(program->profile.userId, "815");
     QFile saved("qev_config.cfg");
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), "815\r\ngeheim\r\n1\r\n");
-    // The loop goes on; the dropped close request did not end it.
-    EXPECT_TRUE(Pump());
-    EXPECT_TRUE(IsWindowOpen(kMainWindow));
-    EXPECT_TRUE(IsControlEnabled(kSendButton));
-
-    // The next "Absenden" after the dialog does send (and fails: no server).
-    program.server = {"127.0.0.", "", "www.morvane.example", 1, std::chrono::milliseconds(500)};
-    test::ClickControl(kSendButton);
-    ASSERT_TRUE(Pump());
-    ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, "Der Server kann zur Zeit nicht angesprochen werden.");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(SendButton()->isEnabled());
 }
 
 TEST_F(DialogInterplayTest, CircularLetterFillsTheRecipientsAndEnablesSending) {
-    QFile groups("mailgroup.cfg");
-    ASSERT_TRUE(groups.open(QIODevice::WriteOnly));
-    groups.write("anna\r\nWolf\r\n\r\n bo \r\nWolf\r\n\r\n");
-    groups.close();
-    test::TypeInto(kSubjectField, "Treffen");
-    test::TypeInto(kMessageArea, "Heute");
-    ASSERT_TRUE(Pump());
-    ASSERT_FALSE(IsControlEnabled(kSendButton));
+    WriteMailGroups("anna\r\nWolf\r\n\r\n bo \r\nWolf\r\n\r\n");
+    test::TypeInto(Subject(), "Treffen");
+    test::TypeInto(Message(), "Heute");
+    Settle();
+    ASSERT_FALSE(SendButton()->isEnabled());
 
-    RunLater([] { test::ClickControl(kCircularButton); });
-    Command(kManageRecipientsCommand);
+    WhenShown<QDialog>(
+        [](QDialog* dialog) { test::Click(test::FindButton(dialog, QStringLiteral("Rundschreiben"))); });
+    window->manageRecipientsAction()->trigger();
 
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(GetText(kRecipientField), "anna;bo;");
-    EXPECT_TRUE(IsControlEnabled(kSendButton)); // the rule ran after the dialog
+    EXPECT_EQ(Recipients()->text(), "anna;bo;");
+    EXPECT_TRUE(SendButton()->isEnabled());
+    // One step back takes the whole insertion out again.
+    Recipients()->undo();
+    EXPECT_EQ(Recipients()->text(), "");
+}
+
+// The mail group dialog opens with the size it was left with, also after a
+// new start, and the settings file keeps it.
+TEST_F(DialogInterplayTest, MailGroupDialogKeepsItsSize) {
+    QSize left;
+    WhenShown<QDialog>([&left](QDialog* dialog) {
+        dialog->resize(dialog->width() + 150, dialog->height() + 120);
+        left = dialog->size();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    window->manageRecipientsAction()->trigger();
+    const ProgramSettings kept = LoadSettings().settings;
+    const QSize remembered(kept.mailGroupDialogWidth, kept.mailGroupDialogHeight);
+    EXPECT_EQ(remembered, left);
+
+    CloseAndStartAgain();
+    QSize opened;
+    WhenShown<QDialog>([&opened](QDialog* dialog) {
+        opened = dialog->size();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    window->manageRecipientsAction()->trigger();
+    EXPECT_EQ(opened, remembered);
 }
 
 } // namespace

@@ -1,17 +1,19 @@
 #include "app_test.h"
 
-#include "app/version.h"
-#include "mail/mail_server.h"
-#include "platform/cp1252.h"
+#include "app/compose_toolbar.h"
 
-#include <QAbstractButton>
+#include "app/version.h"
+#include "dialogs/sent_messages_dialog.h"
+#include "mail/mail_server.h"
+#include "storage/draft_file.h"
+#include "widgets/widget_text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace morvane {
@@ -20,186 +22,290 @@ namespace {
 using test::AppTest;
 using test::Unicode;
 
-// The first size is also the smallest; the window grows from there.
-TEST_F(AppTest, WindowHasItsTitleFirstSizeAndControlsWhereTheyBelong) {
-    QWidget* window = WindowWidget(kMainWindow);
-    ASSERT_NE(window, nullptr);
+// The window's coordinates of a widget's rectangle.
+QRect InWindow(const QWidget* widget, const QWidget* window) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(AppTest, WindowHasItsTitleFirstSizeAndTheFieldsInTheirPlaces) {
     EXPECT_EQ(window->windowTitle(), "Morvane Messenger (BETA-Version 1)");
     EXPECT_EQ(window->size(), QSize(550, 500));
     EXPECT_EQ(window->minimumSize(), QSize(550, 500));
     EXPECT_GT(window->maximumWidth(), 550);
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(window->windowIcon().availableSizes().value(0), QSize(32, 32)); // the program's icon
 
-    const int m = MenuBarHeight(kMainWindow);
-    EXPECT_GT(m, 0);
-    struct Placement {
-        int control;
-        QRect where; // in the client area below the menu bar
+    const auto label = [this](QWidget* field) {
+        for (QLabel* candidate : window->findChildren<QLabel*>())
+            if (candidate->buddy() == field)
+                return candidate;
+        ADD_FAILURE() << "no label for " << field->objectName().toStdString();
+        return static_cast<QLabel*>(nullptr);
     };
-    const Placement placements[] = {
-        {kRecipientField, {100, 0, 460, 20}}, {kRecipientLabel, {0, 5, 100, 15}},
-        {kSubjectField, {100, 20, 460, 20}},  {kSubjectLabel, {0, 25, 100, 15}},
-        {kMessageLabel, {0, 45, 100, 15}},    {kMessageArea, {0, 60, 500, 400}},
-        {kSendButton, {0, 480 - m, 80, 20}},  {kResetButton, {90, 480 - m, 80, 20}},
-        {kToolbarPanel, {500, 40, 50, 400}},
-    };
-    for (const auto& p : placements) {
-        QWidget* control = ControlWidget(p.control);
-        ASSERT_NE(control, nullptr) << p.control;
-        EXPECT_EQ(control->geometry(), p.where) << p.control;
+    const QRect recipients = InWindow(Recipients(), window);
+    const QRect subject = InWindow(Subject(), window);
+    const QRect message = InWindow(Message(), window);
+    const QRect toolbar = InWindow(window->composeToolbar(), window);
+    const QRect send = InWindow(SendButton(), window);
+    const QRect reset = InWindow(ResetButton(), window);
+    const QRect count = InWindow(window->recipientCount(), window);
+    const QRect messageLabel = InWindow(label(Message()), window);
+
+    // Labels left of recipient and subject, on their rows.
+    for (QWidget* field : {static_cast<QWidget*>(Recipients()), static_cast<QWidget*>(Subject())}) {
+        const QRect at = InWindow(label(field), window);
+        const QRect fieldAt = InWindow(field, window);
+        EXPECT_LE(at.right(), fieldAt.left()) << field->objectName().toStdString();
+        EXPECT_TRUE(at.center().y() >= fieldAt.top() && at.center().y() <= fieldAt.bottom());
     }
-    // The buttons' lower edges lie on the window's bottom edge.
-    const QPoint sendBottom = ControlWidget(kSendButton)->mapTo(window, QPoint(0, 20));
-    EXPECT_EQ(sendBottom.y(), 500);
-    EXPECT_EQ(GetText(kRecipientLabel), "Empf\xE4nger:");
-    EXPECT_EQ(GetText(kResetButton), "R\xFC"
-                                     "cksetzen");
+    EXPECT_LT(recipients.bottom(), subject.top());
+    // "Nachricht:" above the message, the count beside it under the fields.
+    EXPECT_LT(subject.bottom(), messageLabel.top());
+    EXPECT_LE(messageLabel.bottom(), message.top());
+    EXPECT_GE(count.left(), messageLabel.right());
+    EXPECT_LT(subject.bottom(), count.top());
+    // The toolbar at the right of the message, the window's right edge.
+    EXPECT_GE(toolbar.left(), message.right());
+    EXPECT_GE(toolbar.top(), message.top());
+    EXPECT_GE(toolbar.right(), window->width() - 20);
+    // The buttons under the message at the bottom left, "Absenden" first.
+    EXPECT_GT(send.top(), message.bottom());
+    EXPECT_LT(send.right(), reset.left());
+    EXPECT_LT(send.left(), 20);
+    EXPECT_GT(send.bottom(), window->height() - 20);
+    EXPECT_EQ(SendButton()->text(), "Absenden");
+    EXPECT_EQ(ResetButton()->text(), Unicode("Rücksetzen"));
+    EXPECT_EQ(label(Recipients())->text(), Unicode("Empfänger:"));
+    EXPECT_EQ(label(Subject())->text(), "Betreff:");
+    EXPECT_EQ(label(Message())->text(), "Nachricht:");
 }
 
-TEST_F(AppTest, MenuHasItsItemsAndToolButtonsIsGreyed) {
-    auto* bar = WindowWidget(kMainWindow)->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
+TEST_F(AppTest, MenusHaveTheirItemsInOrderAndToolButtonsIsGreyed) {
     QStringList titles;
-    for (QAction* action : bar->actions())
-        titles << action->text();
-    EXPECT_EQ(titles, QStringList({"Mailgruppen", "Nachrichten", "Einstellungen", "Info"}));
+    for (QAction* title : window->menuBar()->actions())
+        titles << title->text();
+    EXPECT_EQ(titles, QStringList({"&Mailgruppen", "&Nachrichten", "&Einstellungen", "&Info"}));
 
-    EXPECT_EQ(MenuAction(kManageRecipientsCommand)->text(), Unicode("Empfänger verwalten"));
-    EXPECT_EQ(MenuAction(kSentMessagesCommand)->text(), "Gesendete Nachrichten");
-    EXPECT_EQ(bar->actions()[1]->menu()->actions(), QList<QAction*>{MenuAction(kSentMessagesCommand)});
-    EXPECT_EQ(MenuAction(kSenderProfileCommand)->text(), "Absender Profil");
-    EXPECT_EQ(MenuAction(kToolButtonsCommand)->text(), "Toolbuttons anlegen");
-    EXPECT_EQ(MenuAction(kAboutCommand)->text(), Unicode("Über..."));
-    EXPECT_TRUE(IsMenuItemEnabled(kManageRecipientsCommand));
-    EXPECT_TRUE(IsMenuItemEnabled(kSentMessagesCommand));
-    EXPECT_FALSE(IsMenuItemEnabled(kToolButtonsCommand));
-    // A greyed item cannot be chosen.
-    MenuAction(kToolButtonsCommand)->trigger();
-    for (const Event& e : test::DrainEvents())
-        EXPECT_NE(e.number, kToolButtonsCommand);
+    const auto items = [this](int title) {
+        QStringList texts;
+        for (QAction* item : window->menuBar()->actions()[title]->menu()->actions())
+            texts << item->objectName() + u'=' + item->text();
+        return texts;
+    };
+    EXPECT_EQ(items(0), QStringList{Unicode("manageRecipientsAction=&Empfänger verwalten")});
+    EXPECT_EQ(items(1), QStringList{"sentMessagesAction=&Gesendete Nachrichten"});
+    // Without a German dictionary the last one says so.
+    QStringList settings = items(2);
+    ASSERT_EQ(settings.size(), 3);
+    EXPECT_TRUE(settings[2].startsWith(Unicode("spellCheckAction=&Rechtschreibprüfung")))
+        << settings[2].toStdString();
+    settings.removeLast();
+    EXPECT_EQ(settings, QStringList({"senderProfileAction=&Absender Profil",
+                                     "toolButtonsAction=&Toolbuttons anlegen"}));
+    EXPECT_EQ(items(3), QStringList{Unicode("aboutAction=Ü&ber...")});
+    EXPECT_FALSE(window->toolButtonsAction()->isEnabled());
+    EXPECT_TRUE(window->manageRecipientsAction()->isEnabled());
+    EXPECT_TRUE(window->sentMessagesAction()->isEnabled());
+    EXPECT_TRUE(window->spellCheckAction()->isCheckable());
 }
 
-TEST_F(AppTest, LabelsNameTheirFields) {
-    EXPECT_EQ(qobject_cast<QLabel*>(ControlWidget(kRecipientLabel))->buddy(), ControlWidget(kRecipientField));
-    EXPECT_EQ(qobject_cast<QLabel*>(ControlWidget(kSubjectLabel))->buddy(), ControlWidget(kSubjectField));
-    EXPECT_EQ(qobject_cast<QLabel*>(ControlWidget(kMessageLabel))->buddy(), ControlWidget(kMessageArea));
+class MenuKeyTest : public AppTest {
+  protected:
+    // The menu that pops up on the keys, closed again; null when none did.
+    QMenu* MenuOpenedBy(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        Subject()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QMenu* opened = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (opened = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 2000);
+        if (opened) {
+            opened->close();
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        }
+        return opened;
+    }
+};
+
+TEST_F(MenuKeyTest, F10AndAltWithTheUnderlinedLetterOpenTheMenus) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+    } cases[] = {
+        {Qt::Key_F10, Qt::NoModifier, "mailGroupsMenu"}, {Qt::Key_M, Qt::AltModifier, "mailGroupsMenu"},
+        {Qt::Key_N, Qt::AltModifier, "messagesMenu"},    {Qt::Key_E, Qt::AltModifier, "settingsMenu"},
+        {Qt::Key_I, Qt::AltModifier, "infoMenu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        QMenu* menu = MenuOpenedBy(c.key, c.modifiers);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), c.menu);
+    }
 }
 
-// The button follows each edit at once; blanks count as filled.
+TEST_F(AppTest, LabelsNameTheirFieldsForScreenReaders) {
+    const struct {
+        QWidget* field;
+        const char* name;
+    } fields[] = {{Recipients(), "Empfänger"}, {Subject(), "Betreff"}, {Message(), "Nachricht"}};
+    for (const auto& f : fields) {
+        EXPECT_EQ(f.field->accessibleName(), Unicode(f.name));
+        EXPECT_EQ(test::FindNamed(window, Unicode(f.name)), f.field);
+    }
+    EXPECT_EQ(Recipients()->objectName(), "recipientField");
+    EXPECT_EQ(Subject()->objectName(), "subjectField");
+    EXPECT_EQ(Message()->objectName(), "messageEdit");
+    EXPECT_EQ(SendButton()->objectName(), "sendButton");
+    EXPECT_EQ(ResetButton()->objectName(), "resetButton");
+    EXPECT_EQ(window->recipientCount()->objectName(), "recipientCount");
+}
+
+// The button follows each edit; blanks count as filled.
 TEST_F(AppTest, SendButtonFollowsEveryEdit) {
-    EXPECT_FALSE(IsControlEnabled(kSendButton));
-    test::TypeInto(kSubjectField, " ");
-    test::TypeInto(kMessageArea, "\n");
-    ASSERT_TRUE(Pump());
-    EXPECT_FALSE(IsControlEnabled(kSendButton));
+    EXPECT_FALSE(SendButton()->isEnabled());
+    test::TypeInto(Subject(), " ");
+    test::TypeInto(Message(), "\n");
+    Settle();
+    EXPECT_FALSE(SendButton()->isEnabled());
 
-    test::TypeInto(kRecipientField, "a");
-    ASSERT_TRUE(Pump());
-    EXPECT_TRUE(IsControlEnabled(kSendButton));
+    test::TypeInto(Recipients(), "a");
+    Settle();
+    EXPECT_TRUE(SendButton()->isEnabled());
 
-    QTest::keyClick(ControlWidget(kRecipientField), Qt::Key_Backspace);
-    ASSERT_TRUE(Pump());
-    EXPECT_FALSE(IsControlEnabled(kSendButton));
+    QTest::keyClick(Recipients(), Qt::Key_Backspace);
+    Settle();
+    EXPECT_FALSE(SendButton()->isEnabled());
 
-    test::TypeInto(kRecipientField, "Anna");
-    ASSERT_TRUE(Pump());
-    EXPECT_TRUE(IsControlEnabled(kSendButton));
+    test::TypeInto(Recipients(), "Anna");
+    Settle();
+    EXPECT_TRUE(SendButton()->isEnabled());
+    QTest::keyClick(Subject(), Qt::Key_Backspace);
+    EXPECT_FALSE(SendButton()->isEnabled());
+    test::TypeInto(Subject(), "x");
+    EXPECT_TRUE(SendButton()->isEnabled());
+    Message()->selectAll();
+    QTest::keyClick(Message(), Qt::Key_Delete);
+    EXPECT_FALSE(SendButton()->isEnabled());
+}
 
-    test::ClickControl(kResetButton);
-    ASSERT_TRUE(Pump());
-    EXPECT_EQ(GetText(kRecipientField), "");
-    EXPECT_EQ(GetText(kSubjectField), "");
-    EXPECT_EQ(GetText(kMessageArea), "");
-    EXPECT_FALSE(IsControlEnabled(kSendButton));
+// The count the send would reach, not a count of keys: a burst of edits is
+// counted once, when the window runs again, and a mouse over the window
+// counts nothing.
+TEST_F(AppTest, RecipientsAreCountedOncePerBurstOfEdits) {
+    Compose("Anna;Bert", "Hallo", "Text");
+    EXPECT_EQ(window->recipientCount()->text(), Unicode("2 Empfänger"));
+    test::PasteInto(Recipients(), ";Carl;Dora");
+    // Not yet: the paste is counted once the window runs again.
+    EXPECT_EQ(window->recipientCount()->text(), Unicode("2 Empfänger"));
+    Settle();
+    EXPECT_EQ(window->recipientCount()->text(), Unicode("4 Empfänger"));
+
+    window->recipientCount()->setText(QStringLiteral("unberührt"));
+    QTest::mouseMove(Message(), QPoint(5, 5));
+    QTest::mouseMove(Recipients(), QPoint(5, 5));
+    Settle();
+    EXPECT_EQ(window->recipientCount()->text(), QStringLiteral("unberührt"));
 }
 
 TEST_F(AppTest, ToolbarInsertionCountsAsAnEditOfTheMessage) {
-    test::TypeInto(kRecipientField, "Anna");
-    test::TypeInto(kSubjectField, "Hallo");
-    ASSERT_TRUE(Pump());
-    EXPECT_FALSE(IsControlEnabled(kSendButton));
-    QTest::mouseClick(ToolbarButton(kSmileCommand), Qt::LeftButton);
-    ASSERT_TRUE(Pump());
-    EXPECT_EQ(GetText(kMessageArea), " :-) ");
-    EXPECT_TRUE(IsControlEnabled(kSendButton));
+    test::TypeInto(Recipients(), "Anna");
+    test::TypeInto(Subject(), "Hallo");
+    Settle();
+    EXPECT_FALSE(SendButton()->isEnabled());
+    test::Click(test::Find<QAbstractButton>(window, "smileActionButton"));
+    Settle();
+    EXPECT_EQ(Message()->toPlainText(), " :-) ");
+    EXPECT_TRUE(SendButton()->isEnabled());
 }
 
 TEST_F(AppTest, TabWalksTheFieldsAndButtonsAndIsTypedInTheMessage) {
-    QWidget* window = WindowWidget(kMainWindow);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    test::TypeInto(kRecipientField, "a");
-    test::TypeInto(kSubjectField, "b");
-    test::TypeInto(kMessageArea, "c");
-    ASSERT_TRUE(Pump());
-    ASSERT_TRUE(IsControlEnabled(kSendButton));
+    Compose("a", "b", "c");
 
-    ControlWidget(kSendButton)->setFocus();
-    const int forward[] = {kResetButton, kRecipientField, kSubjectField, kMessageArea};
-    for (int expected : forward) {
+    SendButton()->setFocus();
+    const QWidget* forward[] = {ResetButton(), Recipients(), Subject(), Message()};
+    for (const QWidget* expected : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), ControlWidget(expected)) << expected;
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
     }
-    QTest::keyClick(ControlWidget(kMessageArea), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), ControlWidget(kMessageArea));
-    EXPECT_EQ(GetText(kMessageArea), "c\t");
-    QTest::keyClick(ControlWidget(kMessageArea), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), ControlWidget(kSubjectField));
+    QTest::keyClick(Message(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Message());
+    EXPECT_EQ(Message()->toPlainText(), "c\t");
+    QTest::keyClick(Message(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Subject());
 
     // A disabled "Absenden" is skipped.
-    ResetCompose();
-    ApplySendButtonRule();
-    ControlWidget(kResetButton)->setFocus();
-    QTest::keyClick(ControlWidget(kResetButton), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), ControlWidget(kMessageArea));
+    window->clearCompose();
+    Settle();
+    ASSERT_FALSE(SendButton()->isEnabled());
+    ResetButton()->setFocus();
+    QTest::keyClick(ResetButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Message());
 }
 
-TEST_F(AppTest, InfoBoxShowsAndTheLoopGoesOn) {
+TEST_F(AppTest, InfoBoxNamesVersionAndServer) {
     test::MessageBoxWatcher boxes;
-    test::TypeInto(kRecipientField, "a");
-    test::TypeInto(kSubjectField, "b");
-    test::TypeInto(kMessageArea, "c");
-    Command(kAboutCommand);
+    Compose("a", "b", "c");
+    window->aboutAction()->trigger();
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Infos");
     // The authors' three lines, then the version and the server of this build.
     EXPECT_EQ(boxes.seen()[0].text.count('\n'), 4);
+    EXPECT_EQ(boxes.seen()[0].text.section('\n', 0, 0), "Morvane Messenger (BETA-Version 1)");
     EXPECT_EQ(boxes.seen()[0].text.section('\n', 3, 3), QString("Version ") + kProgramVersion);
     EXPECT_EQ(boxes.seen()[0].text.section('\n', 4),
-              "Server: " + FromCp1252(ServerAddress(BuildMailServer())));
-    EXPECT_TRUE(IsControlEnabled(kSendButton)); // the rule ran after the box
+              "Server: " + ToWidgetText(ServerAddress(BuildMailServer())));
+    EXPECT_TRUE(SendButton()->isEnabled());
 }
 
-TEST_F(AppTest, CloseRequestEndsTheLoopEvenWithUnsentText) {
+TEST_F(AppTest, CloseBoxClosesEvenWithUnsentTextAndAsksNothing) {
     test::MessageBoxWatcher boxes;
-    test::TypeInto(kMessageArea, "unsent");
-    ASSERT_TRUE(Pump());
-    test::RequestClose(kMainWindow);
-    EXPECT_FALSE(Pump());
-    test::RunLater([] { test::RequestClose(kMainWindow); });
-    {
-        test::HangGuard guard(10'000, "the main loop did not end on a close request");
-        RunMainLoop(program);
-    }
+    test::TypeInto(Message(), "unsent");
+    EXPECT_FALSE(RequestCloseAndSee());
     EXPECT_TRUE(boxes.seen().empty()) << "closing asked for a confirmation";
 }
 
+// The close keys close the window as the close box does, also where no
+// window manager provides them; the close still goes through the window's
+// own check.
+TEST_F(AppTest, CtrlWAndAltF4CloseTheWindowLikeTheCloseBox) {
+    const QKeyCombination keys[] = {QKeyCombination(Qt::ControlModifier, Qt::Key_W),
+                                    QKeyCombination(Qt::AltModifier, Qt::Key_F4)};
+    for (const QKeyCombination key : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        test::TypeInto(Message(), "x");
+        bool asked = false;
+        window->setCloseCheck([&asked] {
+            asked = true;
+            return false;
+        });
+        QTest::keyClick(Message(), key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(Message()->toPlainText().endsWith(QLatin1Char('x'))) << "the key was typed";
+        window->setCloseCheck({});
+        QTest::keyClick(Recipients(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible());
+        window->show();
+    }
+}
+
 TEST_F(AppTest, ProfileIsReadFromTheWorkingFolderAtStart) {
-    EXPECT_EQ(program.profile.userId, "");
-    EXPECT_EQ(program.profile.serverNumber, "");
-    CloseWindow(kMainWindow);
+    EXPECT_EQ(program->profile.userId, "");
     {
         QFile file("qev_config.cfg");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(" 4711 \r\ngeheim\r\n3\r\nGru\xDF");
     }
-    Program loaded;
-    ASSERT_TRUE(StartProgram(loaded));
-    EXPECT_EQ(loaded.profile.userId, "4711");
-    EXPECT_EQ(loaded.profile.password, "geheim");
-    EXPECT_EQ(loaded.profile.serverNumber, "3");
-    EXPECT_EQ(loaded.profile.signature, "Gru\xDF");
+    CloseAndStartAgain();
+    EXPECT_EQ(program->profile.userId, "4711");
+    EXPECT_EQ(program->profile.password, "geheim");
+    EXPECT_EQ(program->profile.serverNumber, "3");
+    EXPECT_EQ(program->profile.signature, "Gru\xDF");
 }
 
 // The count under the fields follows every edit, typed or set, counts as the
@@ -207,18 +313,18 @@ TEST_F(AppTest, ProfileIsReadFromTheWorkingFolderAtStart) {
 // screen readers the same, and over the limit says so while "Absenden"
 // stays greyed.
 TEST_F(AppTest, RecipientCountFollowsTheFieldAsTheSendCountsIt) {
-    const auto shown = [] {
-        const QString text = FromCp1252(GetText(kRecipientCountLabel));
-        EXPECT_EQ(ControlWidget(kRecipientCountLabel)->accessibleName(), text);
-        return text;
+    QLabel* count = window->recipientCount();
+    const auto shown = [count] {
+        EXPECT_EQ(count->accessibleName(), count->text());
+        return count->text();
     };
-    EXPECT_EQ(shown(), QString::fromUtf8("0 Empfänger"));
-    test::TypeInto(kSubjectField, "Betreff");
-    test::TypeInto(kMessageArea, "Text");
-    test::TypeInto(kRecipientField, " Anna ;;Bert; Anna");
-    ASSERT_TRUE(Pump());
-    EXPECT_EQ(shown(), QString::fromUtf8("2 Empfänger"));
-    EXPECT_TRUE(IsControlEnabled(kSendButton));
+    EXPECT_EQ(shown(), Unicode("0 Empfänger"));
+    test::TypeInto(Subject(), "Betreff");
+    test::TypeInto(Message(), "Text");
+    test::TypeInto(Recipients(), " Anna ;;Bert; Anna");
+    Settle();
+    EXPECT_EQ(shown(), Unicode("2 Empfänger"));
+    EXPECT_TRUE(SendButton()->isEnabled());
 
     const auto names = [](int from, int to) {
         Text list;
@@ -240,11 +346,159 @@ TEST_F(AppTest, RecipientCountFollowsTheFieldAsTheSendCountsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        SetText(kRecipientField, c.recipients);
-        ASSERT_TRUE(Pump());
-        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(IsControlEnabled(kSendButton), c.sendable);
+        window->setRecipients(c.recipients);
+        Settle();
+        EXPECT_EQ(shown(), Unicode(c.shown));
+        EXPECT_EQ(SendButton()->isEnabled(), c.sendable);
     }
+}
+
+// Ctrl+Return presses "Absenden" from any field, the message too; without a
+// profile the send says so.
+TEST_F(AppTest, CtrlReturnSendsWhenAbsendenIsEnabled) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    {
+        test::MessageBoxWatcher boxes;
+        test::TypeInto(Message(), "Text");
+        QTest::keyClick(Message(), Qt::Key_Return, Qt::ControlModifier);
+        Settle();
+        EXPECT_TRUE(boxes.seen().empty()) << "a greyed Absenden sent";
+    }
+    Compose("Anna", "Hallo", "");
+    const QString typed = Message()->toPlainText();
+    test::MessageBoxWatcher boxes;
+    QTest::keyClick(Message(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.seen().empty(); }, 2000));
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+    EXPECT_EQ(Message()->toPlainText(), typed) << "Ctrl+Return typed a line break";
+}
+
+// "Rücksetzen" on empty fields asks nothing; on any text it asks first, and
+// only "Verwerfen" empties the fields, ends the follow-up and the draft.
+TEST_F(AppTest, ResetAsksBeforeItThrowsAwayText) {
+    {
+        test::MessageBoxWatcher boxes;
+        test::Click(ResetButton());
+        EXPECT_TRUE(boxes.seen().empty());
+    }
+    const QString fields[] = {QStringLiteral("recipientField"), QStringLiteral("subjectField"),
+                              QStringLiteral("messageEdit")};
+    for (const QString& field : fields) {
+        SCOPED_TRACE(field.toStdString());
+        test::TypeInto(test::FindNamed(window, field), "x");
+        program->continued = SentMessageLink{"1", "s", "m"};
+        {
+            test::MessageBoxWatcher boxes(QStringLiteral("Abbrechen"));
+            test::Click(ResetButton());
+            ASSERT_EQ(boxes.seen().size(), 1u);
+            EXPECT_EQ(boxes.seen()[0].text, "Alle Eingaben verwerfen?");
+            EXPECT_EQ(boxes.seen()[0].buttons, QStringList({"Verwerfen", "Abbrechen"}));
+        }
+        {
+            test::MessageBoxWatcher escape; // Escape: the box's default answer
+            test::Click(ResetButton());
+            ASSERT_EQ(escape.seen().size(), 1u);
+        }
+        EXPECT_TRUE(window->composeHasText());
+        EXPECT_TRUE(program->continued.has_value());
+        {
+            test::MessageBoxWatcher boxes(QStringLiteral("Verwerfen"));
+            test::Click(ResetButton());
+            ASSERT_EQ(boxes.seen().size(), 1u);
+        }
+        EXPECT_FALSE(window->composeHasText());
+        EXPECT_FALSE(program->continued.has_value());
+        EXPECT_FALSE(SendButton()->isEnabled());
+    }
+}
+
+// A draft restored at start-up goes with "Verwerfen", also from the disk.
+class ResetDraftTest : public AppTest {
+  protected:
+    void PrepareFolder() override {
+        ASSERT_TRUE(SaveDraft(std::string(kDraftFileName), {"Anna", "Hallo", "Text"}).ok);
+    }
+};
+
+TEST_F(ResetDraftTest, VerwerfenRemovesTheDraft) {
+    ASSERT_EQ(Recipients()->text(), "Anna");
+    test::MessageBoxWatcher boxes(QStringLiteral("Verwerfen"));
+    test::Click(ResetButton());
+    EXPECT_FALSE(window->composeHasText());
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !QFile::exists(QString::fromLatin1(kDraftFileName.data())); }, 5000));
+}
+
+// Nicknames handed back by a dialog go in at the caret (over the selection
+// kept while the dialog had the focus), each followed by ";", with a ";"
+// before them where the field is neither empty nor ends with one, as one
+// undo step.
+TEST_F(AppTest, NicknamesGoInAtTheCaretAsOneUndoStep) {
+    const struct {
+        const char* before;
+        int caret;
+        int selected;
+        std::vector<Text> nicknames;
+        const char* after;
+    } cases[] = {
+        {"", 0, 0, {"anna", "bo"}, "anna;bo;"}, {"x", 1, 0, {"anna"}, "x;anna;"},
+        {"x;", 2, 0, {"anna"}, "x;anna;"},      {"x; ", 3, 0, {"anna"}, "x; ;anna;"},
+        {"x;weg;", 2, 3, {"anna"}, "x;anna;;"}, {"x", 1, 0, {}, "x"},
+        {"", 0, 0, {"L\xFCmmel"}, "Lümmel;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Recipients()->setText(Unicode(c.before)); // and no undo history
+        Recipients()->setSelection(c.caret, c.selected);
+        if (c.selected == 0)
+            Recipients()->setCursorPosition(c.caret);
+        Subject()->setFocus();
+        window->insertRecipients(c.nicknames);
+        EXPECT_EQ(Recipients()->text(), Unicode(c.after));
+        if (c.nicknames.empty())
+            continue;
+        Recipients()->undo();
+        EXPECT_EQ(Recipients()->text(), Unicode(c.before));
+    }
+}
+
+// What "Gesendete Nachrichten" hands back goes into the fields: the rest
+// into the recipients with the message to continue, or an old message's
+// subject and text in place of the ones typed.
+TEST_F(AppTest, SentMessagesChoiceComesIntoTheFields) {
+    Compose("Anna", "Alt", "alter Text");
+    const SentMessageLink link{"20240101-1", "Treffen", "Heute\r\nam Tor"};
+    SentMessagesChoice rest;
+    rest.kind = SentMessagesChoice::Kind::EnterRest;
+    rest.recipients = "bo;L\xFCmmel;cy";
+    rest.link = link;
+    program->takeSentMessagesChoice(rest);
+    EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
+    EXPECT_EQ(window->recipientCount()->text(), Unicode("3 Empfänger"));
+    EXPECT_EQ(program->continued, link);
+    EXPECT_EQ(Subject()->text(), "Alt");
+
+    // An old message without a number: its rest stands on its own.
+    rest.link.first.clear();
+    program->takeSentMessagesChoice(rest);
+    EXPECT_FALSE(program->continued.has_value());
+
+    program->continued = link;
+    SentMessagesChoice asNew;
+    asNew.kind = SentMessagesChoice::Kind::AsNewMessage;
+    asNew.subject = "Treffen";
+    asNew.message = "Heute\r\nam Tor";
+    program->takeSentMessagesChoice(asNew);
+    EXPECT_EQ(Subject()->text(), "Treffen");
+    EXPECT_EQ(Message()->toPlainText(), "Heute\nam Tor");
+    EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
+    EXPECT_TRUE(SendButton()->isEnabled());
+
+    program->takeSentMessagesChoice(SentMessagesChoice{});
+    EXPECT_EQ(Subject()->text(), "Treffen");
+    EXPECT_EQ(program->continued, link);
 }
 
 } // namespace

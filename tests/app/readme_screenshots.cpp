@@ -6,29 +6,29 @@
 //
 // writes main-window.png, profile-dialog.png, mail-group-dialog.png,
 // entry-editor.png and completion-popup.png there.
-
+#include "app/icons/icon_data.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "dialogs/entry_editor_dialog.h"
-#include "dialogs/mail_group_dialog.h"
-#include "dialogs/profile_dialog.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
-#include "tests/gui/window_idle.h"
+#include "gui_test.h"
+#include "widgets/application_setup.h"
+#include "widgets/line_field.h"
+#include "widgets/message_edit.h"
+#include "widgets/widget_text.h"
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -48,32 +48,33 @@ constexpr const char* kProfile = "4711\r\ngeheim\r\n3\r\nGr\xFC\xDF"
 QString folder;
 int written = 0;
 
+void Keep(const QPixmap& picture, const char* name) {
+    const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(name));
+    const bool saved = !picture.isNull() && picture.save(path);
+    written += saved ? 1 : 0;
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    std::fflush(stdout);
+}
+
 void Save(QWidget* window, const char* name) {
-    const QString path = QDir(folder).absoluteFilePath(name);
-    const bool saved = window && window->grab().save(path);
-    written += saved ? 1 : 0;
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    std::fflush(stdout);
+    Keep(window ? window->grab() : QPixmap(), name);
 }
 
-void Click(int control) {
-    static_cast<QAbstractButton*>(ControlWidget(control))->click();
+// Runs `step` on the next modal dialog that is not `besides`.
+void WhenAnotherDialog(QDialog* besides, std::function<void(QDialog*)> step) {
+    test::WhenShown<QDialog>([besides, step](QDialog* dialog) {
+        if (dialog == besides)
+            QTimer::singleShot(20, [besides, step] { WhenAnotherDialog(besides, step); });
+        else
+            step(dialog);
+    });
 }
 
-// The popup is a window of its own: the picture is of the screen around the
-// main window, so that both show.
-void SaveScreen(const char* name) {
-    QWidget* window = WindowWidget(kMainWindow);
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString path = QDir(folder).absoluteFilePath(name);
-    const bool saved = screen.copy(window->geometry()).save(path);
-    written += saved ? 1 : 0;
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    std::fflush(stdout);
-}
-
-void Command(Program& program, int command) {
-    HandleMainEvent(program, {EventKind::Command, kMainWindow, command, EventSubtype::None});
+QAbstractButton* ButtonOf(QWidget* root, const QString& text) {
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        if (button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
 }
 
 } // namespace
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: readme_screenshots folder\n");
         return 2;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // As the program sets it up: German texts on Qt's own buttons.
+    SetUpApplication(ProgramIconData());
     folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir scratch;
     if (!scratch.isValid() || !QDir::setCurrent(scratch.path()))
@@ -91,52 +97,53 @@ int main(int argc, char** argv) {
     std::ofstream("qev_config.cfg", std::ios::binary) << kProfile;
 
     Program program;
-    if (!StartProgram(program))
-        return 1;
-    SetText(kRecipientField, "anna;bo;cy");
-    SetText(kSubjectField, "Treffen am Freitag");
-    SetText(kMessageArea, "Hallo zusammen!\r\n\r\nAm Freitag um 20 Uhr treffen wir uns am Dorfplatz. :-)");
-    ApplySendButtonRule();
+    program.start();
+    MainWindow& window = *program.mainWindow();
+    window.setRecipients("anna;bo;cy");
+    window.setSubjectAndMessage(
+        "Treffen am Freitag",
+        "Hallo zusammen!\r\n\r\nAm Freitag um 20 Uhr treffen wir uns am Dorfplatz. :-)");
+    window.countRecipients();
 
-    test::WhenWindowIdle(kMainWindow, [&] {
-        Save(WindowWidget(kMainWindow), "main-window.png");
-
-        test::WhenWindowIdle(kProfileDialog, [] {
-            Save(WindowWidget(kProfileDialog), "profile-dialog.png");
-            Click(kProfileCancelButton);
+    QTimer::singleShot(0, [&] {
+        Save(&window, "main-window.png");
+        test::WhenShown<QDialog>([](QDialog* dialog) {
+            Save(dialog, "profile-dialog.png");
+            dialog->reject();
         });
-        Command(program, kSenderProfileCommand);
+        window.senderProfileAction()->trigger();
 
-        test::WhenWindowIdle(kMailGroupDialog, [] {
-            Save(WindowWidget(kMailGroupDialog), "mail-group-dialog.png");
-            // The editor opens from the dialog's own loop; the dialog is
-            // closed once the editor is gone again.
-            test::WhenWindowIdle(kEntryEditorDialog, [] {
-                Save(WindowWidget(kEntryEditorDialog), "entry-editor.png");
-                Click(kEntryCancelButton);
-                test::WhenWindowIdle(kMailGroupDialog, [] { Click(kMailGroupCancelButton); });
+        test::WhenShown<QDialog>([](QDialog* groups) {
+            Save(groups, "mail-group-dialog.png");
+            // The editor opens over the dialog; the dialog ends once the
+            // editor is gone again.
+            WhenAnotherDialog(groups, [groups](QDialog* editor) {
+                Save(editor, "entry-editor.png");
+                editor->reject();
+                test::RunLater([groups] { groups->reject(); });
             });
-            Click(kNewEntryButton);
+            if (QAbstractButton* add = ButtonOf(groups, QStringLiteral("Neuer Name")))
+                add->click();
+            else
+                groups->reject();
         });
-        Command(program, kManageRecipientsCommand);
+        window.manageRecipientsAction()->trigger();
 
-        SetText(kRecipientField, "anna;");
-        SetFocus(kRecipientField);
-        QTest::keyClicks(ControlWidget(kRecipientField), "be");
-        // The popup keeps the main window's queue busy; a moment is enough
-        // for it to open and paint.
-        QTimer::singleShot(500, [] {
-            SaveScreen("completion-popup.png");
+        window.setRecipients("anna;");
+        window.recipientField()->setFocus();
+        QTest::keyClicks(window.recipientField(), QStringLiteral("be"));
+        // The popup is a window of its own: the picture is of the screen
+        // around the main window, so that both show.
+        QTimer::singleShot(500, [&window] {
+            Keep(QGuiApplication::primaryScreen()->grabWindow(0).copy(window.geometry()),
+                 "completion-popup.png");
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            SetText(kRecipientField, "");
-            SetText(kSubjectField, "");
-            SetText(kMessageArea, "");
-            WindowWidget(kMainWindow)->close();
+            window.clearCompose();
+            window.close();
         });
     });
-    RunMainLoop(program);
-    ShutdownProgram();
+    QApplication::exec();
     QDir::setCurrent(QDir::tempPath());
     return written == 5 ? 0 : 1;
 }

@@ -1,15 +1,18 @@
-#include "app_test.h"
+// "Absenden" from the profile check to the box after the send: what goes on
+// the wire, what the boxes say, and that the windows stay alive while the
+// send waits on its worker.
+#include "send_test.h"
 
 #include "app/send_action.h"
-#include "platform/cp1252.h"
+#include "app/send_progress_dialog.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
-#include <QAbstractButton>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -17,45 +20,71 @@ namespace morvane {
 namespace {
 
 using test::MessageBoxWatcher;
+using test::SendStopper;
 using namespace test_support;
 
 using SendActionTest = test::SendTest;
 
-TEST_F(SendActionTest, RefusesWithoutUserIdOrPassword) {
-    ScriptedHttpServer server(
-        [](int) { return ScriptedReply{{ContentLengthReply("Nachricht erfolgreich versendet")}}; });
-    program.server = LoopbackMailServer(server.Port());
-    const SenderProfile incomplete[] = {{"", "geheim", "1", ""}, {"4711", "", "1", ""}};
-    Compose("Anna", "Hallo", "Text");
-    for (const SenderProfile& profile : incomplete) {
-        program.profile = profile;
+std::string Success() {
+    return ContentLengthReply("Nachricht erfolgreich versendet");
+}
+
+// Nothing leaves the program without a whole profile or with a recipient
+// that cannot be sent as typed: one "Fehler" box, no connection.
+TEST_F(SendActionTest, RefusesBeforeAnyConnection) {
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    SendTo(server.Port());
+    const QString kProfileText =
+        QStringLiteral("Die Nachricht konnte nicht gesendet werden.\nBitte richte dein Profil ein.");
+    const struct {
+        const char* name;
+        SenderProfile profile;
+        QString recipients;
+        QString text;
+    } cases[] = {
+        {"no user id", {"", "geheim", "1", ""}, "Anna", kProfileText},
+        {"no password", {"4711", "", "1", ""}, "Anna", kProfileText},
+        {"a character beyond cp1252",
+         {"4711", "geheim", "1", ""},
+         QStringLiteral("Anna; B\u20ACrt ;C\u4E2Dl\U0001F600"),
+         QStringLiteral("Der Empfänger \"C?l?\" enthält ein Zeichen, das nicht gesendet werden kann.\n"
+                        "Es wurde nichts gesendet. Bitte korrigiere die Empfängerliste.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = c.profile;
         MessageBoxWatcher boxes;
-        PressSend();
+        const SendReport report = Send(c.recipients);
         ASSERT_EQ(boxes.seen().size(), 1u);
         EXPECT_EQ(boxes.seen()[0].title, "Fehler");
-        EXPECT_EQ(boxes.seen()[0].text,
-                  "Die Nachricht konnte nicht gesendet werden.\nBitte richte dein Profil ein.");
+        EXPECT_EQ(boxes.seen()[0].text, c.text);
+        EXPECT_FALSE(report.allConfirmed);
+        EXPECT_FALSE(report.enterRecipients);
     }
     EXPECT_EQ(server.Connections(), 0);
-    EXPECT_EQ(GetText(kRecipientField), "Anna"); // the fields keep their contents
 }
 
 TEST_F(SendActionTest, DeliversThroughTheRealMailScriptAndListsWhoGotIt) {
     PhpWebServer web;
     ASSERT_TRUE(web.Running()) << web.Error();
-    program.server = LoopbackMailServer(web.Port());
-    program.profile = {"4711", "geheim", "", "Gru\xDF"};
-    Compose("Anna;Bert", QString::fromUtf8("Grüße"), "Hallo");
+    SendTo(web.Port());
+    profile = {"4711", "geheim", "", "Gru\xDF"};
 
     MessageBoxWatcher boxes;
-    PressSend();
+    const SendReport report = Send("Anna;Bert",
+                                   "Gr\xFC\xDF"
+                                   "e",
+                                   "Hallo");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
     EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
     EXPECT_TRUE(boxes.seen()[0].details.contains("Anna: Nachricht erfolgreich versendet"));
     EXPECT_TRUE(boxes.seen()[0].details.contains("Bert: Nachricht erfolgreich versendet"));
-    EXPECT_EQ(program.profile.serverNumber, "1");
-    EXPECT_FALSE(IsWindowOpen(kProgressWindow));
+    EXPECT_TRUE(report.allConfirmed);
+    EXPECT_FALSE(report.enterRecipients);
+    // The empty server number fell back to "1" for the caller too.
+    EXPECT_EQ(profile.serverNumber, "1");
 
     const auto requests = web.TakeRequests();
     ASSERT_EQ(requests.size(), 2u);
@@ -64,15 +93,13 @@ TEST_F(SendActionTest, DeliversThroughTheRealMailScriptAndListsWhoGotIt) {
     EXPECT_EQ(requests[0].subject, "Gr\xFC\xDF"
                                    "e");
     EXPECT_EQ(requests[1].message, "Hallo\r\n___________________________________\r\nGru\xDF");
-    EXPECT_EQ(GetText(kMessageArea), "Hallo");
 }
 
 // The send falls back to server "1" in memory only: the profile file is
 // never written by a send.
 TEST_F(SendActionTest, NeverWritesTheProfileFile) {
-    ScriptedHttpServer server(
-        [](int) { return ScriptedReply{{ContentLengthReply("Nachricht erfolgreich versendet")}}; });
-    program.server = LoopbackMailServer(server.Port());
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    SendTo(server.Port());
     const std::string stored = "4711\r\ngeheim\r\n\r\n";
     {
         QFile file("qev_config.cfg");
@@ -80,14 +107,13 @@ TEST_F(SendActionTest, NeverWritesTheProfileFile) {
         file.write(stored.data(), static_cast<qint64>(stored.size()));
     }
     const QDateTime writtenAt = QFileInfo("qev_config.cfg").lastModified();
-    program.profile = {"4711", "geheim", "", ""};
-    Compose("Anna", "Betreff", "Text");
+    profile = {"4711", "geheim", "", ""};
 
     MessageBoxWatcher boxes;
-    PressSend();
+    Send("Anna");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
-    EXPECT_EQ(program.profile.serverNumber, "1");
+    EXPECT_EQ(profile.serverNumber, "1");
     QFile file("qev_config.cfg");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), stored);
@@ -100,81 +126,22 @@ TEST_F(SendActionTest, ARefusalInTheMiddleIsNamedAndTheSendGoesOn) {
     PhpWebServer web;
     ASSERT_TRUE(web.Running()) << web.Error();
     SendTo(web.Port());
-    Compose("Anna;unbekannt;Carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
-    PressSend();
+    const SendReport report = Send("Anna;unbekannt;Carl");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
-    EXPECT_EQ(boxes.seen()[0].text,
-              QString::fromUtf8("Die Nachricht wurde an 2 von 3 Empfängern zugestellt.\n"
-                                "Abgelehnt: unbekannt (Empfänger unbekannt)"));
+    EXPECT_EQ(boxes.seen()[0].text, QStringLiteral("Die Nachricht wurde an 2 von 3 Empfängern zugestellt.\n"
+                                                   "Abgelehnt: unbekannt (Empfänger unbekannt)"));
     EXPECT_TRUE(boxes.seen()[0].details.contains("Carl: Nachricht erfolgreich versendet"));
     EXPECT_EQ(web.TakeRequests().size(), 3u);
-    EXPECT_EQ(GetText(kRecipientField), "unbekannt;");
-}
-
-TEST_F(SendActionTest, AnEmptyReplyLineIsShownAsUnknownError) {
-    ScriptedHttpServer server([](int) { return ScriptedReply{{ContentLengthReply("OK\r\n")}}; });
-    SendTo(server.Port());
-    Compose("Anna", "Betreff", "Text");
-    MessageBoxWatcher boxes;
-    PressSend();
-    ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, QString::fromUtf8("Unbekannter Fehler. Empfänger unbekannt ?"));
-}
-
-// "Abbrechen" ends even a wait for a reply that trickles in, within a second:
-// the recipient in flight is listed as unknown, the box counts the confirmed
-// ones, and no one after it gets a request.
-TEST_F(SendActionTest, CancelEndsAWaitWithinASecond) {
-    const std::string success = ContentLengthReply("Nachricht erfolgreich versendet");
-    ScriptedHttpServer server([&](int i) {
-        // Some 5 s for Bert's reply, far longer than the button may take.
-        return i == 1 ? TricklingReply(success, std::chrono::milliseconds(100)) : ScriptedReply{{success}};
-    });
-    SendTo(server.Port());
-    Compose("Anna;Bert;Carl", "Betreff", "Text");
-
-    // Pressed once Bert's request has arrived, however long the send took
-    // to get going (the first send of a run loads the network library); the
-    // wait has ended when the progress window is gone.
-    QTimer clicker;
-    QElapsedTimer sinceClick;
-    qint64 clickToEnd = -1;
-    QObject::connect(&clicker, &QTimer::timeout, [&] {
-        auto* cancel = qobject_cast<QAbstractButton*>(ControlWidget(kProgressCancelButton));
-        if (cancel != nullptr && !sinceClick.isValid() && server.Requests().size() == 2) {
-            QObject::connect(WindowWidget(kProgressWindow), &QObject::destroyed,
-                             [&] { clickToEnd = sinceClick.elapsed(); });
-            sinceClick.start();
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        }
-    });
-    clicker.start(10);
-    MessageBoxWatcher boxes;
-    PressSend();
-    clicker.stop();
-
-    ASSERT_TRUE(sinceClick.isValid()) << "the progress window was never there to click";
-    ASSERT_GE(clickToEnd, 0) << "the progress window was not closed";
-    EXPECT_LT(clickToEnd, 1000);
-    ASSERT_EQ(boxes.seen().size(), 1u);
-    const test::SeenMessageBox& box = boxes.seen()[0];
-    EXPECT_EQ(box.title, "Servermeldung");
-    EXPECT_TRUE(box.text.contains("abgebrochen")) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("1 von 3")) << box.text.toStdString();
-    EXPECT_TRUE(box.details.contains("Anna: Nachricht erfolgreich versendet"));
-    EXPECT_TRUE(box.details.contains("Bert: Zustellung unbekannt (abgebrochen)"))
-        << box.details.toStdString();
-    EXPECT_FALSE(box.details.contains("Carl"));
-    EXPECT_EQ(server.Requests().size(), 2u);
-    EXPECT_FALSE(IsWindowOpen(kProgressWindow));
+    EXPECT_FALSE(report.allConfirmed);
+    EXPECT_EQ(report.enterRecipients, Text("unbekannt;"));
 }
 
 // What the box and its details say of the one reply that ended a send.
 TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
-    const QString unknown = QString::fromUtf8("Unbekannter Fehler. Empfänger unbekannt ?");
+    const QString unknown = QStringLiteral("Unbekannter Fehler. Empfänger unbekannt ?");
     const std::string megabyte(size_t{1} << 20, 'x');
     const QString cut = QString(300, QLatin1Char('x')) + QChar(0x2026);
     struct Case {
@@ -192,20 +159,18 @@ TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
         {"a line of a megabyte", {{ContentLengthReply("OK\r\n" + megabyte)}}, cut, "Anna: " + cut + "\n"},
         {"common error status",
          {{ContentLengthReply("Fehlt", "404 Not Found")}},
-         QString::fromUtf8(
+         QStringLiteral(
              "404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer im Profil."),
          "Anna: 404 Not Found\n"},
     };
-    program.profile = {"4711", "geheim", "1", ""};
-    Compose("Anna", "Betreff", "Text");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedHttpServer server([&](int) { return c.reply; });
-        program.server = LoopbackMailServer(server.Port());
+        SendTo(server.Port());
         MessageBoxWatcher boxes;
         QElapsedTimer clock;
         clock.start();
-        PressSend();
+        Send("Anna");
         EXPECT_LT(clock.elapsed(), 3000);
         ASSERT_EQ(boxes.seen().size(), 1u);
         EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
@@ -220,40 +185,211 @@ TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
 TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
     RefusingPort nobody;
     SendTo(nobody.Port());
-    Compose("Anna;Bert", "Betreff", "Text");
-    SetText(kMessageArea, Text(1'000'000, 'a'));
-    ASSERT_TRUE(Pump());
     MessageBoxWatcher boxes;
-    PressSend();
+    Send("Anna;Bert", "Betreff", Text(1'000'000, 'a'));
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Fehler");
     EXPECT_TRUE(boxes.seen()[0].text.startsWith("Die Nachricht konnte nicht gesendet werden.\n"));
     EXPECT_TRUE(boxes.seen()[0].text.contains("zu lange")) << boxes.seen()[0].text.toStdString();
 }
 
-// Counts the paints of one control while it exists.
+// The progress window while the send waits for Bert: its title, and labels
+// that say whom the send is at.
+TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
+    ScriptedHttpServer server([](int i) {
+        return i == 1 ? TricklingReply(Success(), std::chrono::milliseconds(20)) : ScriptedReply{{Success()}};
+    });
+    SendTo(server.Port());
+    QString title, label, recipient;
+    bool modal = false;
+    // Read once, well into the second or so that Bert's reply takes.
+    QElapsedTimer sinceBertsRequest;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<SendProgressDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || server.Requests().size() != 2 || !label.isEmpty())
+            return;
+        if (!sinceBertsRequest.isValid())
+            sinceBertsRequest.start();
+        if (sinceBertsRequest.elapsed() < 300)
+            return;
+        title = dialog->windowTitle();
+        modal = dialog->isModal();
+        label = test::Find<QLabel>(dialog, "progressLabel")->text();
+        recipient = test::Find<QLabel>(dialog, "progressRecipientLabel")->text();
+    });
+    look.start(10);
+    MessageBoxWatcher boxes;
+    EXPECT_TRUE(Send("Anna;Bert;Carl").allConfirmed);
+    EXPECT_EQ(title, "Nachricht wird gesendet");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(label, QStringLiteral("Sende an Empfänger 2 von 3"));
+    EXPECT_EQ(recipient, "Bert");
+}
+
+// Until the first request is about to go out, the window says it connects:
+// here for the whole send, as a list past the limit only asks whether the
+// server is there, and this one never answers the TLS handshake.
+TEST_F(SendActionTest, TheProgressWindowSaysItConnectsUntilTheFirstRequest) {
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    SendTo(server.Port());
+    mailServer.scheme = Scheme::Https;
+    QString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += QString("x%1;").arg(i);
+    QString label, recipient;
+    SendStopper stopper([&] { return server.Connections() >= 1; },
+                        [&](SendProgressDialog& dialog) {
+                            label = test::Find<QLabel>(&dialog, "progressLabel")->text();
+                            recipient = test::Find<QLabel>(&dialog, "progressRecipientLabel")->text();
+                            SendStopper::PressAbbrechen(dialog);
+                        });
+    MessageBoxWatcher boxes;
+    Send(hundred);
+    ASSERT_TRUE(stopper.Stopped());
+    EXPECT_LT(stopper.StopToEnd(), 1000);
+    EXPECT_EQ(label, "Verbinde mit dem Server...");
+    EXPECT_EQ(recipient, "");
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_TRUE(boxes.seen()[0].text.startsWith("Senden abgebrochen.")) << boxes.seen()[0].text.toStdString();
+}
+
+// "Abbrechen", Escape and the close box all stop a send within a second,
+// wherever it waits: for the connection to be made (a TLS handshake the
+// server never answers) or for a reply that trickles in. The window stays
+// until the send has ended. A recipient in flight is listed as unknown, no
+// one after it gets a request, and the box counts the confirmed ones.
+TEST_F(SendActionTest, AStopEndsTheSendWithinASecondInEveryPhase) {
+    const struct {
+        const char* name;
+        SendStopper::Way way;
+    } ways[] = {
+        {"Abbrechen", SendStopper::PressAbbrechen},
+        {"Escape", [](SendProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"close box",
+         [](SendProgressDialog& dialog) {
+             test::RequestClose(&dialog);
+             EXPECT_TRUE(dialog.isVisible()) << "the close box closed the window before the send ended";
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        {
+            SCOPED_TRACE("waiting for a reply");
+            ScriptedHttpServer server([&](int i) {
+                // Some 5 s for Bert's reply, far longer than the stop may take.
+                return i == 1 ? TricklingReply(Success(), std::chrono::milliseconds(100))
+                              : ScriptedReply{{Success()}};
+            });
+            SendTo(server.Port());
+            // However long the send took to get going, once Bert's request
+            // has arrived.
+            SendStopper stopper([&] { return server.Requests().size() == 2; }, way.way);
+            MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
+            const SendReport report = Send("Anna;Bert;Carl");
+            ASSERT_TRUE(stopper.Stopped()) << "the progress window was never there";
+            ASSERT_GE(stopper.StopToEnd(), 0);
+            EXPECT_LT(stopper.StopToEnd(), 1000);
+            ASSERT_EQ(boxes.seen().size(), 1u);
+            const test::SeenMessageBox& box = boxes.seen()[0];
+            EXPECT_EQ(box.title, "Servermeldung");
+            EXPECT_TRUE(box.text.startsWith("Senden abgebrochen.")) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains("1 von 3")) << box.text.toStdString();
+            EXPECT_TRUE(box.details.contains("Anna: Nachricht erfolgreich versendet"));
+            EXPECT_TRUE(box.details.contains("Bert: Zustellung unbekannt (abgebrochen)"))
+                << box.details.toStdString();
+            EXPECT_FALSE(box.details.contains("Carl"));
+            EXPECT_EQ(server.Requests().size(), 2u);
+            EXPECT_EQ(report.enterRecipients, Text("Carl;"));
+        }
+        {
+            SCOPED_TRACE("connecting");
+            ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+            SendTo(server.Port());
+            mailServer.scheme = Scheme::Https;
+            SendStopper stopper([&] { return server.Connections() >= 1; }, way.way);
+            MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
+            const SendReport report = Send("Anna;Bert");
+            ASSERT_TRUE(stopper.Stopped()) << "the progress window was never there";
+            ASSERT_GE(stopper.StopToEnd(), 0);
+            EXPECT_LT(stopper.StopToEnd(), 1000);
+            ASSERT_EQ(boxes.seen().size(), 1u);
+            EXPECT_TRUE(boxes.seen()[0].text.startsWith("Senden abgebrochen."))
+                << boxes.seen()[0].text.toStdString();
+            EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
+            EXPECT_TRUE(server.Requests().empty());
+            EXPECT_FALSE(report.enterRecipients);
+        }
+    }
+}
+
+// Counts the paint events of one widget.
 class PaintCounter : public QObject {
   public:
-    explicit PaintCounter(int control) : control_(control) { qApp->installEventFilter(this); }
+    explicit PaintCounter(QWidget* widget) : widget_(widget) { qApp->installEventFilter(this); }
     ~PaintCounter() override { qApp->removeEventFilter(this); }
     int paints = 0;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched == ControlWidget(control_))
+        if (event->type() == QEvent::Paint && watched == widget_)
             ++paints;
         return false;
     }
 
   private:
-    int control_;
+    QWidget* widget_;
 };
+
+// The worker does the waiting: while a slow server takes its time over
+// every reply, the window's own loop runs on, its timers firing on time and
+// its windows painted.
+TEST_F(SendActionTest, TheWindowsStayResponsiveDuringASlowSend) {
+    ScriptedHttpServer server([](int) {
+        const std::string success = Success();
+        return ScriptedReply{
+            {success.substr(0, 10), success.substr(10)}, false, std::chrono::milliseconds(400)};
+    });
+    SendTo(server.Port());
+
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    int paintsWhileSending = 0;
+    PaintCounter paints(&window);
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const bool sending = qobject_cast<SendProgressDialog*>(QApplication::activeModalWidget()) != nullptr;
+        if (!sending) {
+            sinceTick.invalidate();
+            return;
+        }
+        if (sinceTick.isValid())
+            longestGap = std::max(longestGap, sinceTick.elapsed());
+        sinceTick.start();
+        if (++ticks % 10 == 0) {
+            // As when another window uncovers it.
+            paintsWhileSending = paints.paints;
+            window.update();
+        }
+    });
+    ticker.start(10);
+    MessageBoxWatcher boxes;
+    const int paintsBefore = paints.paints;
+    EXPECT_TRUE(Send("Anna;Bert;Carl").allConfirmed);
+    ticker.stop();
+
+    EXPECT_GE(ticks, 60) << "the send took less time than the test needs";
+    EXPECT_LE(longestGap, 50);
+    EXPECT_GT(paintsWhileSending, paintsBefore);
+}
 
 // On a fast server the progress labels are not repainted for every
 // recipient, only some 30 times a second; when the send waits, they show the
 // recipient it waits for.
 TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
-    const std::string success = ContentLengthReply("Nachricht erfolgreich versendet");
+    const std::string success = Success();
     ScriptedHttpServer server([&](int i) {
         if (i != 59)
             return ScriptedReply{{success}};
@@ -264,31 +400,43 @@ TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
     QString recipients;
     for (int i = 1; i <= 80; ++i)
         recipients += QString("S%1;").arg(i);
-    Compose(recipients, "Betreff", "Text");
 
     QString labelWhileWaiting, recipientWhileWaiting;
+    std::unique_ptr<PaintCounter> counter;
+    // Read once, halfway through the wait for the 60th reply.
+    QElapsedTimer sinceSixtieth;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (server.Requests().size() == 60 && IsWindowOpen(kProgressWindow)) {
-            labelWhileWaiting = FromCp1252(GetText(kProgressLabel));
-            recipientWhileWaiting = FromCp1252(GetText(kProgressRecipientLabel));
+        auto* dialog = qobject_cast<SendProgressDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        auto* label = dialog->findChild<QLabel*>("progressLabel");
+        if (!counter)
+            counter = std::make_unique<PaintCounter>(label);
+        if (server.Requests().size() != 60 || !labelWhileWaiting.isEmpty())
+            return;
+        if (!sinceSixtieth.isValid())
+            sinceSixtieth.start();
+        if (sinceSixtieth.elapsed() >= 150) {
+            labelWhileWaiting = label->text();
+            recipientWhileWaiting = dialog->findChild<QLabel*>("progressRecipientLabel")->text();
         }
     });
     watcher.start(10);
-    PaintCounter counter(kProgressLabel);
     MessageBoxWatcher boxes;
     QElapsedTimer clock;
     clock.start();
-    PressSend();
+    Send(recipients);
     const qint64 took = clock.elapsed();
     watcher.stop();
 
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
-    EXPECT_EQ(labelWhileWaiting, QString::fromUtf8("Sende an Empfänger 60 von 80"));
+    EXPECT_EQ(labelWhileWaiting, QStringLiteral("Sende an Empfänger 60 von 80"));
     EXPECT_EQ(recipientWhileWaiting, "S60");
-    EXPECT_GT(counter.paints, 0);
-    EXPECT_LE(counter.paints, took / 33 + 8) << "in " << took << " ms";
+    ASSERT_TRUE(counter);
+    EXPECT_GT(counter->paints, 0);
+    EXPECT_LE(counter->paints, took / 33 + 8) << "in " << took << " ms";
 }
 
 } // namespace

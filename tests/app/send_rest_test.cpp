@@ -1,8 +1,8 @@
 // "Rest eintragen": after a send that did not reach everyone, the box offers
-// to put the recipients who were not confirmed into the recipient field.
-#include "app_test.h"
+// to hand back the recipients who were not confirmed, for the recipient
+// field.
+#include "send_test.h"
 
-#include "app/send_action.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -10,6 +10,7 @@ namespace morvane {
 namespace {
 
 using test::MessageBoxWatcher;
+using test::SendStopper;
 using namespace test_support;
 
 using SendRestTest = test::SendTest;
@@ -35,19 +36,15 @@ TEST_P(BrokenOffSendTest, RestHoldsTheRefusedButNeverOneThatMayHaveIt) {
     const ScriptedReply second = GetParam().secondReply;
     ScriptedHttpServer server([&](int i) { return i == 0 ? ScriptedReply{{Success()}} : second; });
     SendTo(server.Port());
-    Compose("anna;bert;carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes(kRest);
-    PressSend();
+    const SendReport report = Send("anna;bert;carl");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
     EXPECT_TRUE(boxes.seen()[0].buttons.contains(kRest));
     EXPECT_TRUE(boxes.seen()[0].details.contains("anna: Nachricht erfolgreich versendet"));
-    EXPECT_EQ(GetText(kRecipientField), GetParam().rest);
-    EXPECT_EQ(GetText(kSubjectField), "Betreff");
-    EXPECT_EQ(GetText(kMessageArea), "Text");
-    ASSERT_TRUE(Pump());
-    EXPECT_TRUE(IsControlEnabled(kSendButton));
+    EXPECT_EQ(report.enterRecipients, Text(GetParam().rest));
+    EXPECT_FALSE(report.allConfirmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,24 +56,24 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenOffCase{"ConnectionLost", {{}, true}, "carl;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// "OK" on a box that offers the rest leaves the recipients as typed.
-TEST_F(SendRestTest, OkLeavesTheRecipientsAsTyped) {
+// "OK" on a box that offers the rest hands nothing back: the field keeps
+// the recipients as typed.
+TEST_F(SendRestTest, OkHandsNothingBack) {
     ScriptedHttpServer server([](int i) {
         return ScriptedReply{{i == 0 ? Success() : ContentLengthReply("Empf\xE4nger unbekannt")}};
     });
     SendTo(server.Port());
-    Compose("anna;bert;carl", "Betreff", "Text");
-
     MessageBoxWatcher boxes; // presses OK
-    PressSend();
+    const SendReport report = Send("anna;bert;carl");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_TRUE(boxes.seen()[0].buttons.contains(kRest));
-    EXPECT_EQ(GetText(kRecipientField), "anna;bert;carl");
+    EXPECT_FALSE(report.enterRecipients);
+    EXPECT_FALSE(continued);
 }
 
 // The recipient in flight may have the message: the box names it, and the
 // rest holds only the ones after it.
-TEST_F(SendRestTest, RestAfterCancelLeavesOutTheRecipientInFlight) {
+TEST_F(SendRestTest, RestAfterAStopLeavesOutTheRecipientInFlight) {
     ScriptedHttpServer server([](int i) {
         if (i == 0)
             return ScriptedReply{{Success()}};
@@ -87,16 +84,15 @@ TEST_F(SendRestTest, RestAfterCancelLeavesOutTheRecipientInFlight) {
         return reply;
     });
     SendTo(server.Port());
-    Compose("anna;bert;carl", "Betreff", "Text");
-
+    SendStopper stopper([&server] { return server.Requests().size() >= 2; });
     MessageBoxWatcher boxes(kRest);
-    PressSendAndCancelWhen([&server] { return server.Requests().size() >= 2; });
+    const SendReport report = Send("anna;bert;carl");
 
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_TRUE(boxes.seen()[0].buttons.contains(kRest));
     EXPECT_TRUE(boxes.seen()[0].text.endsWith("\nUnbekannt, ob zugestellt: bert"))
         << boxes.seen()[0].text.toStdString();
-    EXPECT_EQ(GetText(kRecipientField), "carl;");
+    EXPECT_EQ(report.enterRecipients, Text("carl;"));
 }
 
 // A box whose only open recipient is the one in flight has no rest to offer.
@@ -105,16 +101,14 @@ TEST_F(SendRestTest, OkAloneWhenTheOnlyOneLeftMayHaveIt) {
         return i == 0 ? ScriptedReply{{Success()}} : ScriptedReply{{}, true};
     });
     SendTo(server.Port());
-    Compose("anna;bert", "Betreff", "Text");
     MessageBoxWatcher boxes(kRest);
-    PressSend();
+    const SendReport report = Send("anna;bert");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
-    EXPECT_EQ(boxes.seen()[0].text,
-              QString::fromUtf8("Unbekannter Fehler. Empfänger unbekannt ?\n"
-                                "Die Nachricht wurde an 1 von 2 Empfängern zugestellt.\n"
-                                "Unbekannt, ob zugestellt: bert"));
-    EXPECT_EQ(GetText(kRecipientField), "anna;bert");
+    EXPECT_EQ(boxes.seen()[0].text, QStringLiteral("Unbekannter Fehler. Empfänger unbekannt ?\n"
+                                                   "Die Nachricht wurde an 1 von 2 Empfängern zugestellt.\n"
+                                                   "Unbekannt, ob zugestellt: bert"));
+    EXPECT_FALSE(report.enterRecipients);
 }
 
 // The story of a tribe leader's send: two bad names in a row end it; "Rest
@@ -124,68 +118,77 @@ TEST_F(SendRestTest, RestPutsTheUnsentFirstSoTheNextSendReachesThem) {
     PhpWebServer web; // refuses "unbekannt" and "fehler404" by name
     ASSERT_TRUE(web.Running()) << web.Error();
     SendTo(web.Port());
-    Compose("Anna;unbekannt;fehler404;Bert;Carl", "Betreff", "Text");
 
+    std::optional<Text> rest;
     {
         MessageBoxWatcher first(kRest);
-        PressSend();
+        rest = Send("Anna;unbekannt;fehler404;Bert;Carl").enterRecipients;
         ASSERT_EQ(first.seen().size(), 1u);
-        EXPECT_EQ(first.seen()[0].text,
-                  QString::fromUtf8(
-                      "404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer "
-                      "im Profil.\nZwei Empfänger nacheinander wurden abgelehnt; an die übrigen wurde "
-                      "nichts gesendet.\nDie Nachricht wurde an 1 von 5 Empfängern zugestellt.\n"
-                      "Abgelehnt: unbekannt (Empfänger unbekannt), fehler404 (404 Not Found)"));
+        EXPECT_EQ(
+            first.seen()[0].text,
+            QStringLiteral("404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer "
+                           "im Profil.\nZwei Empfänger nacheinander wurden abgelehnt; an die übrigen wurde "
+                           "nichts gesendet.\nDie Nachricht wurde an 1 von 5 Empfängern zugestellt.\n"
+                           "Abgelehnt: unbekannt (Empfänger unbekannt), fehler404 (404 Not Found)"));
     }
-    EXPECT_EQ(GetText(kRecipientField), "Bert;Carl;unbekannt;fehler404;");
+    ASSERT_EQ(rest, Text("Bert;Carl;unbekannt;fehler404;"));
     std::vector<Text> sentTo;
     for (const LoggedMailRequest& request : web.TakeRequests())
         sentTo.push_back(request.to);
     EXPECT_EQ(sentTo, (std::vector<Text>{"Anna", "unbekannt", "fehler404"}));
 
-    ASSERT_TRUE(Pump());
     MessageBoxWatcher second(kRest);
-    PressSend();
+    rest = Send(QString::fromLatin1(*rest)).enterRecipients;
     ASSERT_EQ(second.seen().size(), 1u);
-    EXPECT_TRUE(second.seen()[0].text.contains(QString::fromUtf8("an 2 von 4 Empfängern zugestellt")))
+    EXPECT_TRUE(second.seen()[0].text.contains(QStringLiteral("an 2 von 4 Empfängern zugestellt")))
         << second.seen()[0].text.toStdString();
     sentTo.clear();
     for (const LoggedMailRequest& request : web.TakeRequests())
         sentTo.push_back(request.to);
     EXPECT_EQ(sentTo, (std::vector<Text>{"Bert", "Carl", "unbekannt", "fehler404"}));
-    EXPECT_EQ(GetText(kRecipientField), "unbekannt;fehler404;");
+    EXPECT_EQ(rest, Text("unbekannt;fehler404;"));
 }
 
-TEST_F(SendRestTest, OkAloneWhenEveryoneWasReachedOrTheProfileIsMissing) {
+// Nothing to hand back when everyone was reached, when the profile is
+// missing, or when the server was never reached.
+TEST_F(SendRestTest, OkAloneWhenThereIsNoRest) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
-    program.server = LoopbackMailServer(server.Port());
-    Compose("anna;bert", "Betreff", "Text");
-    for (const SenderProfile& profile : {SenderProfile{"4711", "geheim", "1", ""}, SenderProfile{}}) {
-        program.profile = profile;
+    RefusingPort nobody;
+    const struct {
+        const char* name;
+        SenderProfile profile;
+        int port;
+    } cases[] = {
+        {"everyone reached", {"4711", "geheim", "1", ""}, server.Port()},
+        {"no profile", {}, server.Port()},
+        {"no server", {"4711", "geheim", "1", ""}, nobody.Port()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = c.profile;
+        SendTo(c.port);
         MessageBoxWatcher boxes(kRest);
-        PressSend();
+        const SendReport report = Send("anna;bert");
         ASSERT_EQ(boxes.seen().size(), 1u);
         EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"}) << boxes.seen()[0].title.toStdString();
-        EXPECT_EQ(GetText(kRecipientField), "anna;bert");
+        EXPECT_FALSE(report.enterRecipients);
     }
 }
 
-// Over the limit "Absenden" cannot be pressed: no box, no request, and the
-// field stays as typed.
+// Past the limit of 99 no request goes out; the server is only asked
+// whether it is there.
 TEST_F(SendRestTest, NothingGoesOutOverTheSpamLimit) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
     SendTo(server.Port());
-    Compose("x", "Betreff", "Text");
-    Text hundred;
+    QString hundred;
     for (int i = 0; i < 100; ++i)
-        hundred += "x" + std::to_string(i) + ";";
-    SetText(kRecipientField, hundred);
-    ASSERT_TRUE(Pump());
+        hundred += QString("x%1;").arg(i);
     MessageBoxWatcher boxes(kRest);
-    PressSend();
-    EXPECT_TRUE(boxes.seen().empty());
-    EXPECT_EQ(server.Connections(), 0);
-    EXPECT_EQ(GetText(kRecipientField), hundred);
+    const SendReport report = Send(hundred);
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
+    EXPECT_FALSE(report.enterRecipients);
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // What the "Servermeldung" box says when the wire fails the send: a
 // certificate that fails verification, a reconnect that fails midway, a
 // server that asks for HTTPS.
-#include "app_test.h"
+#include "send_test.h"
 
-#include "app/send_action.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/test_certificates.h"
@@ -28,28 +27,26 @@ TEST_F(SendWireBoxTest, ACertificateThatFailsVerificationIsNamedWithLibcurlsReas
     ASSERT_TRUE(unknown.Ready()) << unknown.Error();
     PhpWebServer web(unknown.Issue(kLoopbackMailHost));
     ASSERT_TRUE(web.Running()) << web.Error();
-    program.server = LoopbackMailServer(web.Port());
-    program.server.scheme = Scheme::Https;
-    program.server.testCertificateAuthorities = trusted.Certificate().string();
-    program.profile = {"4711", "geheim", "1", ""};
-    Compose("anna;bert", "Betreff", "Text");
+    SendTo(web.Port());
+    mailServer.scheme = Scheme::Https;
+    mailServer.testCertificateAuthorities = trusted.Certificate().string();
 
     MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
-    PressSend();
+    const SendReport report = Send("anna;bert");
     ASSERT_EQ(boxes.seen().size(), 1u);
     const test::SeenMessageBox& box = boxes.seen()[0];
     EXPECT_EQ(box.title, "Servermeldung");
-    EXPECT_EQ(box.text, QString::fromUtf8("Das Zertifikat des Servers konnte nicht überprüft werden.\n"
-                                          "Die Nachricht wurde an niemanden gesendet."));
+    EXPECT_EQ(box.text, QStringLiteral("Das Zertifikat des Servers konnte nicht überprüft werden.\n"
+                                       "Die Nachricht wurde an niemanden gesendet."));
     EXPECT_TRUE(box.details.startsWith("Grund: ")) << box.details.toStdString();
     EXPECT_TRUE(box.details.contains("certificate")) << box.details.toStdString();
     EXPECT_EQ(box.buttons.size(), 1);
-    EXPECT_EQ(GetText(kRecipientField), "anna;bert");
+    EXPECT_FALSE(report.enterRecipients);
     EXPECT_TRUE(web.TakeRequests().empty());
 }
 
 // The server closes after Anna's reply and takes no new connection: the box
-// says she got the message, and "Rest eintragen" puts the others in.
+// says she got the message, and "Rest eintragen" hands back the others.
 TEST_F(SendWireBoxTest, AFailedReconnectSaysWhoGotItAndOffersTheRest) {
     ScriptedHttpServer server([](int) {
         ScriptedReply reply{{kSuccess}, true};
@@ -57,18 +54,17 @@ TEST_F(SendWireBoxTest, AFailedReconnectSaysWhoGotItAndOffersTheRest) {
         return reply;
     });
     SendTo(server.Port());
-    Compose("anna;bert;carl", "Betreff", "Text");
 
     MessageBoxWatcher boxes(QStringLiteral("Rest eintragen"));
-    PressSend();
+    const SendReport report = Send("anna;bert;carl");
     ASSERT_EQ(boxes.seen().size(), 1u);
     const test::SeenMessageBox& box = boxes.seen()[0];
     EXPECT_EQ(box.title, "Servermeldung");
-    EXPECT_EQ(box.text, QString::fromUtf8("Der Server kann zur Zeit nicht angesprochen werden.\n"
-                                          "Die Nachricht wurde an 1 von 3 Empfängern gesendet."));
+    EXPECT_EQ(box.text, QStringLiteral("Der Server kann zur Zeit nicht angesprochen werden.\n"
+                                       "Die Nachricht wurde an 1 von 3 Empfängern gesendet."));
     EXPECT_TRUE(box.details.contains("anna: Nachricht erfolgreich versendet")) << box.details.toStdString();
     EXPECT_TRUE(box.details.contains("Grund: ")) << box.details.toStdString();
-    EXPECT_EQ(GetText(kRecipientField), "bert;carl;");
+    EXPECT_EQ(report.enterRecipients, Text("bert;carl;"));
 }
 
 TEST_F(SendWireBoxTest, ARedirectToHttpsAsksForTheHttpsBuild) {
@@ -77,14 +73,13 @@ TEST_F(SendWireBoxTest, ARedirectToHttpsAsksForTheHttpsBuild) {
                                                  "Location: https://www.morvane.example/send_mail.php\r\n")}};
     });
     SendTo(server.Port());
-    Compose("anna", "Betreff", "Text");
 
     MessageBoxWatcher boxes;
-    PressSend();
+    Send("anna");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].text,
-              QString::fromUtf8("301 Moved Permanently\nDer Server verlangt eine verschlüsselte Verbindung "
-                                "(HTTPS); dazu muss das Programm mit SERVER_SCHEME=https gebaut werden."));
+              QStringLiteral("301 Moved Permanently\nDer Server verlangt eine verschlüsselte Verbindung "
+                             "(HTTPS); dazu muss das Programm mit SERVER_SCHEME=https gebaut werden."));
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 

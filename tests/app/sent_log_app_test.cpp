@@ -1,17 +1,20 @@
 // "Absenden" keeps what it sent: every send that made a request is in the log
-// of sent messages when its box shows, with each recipient's outcome, and
-// "Gesendete Nachrichten" brings it back.
-#include "app_test.h"
+// of sent messages when its box shows, with each recipient's outcome,
+// follow-ups name the send they continue, and the next start tells of a
+// send a kill cut short.
+#include "send_test.h"
 
-#include "app/send_action.h"
-#include "dialogs/sent_messages_dialog.h"
+#include "app/send_log.h"
+#include "dialogs/sent_record_texts.h"
 #include "storage/sent_log.h"
+#include "storage/sent_message.h"
 #include "tests/support/child_process.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/sent_outcomes.h"
 #include "tests/support/small_disk.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -22,15 +25,17 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 
 namespace morvane {
 namespace {
 
 using test::MessageBoxWatcher;
+using test::SendStopper;
 using namespace test_support;
 
 using SentLogAppTest = test::SendTest;
+
+const QString kRest = QStringLiteral("Rest eintragen");
 
 std::string Success() {
     return ContentLengthReply("Nachricht erfolgreich versendet");
@@ -41,8 +46,6 @@ std::int64_t Now() {
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
-
-using test_support::Outcomes;
 
 // The first recipient is served; the others get the same reply.
 struct EndingCase {
@@ -58,9 +61,8 @@ class SendEndingTest : public SentLogAppTest, public ::testing::WithParamInterfa
 TEST_P(SendEndingTest, IsLoggedBeforeTheBoxWithEveryRecipientsOutcome) {
     const EndingCase& c = GetParam();
     ScriptedHttpServer server([&](int i) { return i == 0 ? ScriptedReply{{Success()}} : c.secondReply; });
-    program.server = LoopbackMailServer(server.Port());
-    program.profile = {"4711", "geheim", "1", "Chef"};
-    Compose("anna;bert;carl", "Betreff", "Hallo\nihr");
+    SendTo(server.Port());
+    profile.signature = "Chef";
 
     // The log as it is while the box shows, read before the box is answered.
     std::vector<SentRecord> loggedWhenTheBoxShowed;
@@ -76,7 +78,7 @@ TEST_P(SendEndingTest, IsLoggedBeforeTheBoxWithEveryRecipientsOutcome) {
     });
     answer.start(5);
     const std::int64_t before = Now();
-    PressSend();
+    Send("anna;bert;carl", "Betreff", "Hallo\r\nihr");
     answer.stop();
 
     ASSERT_EQ(boxes, 1);
@@ -106,71 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Endings, SendEndingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A refused recipient is logged with its line, and the ones the send reached
-// after it as delivered; the log lists the names as they were sent.
-TEST_F(SentLogAppTest, ARefusalInTheMiddleIsLoggedAndTheOnesAfterItDelivered) {
-    ScriptedHttpServer server([](int i) {
-        return ScriptedReply{{i == 1 ? ContentLengthReply("Empf\xE4nger unbekannt") : Success()}};
-    });
-    SendTo(server.Port());
-    Compose(" anna ;bert;;carl;anna", "Betreff", "Text");
-    MessageBoxWatcher boxes;
-    PressSend();
-
-    const std::vector<SentRecord> records = LoadSentLog().records;
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(Outcomes(records[0]),
-              (std::vector<std::string>{"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt",
-                                        "carl=zugestellt"}));
-}
-
-TEST_F(SentLogAppTest, ARecipientInFlightWhenCancelledIsUnknown) {
-    ScriptedHttpServer server([](int i) {
-        return i == 0 ? ScriptedReply{{Success()}} : TricklingReply(Success(), std::chrono::milliseconds(50));
-    });
-    SendTo(server.Port());
-    Compose("anna;bert;carl", "Betreff", "Text");
-    MessageBoxWatcher boxes;
-    PressSendAndCancelWhen([&server] { return server.Requests().size() >= 2; });
-
-    const std::vector<SentRecord> records = LoadSentLog().records;
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(Outcomes(records[0]),
-              (std::vector<std::string>{"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"}));
-}
-
-// No request, no record: nothing left the program.
-TEST_F(SentLogAppTest, ASendThatMadeNoRequestIsNotLogged) {
-    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
-    program.server = LoopbackMailServer(server.Port());
-    Compose("anna;bert", "Betreff", "Text");
-    QString hundred;
-    for (int i = 0; i < 100; ++i)
-        hundred += QString("x%1;").arg(i);
-    const struct {
-        const char* name;
-        SenderProfile profile;
-        QString recipients;
-        size_t boxes;
-    } cases[] = {
-        {"no profile", {}, "anna;bert", 1},
-        // "Absenden" cannot be pressed
-        {"spam limit", {"4711", "geheim", "1", ""}, hundred, 0},
-    };
-    for (const auto& c : cases) {
-        program.profile = c.profile;
-        SetText(kRecipientField, c.recipients.toStdString());
-        ASSERT_TRUE(Pump());
-        MessageBoxWatcher boxes;
-        PressSend();
-        EXPECT_EQ(boxes.seen().size(), c.boxes) << c.name;
-        EXPECT_EQ(LoadSentLog().state, SentLogState::Missing) << c.name;
-    }
-    EXPECT_TRUE(server.Requests().empty());
-}
-
-// "Rest eintragen" in "Gesendete Nachrichten" gives what the send's own box
-// gave.
-TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
+// after it as delivered; the log lists the names as they were sent. What
+// "Rest eintragen" of the box hands back is what the log's rest is, as
+// "Gesendete Nachrichten" offers it.
+TEST_F(SentLogAppTest, ARefusalInTheMiddleIsLoggedAndTheRestIsTheLogsRest) {
     // anna and carl get it, bert is refused, dora and erik too, which ends
     // the send before fritz.
     ScriptedHttpServer server([](int i) {
@@ -178,140 +119,152 @@ TEST_F(SentLogAppTest, TheDialogsRestIsTheBoxsRest) {
             {ContentLengthReply(i == 0 || i == 2 ? "Nachricht erfolgreich versendet" : "Nein")}};
     });
     SendTo(server.Port());
-    Compose(" anna ;bert;;carl;dora;erik;fritz", "Betreff", "Text");
-    {
-        MessageBoxWatcher boxes("Rest eintragen");
-        PressSend();
-    }
-    const Text fromTheBox = GetText(kRecipientField);
-    EXPECT_EQ(fromTheBox, "fritz;bert;dora;erik;");
+    MessageBoxWatcher boxes(kRest);
+    const SendReport report = Send(" anna ;bert;;carl;dora;erik;fritz");
 
-    SetText(kRecipientField, "jemand");
-    test::RunLater([] { test::ClickControl(kSentRestButton); });
-    Command(kSentMessagesCommand);
-    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
-    EXPECT_EQ(GetText(kRecipientField), fromTheBox);
+    const std::vector<SentRecord> records = LoadSentLog().records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(
+        Outcomes(records[0]),
+        (std::vector<std::string>{"anna=zugestellt", "bert=abgelehnt:Nein", "carl=zugestellt",
+                                  "dora=abgelehnt:Nein", "erik=abgelehnt:Nein", "fritz=nicht gesendet"}));
+    EXPECT_EQ(report.enterRecipients, Text("fritz;bert;dora;erik;"));
+    EXPECT_EQ(RestRecipients(records[0]), *report.enterRecipients);
 }
 
-// The reported story, smaller: a message takes three sends, the first
-// answered with OK, the next two started from "Rest eintragen" (the dialog's,
-// then the box's). The log links the follow-ups to the first send, and the
-// dialog shows one message whose rest is only the ones who still lack it.
-TEST_F(SentLogAppTest, FollowUpsJoinTheirMessageInTheLogAndTheDialog) {
+TEST_F(SentLogAppTest, ARecipientInFlightWhenStoppedIsUnknown) {
+    ScriptedHttpServer server([](int i) {
+        return i == 0 ? ScriptedReply{{Success()}} : TricklingReply(Success(), std::chrono::milliseconds(50));
+    });
+    SendTo(server.Port());
+    SendStopper stopper([&server] { return server.Requests().size() >= 2; });
+    MessageBoxWatcher boxes;
+    Send("anna;bert;carl");
+
+    const std::vector<SentRecord> records = LoadSentLog().records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(Outcomes(records[0]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"}));
+    EXPECT_TRUE(LoadSentLog().unfinished.empty());
+}
+
+// No request, no record: nothing left the program.
+TEST_F(SentLogAppTest, ASendThatMadeNoRequestIsNotLogged) {
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    SendTo(server.Port());
+    QString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += QString("x%1;").arg(i);
+    const struct {
+        const char* name;
+        SenderProfile profile;
+        QString recipients;
+    } cases[] = {
+        {"no profile", {}, "anna;bert"},
+        {"a character beyond cp1252", {"4711", "geheim", "1", ""}, QStringLiteral("anna;b\u4E2Drt")},
+        {"over the spam limit", {"4711", "geheim", "1", ""}, hundred},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = c.profile;
+        MessageBoxWatcher boxes;
+        Send(c.recipients);
+        EXPECT_EQ(boxes.seen().size(), 1u);
+        EXPECT_EQ(LoadSentLog().state, SentLogState::Missing);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+// A message takes three sends: the first answered with OK, the next started
+// from the log's rest (as "Gesendete Nachrichten" starts one), the last from
+// the box's "Rest eintragen". The log links the follow-ups to the first
+// send, and groups them into one message that reached everyone.
+TEST_F(SentLogAppTest, FollowUpsJoinTheirMessageInTheLog) {
     // Sends go to anna, bert, carl, dora; then bert, dora; then dora.
     ScriptedHttpServer server([](int i) {
         return ScriptedReply{
             {i == 1 || i == 3 || i == 5 ? ContentLengthReply("Empf\xE4nger unbekannt") : Success()}};
     });
     SendTo(server.Port());
-    Compose("anna;bert;carl;dora", "Kriegsrat", "Heute Abend");
     {
         MessageBoxWatcher boxes; // OK: no rest taken from this box
-        PressSend();
+        EXPECT_FALSE(Send("anna;bert;carl;dora", "Kriegsrat", "Heute Abend").enterRecipients);
     }
-    test::RunLater([] {
-        EXPECT_EQ(TableRowCount(kSentTable), 1);
-        EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "2 von 4");
-        test::ClickControl(kSentRestButton);
-    });
-    Command(kSentMessagesCommand);
-    ASSERT_FALSE(IsWindowOpen(kSentMessagesDialog));
-    ASSERT_EQ(GetText(kRecipientField), "bert;dora;");
-    ASSERT_TRUE(Pump());
+    EXPECT_FALSE(continued);
+    SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    const Text first = loaded.links[0].number;
+    ASSERT_FALSE(first.empty());
+    continued = SentMessageLink{first, "Kriegsrat", "Heute Abend"};
+    std::optional<Text> rest;
     {
-        MessageBoxWatcher boxes("Rest eintragen");
-        PressSend();
+        MessageBoxWatcher boxes(kRest);
+        rest = Send(QString::fromLatin1(RestRecipients(loaded.records[0])), "Kriegsrat", "Heute Abend")
+                   .enterRecipients;
     }
-    ASSERT_EQ(GetText(kRecipientField), "dora;");
-    // The dialog's message: both sends, and only dora left.
-    test::RunLater([] {
-        EXPECT_EQ(TableRowCount(kSentTable), 1);
-        EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "3 von 4");
-        EXPECT_EQ(TableRowCount(kSentAttemptTable), 2);
-        test::ClickControl(kSentCloseButton);
-    });
-    Command(kSentMessagesCommand);
-    ASSERT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    ASSERT_EQ(rest, Text("dora;"));
+    EXPECT_EQ(continued, (SentMessageLink{first, "Kriegsrat", "Heute Abend"}));
     {
         MessageBoxWatcher boxes;
-        PressSend();
+        EXPECT_TRUE(Send(QString::fromLatin1(*rest), "Kriegsrat", "Heute Abend").allConfirmed);
     }
 
-    const SentLogLoad loaded = LoadSentLog();
+    loaded = LoadSentLog();
     ASSERT_EQ(loaded.records.size(), 3u);
-    const Text first = loaded.links[0].number;
-    EXPECT_FALSE(first.empty());
     EXPECT_TRUE(loaded.links[0].follows.empty());
     EXPECT_EQ(loaded.links[1].follows, first);
     EXPECT_EQ(loaded.links[2].follows, first);
     EXPECT_EQ(Outcomes(loaded.records[2]), std::vector<std::string>{"dora=zugestellt"});
-
-    test::RunLater([] {
-        EXPECT_EQ(TableRowCount(kSentTable), 1);
-        EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "4 von 4");
-        EXPECT_EQ(TableRowCount(kSentAttemptTable), 3);
-        EXPECT_FALSE(IsControlEnabled(kSentRestButton));
-        test::ClickControl(kSentCloseButton);
-    });
-    Command(kSentMessagesCommand);
-    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    const std::vector<SentMessage> messages = GroupSentMessages(loaded.records, loaded.links);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].sends.size(), 3u);
+    EXPECT_EQ(DeliveredText(messages[0].combined), "4 von 4");
 }
 
 // After "Rest eintragen", the next send continues the message as long as
 // subject and message are that message's; names may be added. Another
-// subject or text, or "Rücksetzen", makes it a new message.
+// subject or text makes it a new message, and the link goes.
 TEST_F(SentLogAppTest, AFollowUpIsANewMessageOnceSubjectOrTextChange) {
     const struct {
         const char* name;
-        std::function<void()> change;
+        const char* recipients;
+        Text subject;
+        Text message;
         bool continues;
     } cases[] = {
-        {"a name added", [] { test::TypeInto(kRecipientField, "erik;"); }, true},
-        {"another subject", [] { test::TypeInto(kSubjectField, "!"); }, false},
-        {"another text", [] { test::TypeInto(kMessageArea, "!"); }, false},
-        {"Ruecksetzen",
-         [this] {
-             test::ClickControl(kResetButton);
-             ASSERT_TRUE(Pump());
-             test::TypeInto(kRecipientField, "unbekannt;");
-             test::TypeInto(kSubjectField, "Kriegsrat");
-             test::TypeInto(kMessageArea, "Heute Abend");
-         },
-         false},
+        {"a name added", "unbekannt;erik;", "Kriegsrat", "Heute Abend", true},
+        {"another subject", "unbekannt;", "Kriegsrat!", "Heute Abend", false},
+        {"another text", "unbekannt;", "Kriegsrat", "Heute Abend!", false},
     };
     PhpWebServer web; // refuses "unbekannt" by name
     ASSERT_TRUE(web.Running()) << web.Error();
     SendTo(web.Port());
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove(std::string(kSentLogFileName));
-        SetText(kRecipientField, "anna;unbekannt");
-        SetText(kSubjectField, "Kriegsrat");
-        SetText(kMessageArea, "Heute Abend");
-        ASSERT_TRUE(Pump());
+        continued.reset();
         {
-            MessageBoxWatcher boxes("Rest eintragen");
-            PressSend();
+            MessageBoxWatcher boxes(kRest);
+            ASSERT_EQ(Send("anna;unbekannt", "Kriegsrat", "Heute Abend").enterRecipients, Text("unbekannt;"));
         }
-        ASSERT_EQ(GetText(kRecipientField), "unbekannt;") << c.name;
-        c.change();
-        ASSERT_TRUE(Pump());
+        ASSERT_TRUE(continued);
         {
             MessageBoxWatcher boxes;
-            PressSend();
+            Send(c.recipients, c.subject, c.message);
         }
         const SentLogLoad loaded = LoadSentLog();
-        ASSERT_EQ(loaded.links.size(), 2u) << c.name;
-        EXPECT_EQ(loaded.links[1].follows, c.continues ? loaded.links[0].number : Text()) << c.name;
-        EXPECT_EQ(web.TakeRequests().size(), c.continues ? 4u : 3u) << c.name;
+        ASSERT_EQ(loaded.links.size(), 2u);
+        EXPECT_EQ(loaded.links[1].follows, c.continues ? loaded.links[0].number : Text());
+        EXPECT_EQ(continued.has_value(), c.continues);
+        EXPECT_EQ(web.TakeRequests().size(), c.continues ? 4u : 3u);
     }
 }
 
 // A send that a kill cut short (its record has no end) is told on the next
-// start, once; "Rest eintragen" replaces the restored draft's recipients with
-// the ones that got no request, never the ones already served nor the one
-// whose outcome is unknown.
+// start, once; "Rest eintragen" hands back the ones that got no request,
+// never the ones already served nor the one whose outcome is unknown, and
+// the message the next send continues.
 TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
-    Compose("p0;p1;p2;p3;p4;p5", "Betreff", "Text");
     {
         SentLogRecording recording;
         SentRecord opened{Now(), "Betreff", "Text", "", {}};
@@ -322,54 +275,79 @@ TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
             ASSERT_TRUE(recording.Note(i, {"", RecipientOutcome::Delivered, ""}).ok);
         ASSERT_TRUE(recording.Note(4, {"", RecipientOutcome::Unknown, ""}).ok);
     }
-    {
-        MessageBoxWatcher boxes("Rest eintragen");
-        CloseAndStartAgain();
+    const struct {
+        const char* name;
+        QString press;
+        bool taken;
+    } answers[] = {{"OK", {}, false}, {"Rest eintragen", kRest, true}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        // Told again: the first answer was given on a copy of the log.
+        const std::string log = ReadFile(std::string(kSentLogFileName));
+        MessageBoxWatcher boxes(answer.press);
+        const std::optional<InterruptedSendRest> rest = AnnounceInterruptedSend(&window);
         ASSERT_EQ(boxes.seen().size(), 1u);
-        EXPECT_EQ(
-            boxes.seen()[0].text,
-            QString::fromUtf8("Die letzte Sendung wurde unterbrochen: an 4 von 6 Empfängern zugestellt."));
-        EXPECT_TRUE(boxes.seen()[0].buttons.contains("Rest eintragen"));
+        EXPECT_EQ(boxes.seen()[0].title, "Sendung unterbrochen");
+        EXPECT_EQ(boxes.seen()[0].text,
+                  QStringLiteral("Die letzte Sendung wurde unterbrochen: an 4 von 6 Empfängern zugestellt."));
+        EXPECT_TRUE(boxes.seen()[0].details.startsWith("Betreff: Betreff\np0: zugestellt\n"))
+            << boxes.seen()[0].details.toStdString();
+        EXPECT_TRUE(boxes.seen()[0].buttons.contains(kRest));
+        ASSERT_EQ(rest.has_value(), answer.taken);
+        if (rest) {
+            EXPECT_EQ(rest->recipients, "p5;");
+            EXPECT_EQ(rest->link, (SentMessageLink{LoadSentLog().links.at(0).number, "Betreff", "Text"}));
+            EXPECT_FALSE(rest->link.first.empty());
+        } else {
+            std::ofstream(std::string(kSentLogFileName), std::ios::binary | std::ios::trunc) << log;
+        }
     }
-    EXPECT_EQ(GetText(kRecipientField), "p5;");
-    // The next send continues the interrupted one's message.
-    ASSERT_TRUE(program.continued);
-    EXPECT_EQ(*program.continued, (SentMessageLink{LoadSentLog().links.at(0).number, "Betreff", "Text"}));
-    EXPECT_FALSE(program.continued->first.empty());
-
     MessageBoxWatcher boxes;
-    CloseAndStartAgain();
+    EXPECT_FALSE(AnnounceInterruptedSend(&window));
     EXPECT_TRUE(boxes.seen().empty());
-    EXPECT_EQ(GetText(kRecipientField), "p5;");
     EXPECT_TRUE(LoadSentLog().unfinished.empty());
 }
 
 // Every recipient of a finished send is recorded as it went, and the send
-// is not told again on the next start.
+// is not told as interrupted.
 TEST_F(SentLogAppTest, AFinishedSendIsNotToldAsInterrupted) {
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
     SendTo(server.Port());
-    Compose("anna;bert", "Betreff", "Text");
     {
         MessageBoxWatcher boxes;
-        PressSend();
+        Send("anna;bert");
     }
     const SentLogLoad loaded = LoadSentLog();
     ASSERT_EQ(loaded.records.size(), 1u);
     EXPECT_TRUE(loaded.unfinished.empty());
     EXPECT_EQ(Outcomes(loaded.records[0]), (std::vector<std::string>{"anna=zugestellt", "bert=zugestellt"}));
     MessageBoxWatcher boxes;
-    CloseAndStartAgain();
+    EXPECT_FALSE(AnnounceInterruptedSend(&window));
     EXPECT_TRUE(boxes.seen().empty());
 }
 
-// A full disk during a send, with 905 sends in the log: the send is not
-// recorded, the box names the full disk, and the log is as it was. Once
-// there is room again, the next two sends are recorded and both outlive
-// the tidy at the program's end.
+// A log the program cannot use is moved aside, the send is recorded in a new
+// one, and a "Fehler" box after the server's says so.
+TEST_F(SentLogAppTest, AnUnusableLogIsMovedAsideAndTheSendKept) {
+    std::filesystem::create_directory(std::string(kSentLogFileName));
+    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
+    SendTo(server.Port());
+    MessageBoxWatcher boxes;
+    Send("anna");
+
+    ASSERT_EQ(boxes.seen().size(), 2u);
+    EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
+    EXPECT_EQ(boxes.seen()[1].title, "Fehler");
+    EXPECT_TRUE(boxes.seen()[1].text.contains("sent_messages.old.log")) << boxes.seen()[1].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory("sent_messages.old.log"));
+    EXPECT_EQ(LoadSentLog().records.size(), 1u);
+}
+
+// The log on a small disk of its own, with 905 sends in it.
 class FullDiskSendTest : public SentLogAppTest {
   protected:
-    void PrepareFolder() override {
+    void SetUp() override {
+        SentLogAppTest::SetUp();
         disk_.emplace(std::filesystem::current_path() / "klein", "1m");
         if (!disk_->Mounted())
             return;
@@ -384,44 +362,38 @@ class FullDiskSendTest : public SentLogAppTest {
         disk_.reset();
     }
 
-    void Send(const Text& subject) {
-        SetText(kRecipientField, "anna;bert");
-        SetText(kSubjectField, subject);
-        // Longer than what is left of the log's last page.
-        SetText(kMessageArea, Text(6000, 'x'));
-        ASSERT_TRUE(Pump());
-        program.draft->SaveNow();
-        PressSend();
-    }
+    // Longer than what is left of the log's last page.
+    void SendLong(const Text& subject) { Send("anna;bert", subject, Text(6000, 'x')); }
 
     std::optional<SmallDisk> disk_;
 };
 
+// A full disk during a send: the send is not recorded, the box names the
+// full disk, and the log is as it was. Once there is room again, the next
+// two sends are recorded and both outlive the tidy at the program's end.
 TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
     if (!disk_->Mounted())
         GTEST_SKIP() << disk_->Failure();
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
     SendTo(server.Port());
-    const std::string before = test_support::ReadFile(std::string(kSentLogFileName));
+    const std::string before = ReadFile(std::string(kSentLogFileName));
     {
         MessageBoxWatcher boxes;
         ASSERT_TRUE(disk_->Fill());
-        Send("voll");
+        SendLong("voll");
         disk_->Free();
-        // The draft's own save may fail meanwhile too, with its own box.
-        const auto logBox = std::find_if(boxes.seen().begin(), boxes.seen().end(), [](const auto& box) {
-            return box.text.contains("gesendeten Nachrichten");
-        });
-        ASSERT_NE(logBox, boxes.seen().end());
-        EXPECT_EQ(logBox->title, "Fehler");
-        EXPECT_TRUE(logBox->text.contains(QString::fromUtf8("Der Datenträger ist voll.")))
-            << logBox->text.toStdString();
+        ASSERT_EQ(boxes.seen().size(), 2u);
+        EXPECT_EQ(boxes.seen()[1].title, "Fehler");
+        EXPECT_TRUE(boxes.seen()[1].text.contains("gesendeten Nachrichten"))
+            << boxes.seen()[1].text.toStdString();
+        EXPECT_TRUE(boxes.seen()[1].text.contains(QStringLiteral("Der Datenträger ist voll.")))
+            << boxes.seen()[1].text.toStdString();
     }
-    EXPECT_EQ(test_support::ReadFile(std::string(kSentLogFileName)), before);
+    EXPECT_EQ(ReadFile(std::string(kSentLogFileName)), before);
 
     for (const char* subject : {"A", "B"}) {
         MessageBoxWatcher boxes;
-        Send(subject);
+        SendLong(subject);
         EXPECT_EQ(boxes.seen().size(), 1u) << subject;
     }
     ASSERT_TRUE(TidySentLog().ok);
@@ -456,9 +428,8 @@ TEST_F(FullDiskSendTest, AStepRefusedMidwayIsMadeGoodByAWholeEntryAtTheEnd) {
         names += QString("p%1;").arg(i);
         delivered.push_back("p" + std::to_string(i) + "=zugestellt");
     }
-    Compose(names, "Betreff", "Text");
     MessageBoxWatcher boxes;
-    PressSend();
+    Send(names);
     disk_->Free();
 
     ASSERT_EQ(boxes.seen().size(), 1u) << boxes.seen().back().text.toStdString();
@@ -469,24 +440,6 @@ TEST_F(FullDiskSendTest, AStepRefusedMidwayIsMadeGoodByAWholeEntryAtTheEnd) {
     EXPECT_TRUE(loaded.unfinished.empty());
     ASSERT_EQ(loaded.links.size(), 1u);
     EXPECT_FALSE(loaded.links[0].number.empty());
-}
-
-// A log the program cannot use is moved aside, the send is recorded in a new
-// one, and a "Fehler" box after the server's says so.
-TEST_F(SentLogAppTest, AnUnusableLogIsMovedAsideAndTheSendKept) {
-    std::filesystem::create_directory(std::string(kSentLogFileName));
-    ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
-    SendTo(server.Port());
-    Compose("anna", "Betreff", "Text");
-    MessageBoxWatcher boxes;
-    PressSend();
-
-    ASSERT_EQ(boxes.seen().size(), 2u);
-    EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
-    EXPECT_EQ(boxes.seen()[1].title, "Fehler");
-    EXPECT_TRUE(boxes.seen()[1].text.contains("sent_messages.old.log")) << boxes.seen()[1].text.toStdString();
-    EXPECT_TRUE(std::filesystem::is_directory("sent_messages.old.log"));
-    EXPECT_EQ(LoadSentLog().records.size(), 1u);
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include "app/main_window.h"
 #include "platform/program_file.h"
 #include "platform/single_instance.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +14,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
@@ -56,6 +55,11 @@ qint64 HolderIn(const QString& lockFile) {
 // The same for the folder's lock in memory.
 qint64 LockHolder(const QString& folder) {
     return HolderIn(LockFile(folder));
+}
+
+// Lets the application handle what came meanwhile (a later start's request).
+void HandleEvents() {
+    QTest::qWait(10);
 }
 
 // Runs `pump` until `done` holds or the time is up.
@@ -151,7 +155,6 @@ class InDataFolder : public SingleInstanceTest {
         SingleInstanceTest::SetUp();
         previous_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(Folder()));
-        ASSERT_TRUE(InitToolkit());
     }
     void TearDown() override { QDir::setCurrent(previous_); }
 
@@ -219,29 +222,28 @@ TEST_F(SingleInstanceTest, TheLockLiesInAPrivateFolderInMemory) {
 TEST_F(SingleInstanceTest, ALaterStartBringsTheRunningCopysWindowToTheFront) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(Folder());
-    ASSERT_TRUE(InitToolkit());
-    ASSERT_TRUE(OpenWindow(kMainWindow, {0, 0, 550, 500}, "Morvane Messenger", kTitleBar | kMinimizeBox));
-    QWidget* window = WindowWidget(kMainWindow);
+    MainWindow main;
+    MainWindow* window = &main;
     window->showMinimized();
     ASSERT_TRUE(Within(
-        kStarts, [&] { return window->isMinimized(); }, [] { ProcessPendingInput(); }));
+        kStarts, [&] { return window->isMinimized(); }, HandleEvents));
 
     int calls = 0;
     {
         SingleInstance instance(INSTANCE_CHANNEL_MODULE);
         ASSERT_EQ(instance.Claim([&] {
             ++calls;
-            BringToFront(kMainWindow);
+            window->bringToFront();
         }),
                   FolderClaim::Claimed);
         ASSERT_TRUE(Within(
-            kStarts, [&] { return instance.Answering(); }, [] { ProcessPendingInput(); }));
+            kStarts, [&] { return instance.Answering(); }, HandleEvents));
         Copy later(OtherPathToFolder());
-        ASSERT_TRUE(later.Ends(kEndsSoon, [] { ProcessPendingInput(); }));
+        ASSERT_TRUE(later.Ends(kEndsSoon, HandleEvents));
         EXPECT_EQ(later.process().exitCode(), 0);
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(Within(
-            kEndsSoon, [&] { return !window->isMinimized(); }, [] { ProcessPendingInput(); }));
+            kEndsSoon, [&] { return !window->isMinimized(); }, HandleEvents));
 
         // A claim in the same folder while this one holds is refused; it
         // cannot reach this one, whose answer needs this thread.
@@ -255,7 +257,7 @@ TEST_F(SingleInstanceTest, ALaterStartBringsTheRunningCopysWindowToTheFront) {
     SingleInstance next(INSTANCE_CHANNEL_MODULE);
     EXPECT_EQ(next.Claim([] {}), FolderClaim::Claimed);
     next.StopAnswering();
-    CloseWindow(kMainWindow);
+    window->close();
     QDir::setCurrent(previous);
 }
 
@@ -282,7 +284,7 @@ TEST_P(CannotHandOver, ASecondStartSaysSoInABoxWithTheRunningCopysProcessId) {
         held = std::make_unique<SingleInstance>(INSTANCE_CHANNEL_MODULE);
         ASSERT_EQ(held->Claim([] {}), FolderClaim::Claimed);
         ASSERT_TRUE(Within(
-            kStarts, [&] { return held->Answering(); }, [] { ProcessPendingInput(); }));
+            kStarts, [&] { return held->Answering(); }, HandleEvents));
         // No events are processed from here on: the claim's socket takes
         // the connection but nothing answers.
         holder = ::getpid();
@@ -404,7 +406,7 @@ TEST_F(InDataFolder, AStartRightAfterACloseGetsItsWindow) {
     auto ending = std::make_unique<SingleInstance>(INSTANCE_CHANNEL_MODULE);
     ASSERT_EQ(ending->Claim([] {}), FolderClaim::Claimed);
     ASSERT_TRUE(Within(
-        kStarts, [&] { return ending->Answering(); }, [] { ProcessPendingInput(); }));
+        kStarts, [&] { return ending->Answering(); }, HandleEvents));
     ending->StopAnswering(); // as the program does once its window is gone
 
     Copy next(Folder());

@@ -6,16 +6,17 @@
 #include "app/program.h"
 #include "gui_test.h"
 
+#include <QApplication>
 #include <QByteArray>
 
 #include <cstdio>
 #include <cstdlib>
 
-int main() {
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    morvane::InitToolkit();
-    // Outlives the toolkit that the program ends, so it is never destroyed.
+    QApplication application(argc, argv);
+    // Outlives the program, so it is never destroyed.
     auto* boxes = new morvane::test::MessageBoxWatcher;
     const int code = morvane::RunProgram();
     for (const morvane::test::SeenMessageBox& box : boxes->seen()) {

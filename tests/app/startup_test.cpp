@@ -4,17 +4,15 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app_test.h"
-#include "platform/deferred_style_icons.h"
 #include "tests/support/fresh_process.h"
+#include "widgets/deferred_style_icons.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QProxyStyle>
 #include <QStyleFactory>
-#include <QWidget>
+#include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace morvane {
 namespace {
@@ -39,9 +37,9 @@ TEST(StartUp, DrawsTheMainWindowWithoutLibcurlOrImagePlugins) {
         QTemporaryDir folder;
         REQUIRE(folder.isValid());
         QDir::setCurrent(folder.path());
-        Program program;
-        REQUIRE(StartProgram(program));
-        QWidget* window = WindowWidget(kMainWindow);
+        Program program(test::NowhereServer());
+        program.start();
+        MainWindow* window = program.mainWindow();
         REQUIRE(window != nullptr);
         REQUIRE(!window->grab().isNull());
         REQUIRE(!Mapped("/imageformats/"));
@@ -54,8 +52,6 @@ TEST(StartUp, DrawsTheMainWindowWithoutLibcurlOrImagePlugins) {
 class StartUpLook : public test::AppTest {};
 
 TEST_F(StartUpLook, MainWindowLooksAsUnderThePlatformStyle) {
-    QWidget* window = WindowWidget(kMainWindow);
-    ASSERT_NE(window, nullptr);
     // A blinking caret would differ between the two pictures.
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();

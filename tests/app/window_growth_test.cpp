@@ -1,10 +1,17 @@
-// The main window grows: its controls follow by their rules, its message
-// wraps, and its size is there again at the next start.
+// The main window grows and shrinks: its fields follow, nothing is cut at
+// its smallest size, also with a larger font, its message wraps, and its
+// size is there again at the next start.
 #include "app_test.h"
 
+#include "app/compose_toolbar.h"
+#include "storage/settings_file.h"
 #include "tests/storage/temp_folder.h"
 
-#include <QPlainTextEdit>
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -16,81 +23,190 @@ namespace {
 using test::AppTest;
 using testing::ReadBytes;
 
-class WindowGrowthTest : public AppTest {};
+class WindowGrowthTest : public AppTest {
+  protected:
+    QRect At(const QWidget* widget) const {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
 
-TEST_F(WindowGrowthTest, ControlsFollowTheWindowByTheirRules) {
-    QWidget* window = WindowWidget(kMainWindow);
-    const int m = MenuBarHeight(kMainWindow);
+    // Every label and button shows all of its text, every control lies
+    // wholly inside the window, and no two controls overlap.
+    void ExpectNothingCut() {
+        const QRect inside = window->rect();
+        for (QWidget* widget : window->centralWidget()->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(window))
+                continue;
+            const std::string name =
+                (widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName())
+                    .toStdString();
+            EXPECT_TRUE(inside.contains(At(widget))) << name;
+            if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)) {
+                EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
+                EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
+            }
+        }
+        const QWidget* controls[] = {Recipients(),
+                                     Subject(),
+                                     Message(),
+                                     window->composeToolbar(),
+                                     SendButton(),
+                                     ResetButton(),
+                                     window->recipientCount()};
+        for (const QWidget* a : controls) {
+            for (const QWidget* b : controls) {
+                if (a != b) {
+                    EXPECT_FALSE(At(a).intersects(At(b)))
+                        << a->objectName().toStdString() << " " << b->objectName().toStdString();
+                }
+            }
+        }
+        EXPECT_TRUE(At(window->menuBar()).bottom() < At(Recipients()).top());
+    }
+};
+
+TEST_F(WindowGrowthTest, FieldsFollowTheWindowAndTheButtonsKeepToTheirEdges) {
+    const QRect recipients = At(Recipients());
+    const QRect message = At(Message());
+    const QRect toolbar = At(window->composeToolbar());
+    const QRect send = At(SendButton());
     window->resize(800, 700);
-    ASSERT_TRUE(Pump());
+    Settle();
     const QSize grown(250, 200);
-    const struct {
-        int control;
-        QRect where;
-    } placements[] = {
-        {kRecipientField, {100, 0, 460 + grown.width(), 20}},
-        {kSubjectField, {100, 20, 460 + grown.width(), 20}},
-        {kRecipientLabel, {0, 5, 100, 15}},
-        {kMessageLabel, {0, 45, 100, 15}},
-        {kMessageArea, {0, 60, 500 + grown.width(), 400 + grown.height()}},
-        {kSendButton, {0, 480 - m + grown.height(), 80, 20}},
-        {kResetButton, {90, 480 - m + grown.height(), 80, 20}},
-        {kToolbarPanel, {500 + grown.width(), 40, 50, 400}},
-    };
-    for (const auto& p : placements)
-        EXPECT_EQ(ControlWidget(p.control)->geometry(), p.where) << p.control;
-    // The buttons still sit on the bottom edge, the panel on the right one.
-    EXPECT_EQ(ControlWidget(kSendButton)->mapTo(window, QPoint(0, 20)).y(), 700);
-    EXPECT_EQ(ControlWidget(kToolbarPanel)->mapTo(window, QPoint(50, 0)).x(), 800);
+    EXPECT_EQ(At(Recipients()), recipients.adjusted(0, 0, grown.width(), 0));
+    EXPECT_EQ(At(Subject()).width(), At(Recipients()).width());
+    EXPECT_EQ(At(Message()), message.adjusted(0, 0, grown.width(), grown.height()));
+    EXPECT_EQ(At(window->composeToolbar()), toolbar.translated(grown.width(), 0));
+    EXPECT_EQ(At(SendButton()), send.translated(0, grown.height()));
 
     // Never smaller than the first size; back there, everything is back.
     window->resize(300, 200);
-    ASSERT_TRUE(Pump());
+    Settle();
     EXPECT_EQ(window->size(), QSize(550, 500));
-    EXPECT_EQ(ControlWidget(kMessageArea)->geometry(), QRect(0, 60, 500, 400));
-    EXPECT_EQ(ControlWidget(kSendButton)->geometry(), QRect(0, 480 - m, 80, 20));
+    EXPECT_EQ(At(Message()), message);
+    EXPECT_EQ(At(SendButton()), send);
+}
+
+TEST_F(WindowGrowthTest, NothingIsCutAtTheSmallestSize) {
+    window->resize(550, 500);
+    Settle();
+    ASSERT_EQ(window->size(), QSize(550, 500));
+    // The longest count there is.
+    Text names;
+    for (int i = 0; i < 104; ++i)
+        names += "Spieler " + std::to_string(i) + ";";
+    window->setRecipients(names);
+    Settle();
+    ExpectNothingCut();
+}
+
+// A font half as large again: the window grows where it must, and still
+// cuts nothing.
+TEST_F(WindowGrowthTest, NothingIsCutWithAFontHalfAsLargeAgain) {
+    QFont larger = window->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    window->setFont(larger);
+    Text names;
+    for (int i = 0; i < 104; ++i)
+        names += "Spieler " + std::to_string(i) + ";";
+    window->setRecipients(names);
+    window->resize(550, 500);
+    Settle();
+    EXPECT_GE(window->width(), 550);
+    EXPECT_GE(window->height(), 500);
+    ExpectNothingCut();
 }
 
 TEST_F(WindowGrowthTest, SizeAndMaximizedStateComeBackAtTheNextStart) {
-    WindowWidget(kMainWindow)->resize(720, 610);
+    window->resize(720, 610);
+    Settle();
     CloseAndStartAgain();
-    EXPECT_EQ(WindowWidget(kMainWindow)->size(), QSize(720, 610));
-    EXPECT_EQ(ControlWidget(kMessageArea)->size(), QSize(500 + 170, 400 + 110));
-    EXPECT_EQ(ReadBytes(kSettingsFileName),
+    EXPECT_EQ(window->size(), QSize(720, 610));
+    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)),
               "window_width=720\r\nwindow_height=610\r\nwindow_maximized=0\r\nspell_checking=1\r\n");
 
-    WindowWidget(kMainWindow)->setWindowState(Qt::WindowMaximized);
-    ASSERT_TRUE(Pump());
+    window->showMaximized();
+    Settle();
     CloseAndStartAgain();
-    EXPECT_TRUE(WindowWidget(kMainWindow)->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(window->isMaximized());
     // What it returns to from maximized is the size it had before.
-    const WindowSize size = GetWindowSize(kMainWindow);
-    EXPECT_EQ(QSize(size.width, size.height), QSize(720, 610));
+    window->showNormal();
+    Settle();
+    EXPECT_EQ(window->size(), QSize(720, 610));
 }
 
-// Display only: the lines wrap at the area's width, the text stays as typed.
+TEST_F(WindowGrowthTest, TheFirstSizeIsNotWrittenAndAnUnchangedRunWritesNothing) {
+    CloseAndStartAgain();
+    EXPECT_FALSE(QFile::exists(QString::fromLatin1(kSettingsFileName.data())));
+}
+
+// Display only: the lines wrap at the message's width, the text stays as
+// typed.
 TEST_F(WindowGrowthTest, LongLineWrapsBetweenWordsAndTheTextStaysAsTyped) {
     QString line;
     for (int word = 0; word < 40; ++word)
         line += QStringLiteral("Stammesnachricht ");
-    test::TypeInto(kMessageArea, line);
-    ASSERT_TRUE(Pump());
-    auto* area = qobject_cast<QPlainTextEdit*>(ControlWidget(kMessageArea));
-    const QTextBlock block = area->document()->firstBlock();
+    test::TypeInto(Message(), line);
+    Settle();
+    const QTextBlock block = Message()->document()->firstBlock();
     const int narrowLines = block.layout()->lineCount();
     EXPECT_GT(narrowLines, 4);
     for (int i = 0; i < narrowLines; ++i) {
-        // Each line ends after a whole word.
         const QTextLine textLine = block.layout()->lineAt(i);
         EXPECT_TRUE(line.mid(textLine.textStart(), textLine.textLength()).endsWith(QLatin1Char(' '))) << i;
     }
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(GetText(kMessageArea), line.toStdString());
+    EXPECT_EQ(Message()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(Message()->toPlainText(), line);
 
-    WindowWidget(kMainWindow)->resize(1000, 500);
-    ASSERT_TRUE(Pump());
-    EXPECT_LT(area->document()->firstBlock().layout()->lineCount(), narrowLines);
-    EXPECT_EQ(GetText(kMessageArea), line.toStdString());
+    window->resize(1000, 500);
+    Settle();
+    EXPECT_LT(Message()->document()->firstBlock().layout()->lineCount(), narrowLines);
+    EXPECT_EQ(Message()->toPlainText(), line);
+}
+
+// A settings file that is something else: a box says so, the window starts
+// at its first size, and the file stays until a setting changes.
+class RefusedSettingsTest : public AppTest {
+  protected:
+    void PrepareFolder() override {
+        QFile file(QString::fromLatin1(kSettingsFileName.data()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("window_width=riesig\r\n");
+    }
+    test::MessageBoxWatcher boxes_; // made before SetUp starts the program
+};
+
+TEST_F(RefusedSettingsTest, IsToldOfAndLeftAsItIs) {
+    ASSERT_EQ(boxes_.seen().size(), 1u);
+    EXPECT_EQ(boxes_.seen()[0].title, "Fehler");
+    EXPECT_TRUE(boxes_.seen()[0].text.contains("settings.cfg"));
+    EXPECT_EQ(window->size(), QSize(550, 500));
+    CloseAndStartAgain();
+    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_width=riesig\r\n");
+}
+
+// The switch in the menu is kept in the settings file for the next start.
+class SpellCheckSwitchTest : public AppTest {
+  protected:
+    void PrepareFolder() override { dictionaryFolders = {std::string(TEST_DICTIONARIES) + "/utf8"}; }
+};
+
+TEST_F(SpellCheckSwitchTest, IsKeptForTheNextStart) {
+    QAction* spelling = window->spellCheckAction();
+    ASSERT_TRUE(spelling->isEnabled());
+    EXPECT_TRUE(spelling->isChecked());
+    spelling->trigger();
+    EXPECT_FALSE(spelling->isChecked());
+    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_maximized=0\r\nspell_checking=0\r\n");
+    CloseAndStartAgain();
+    EXPECT_FALSE(window->spellCheckAction()->isChecked());
+    EXPECT_TRUE(window->spellCheckAction()->isEnabled());
+}
+
+TEST_F(AppTest, WithoutADictionaryTheSpellCheckSwitchSaysSoAndIsGreyed) {
+    EXPECT_EQ(window->spellCheckAction()->text(),
+              test::Unicode("&Rechtschreibprüfung (kein deutsches Wörterbuch)"));
+    EXPECT_FALSE(window->spellCheckAction()->isEnabled());
+    EXPECT_FALSE(window->spellCheckAction()->isChecked());
 }
 
 } // namespace

@@ -3,18 +3,18 @@
 // the system's German dictionary.
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/app/writing_screenshot docs/writing.png
-
+#include "app/icons/icon_data.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
+#include "app/spell_checking.h"
+#include "widgets/application_setup.h"
+#include "widgets/message_edit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QWidget>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -25,35 +25,53 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: writing_screenshot picture.png\n");
         return 2;
     }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // As the program sets it up: German texts on Qt's own buttons.
+    SetUpApplication(ProgramIconData());
     const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
+
     Program program;
-    if (!StartProgram(program) || !WaitForSpellDictionary()) {
-        std::fprintf(stderr, "no main window or no German dictionary (hunspell-de-de)\n");
+    program.start();
+    MainWindow& window = *program.mainWindow();
+    auto* spelling = window.findChild<SpellChecking*>();
+    if (spelling == nullptr || !spelling->Checker().waitForDictionary()) {
+        std::fprintf(stderr, "no German dictionary (hunspell-de-de)\n");
         return 1;
     }
-    QWidget* window = WindowWidget(kMainWindow);
-    window->resize(760, 540);
-    SetText(kRecipientField, "anna;bert;carl;dora");
-    SetText(kSubjectField, "Angriff am Freitag");
-    SetText(kMessageArea, "Hallo zusammen,\r\n\r\n"
-                          "am Freitag um 20 Uhr greifen wir gemeinsam das Dorf hinter dem gro\xDF"
-                          "en Wald an. Bitte schickt eure Trupen rechtzeitig los und gebt im Forum "
-                          "Bescheid, wer dabei ist. Wer keine Zeit hat, meldet sich bitte bis "
-                          "Donnerstagabend bei mir.\r\n\r\n"
-                          "Viele Gr\xFC\xDF"
-                          "e\r\nEuer Stammesf\xFChrer :-)");
-    ApplySendButtonRule();
-    FinishIdleSpellChecking();
-    QApplication::processEvents();
-    // Positions count the widget's characters, one per line break.
-    const QString shown = qobject_cast<QPlainTextEdit*>(ControlWidget(kMessageArea))->toPlainText();
-    for (const auto& [start, length] : MisspeltRanges(kMessageArea))
-        std::printf("underlined: %s\n", qPrintable(shown.mid(start, length)));
-    const bool saved = window->grab().save(picture);
-    ShutdownProgram();
+    window.resize(760, 540);
+    window.setRecipients("anna;bert;carl;dora");
+    window.setSubjectAndMessage("Angriff am Freitag",
+                                "Hallo zusammen,\r\n\r\n"
+                                "am Freitag um 20 Uhr greifen wir gemeinsam das Dorf hinter dem gro\xDF"
+                                "en Wald an. Bitte schickt eure Trupen rechtzeitig los und gebt im Forum "
+                                "Bescheid, wer dabei ist. Wer keine Zeit hat, meldet sich bitte bis "
+                                "Donnerstagabend bei mir.\r\n\r\n"
+                                "Viele Gr\xFC\xDF"
+                                "e\r\nEuer Stammesf\xFChrer :-)");
+    window.countRecipients();
+    window.messageEdit()->setFocus();
+
+    // Once the window has been laid out at its new size: the words are
+    // looked up and underlined, and the picture taken.
+    bool saved = false;
+    QTimer::singleShot(100, [&] {
+        spelling->Checker().finishIdleWork();
+        QTimer::singleShot(100, [&] {
+            // Positions count the widget's characters, one per line break.
+            const QString shown = window.messageEdit()->toPlainText();
+            for (const auto& [start, length] : spelling->Checker().misspeltRanges(window.messageEdit()))
+                std::printf("underlined: %s\n", qPrintable(shown.mid(start, length)));
+            saved = window.grab().save(picture);
+            window.clearCompose();
+            window.close();
+        });
+    });
+    QApplication::exec();
     QDir::setCurrent(QDir::tempPath());
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
     return saved ? 0 : 1;

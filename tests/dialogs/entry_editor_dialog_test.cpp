@@ -1,113 +1,128 @@
-// The entry editor runs inside the mail group dialog, whose table it edits.
-#include "dialog_test_support.h"
+// The entry editor, opened from the mail group dialog, whose rows it edits.
+#include "mail_group_test_support.h"
 
-#include "app/main_window.h"
 #include "dialogs/entry_editor_dialog.h"
-#include "dialogs/mail_group_dialog.h"
+#include "widgets/line_field.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+
+#include <array>
 
 namespace morvane {
 namespace {
 
-using test::ClickControl;
-using test::kExampleFile;
-using test::kExampleRows;
-using test::Rows;
-using test::Script;
-using test::TableRows;
+using namespace test;
 
 constexpr const char* kFile = "mailgroup.cfg";
 
-class EntryEditorTest : public test::DialogTest {
+class EntryEditorTest : public MailGroupTest {
   protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        test::WriteBytes(kFile, kExampleFile);
+        MailGroupTest::SetUp();
+        WriteBytes(kFile, kExampleFile);
     }
 };
 
-TEST_F(EntryEditorTest, EditsARowInAWindowTitledForAdding) {
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+TEST_F(EntryEditorTest, EditsARowInAWindowTitledForAddingWithNamedFieldsInTabOrder) {
     Script script({
-        [] { test::DoubleClickRow(kGroupTable, 1); },
+        [] { DoubleClickRow(1); },
         [] {
-            test::ExpectDialogLayout(kEntryEditorDialog, "Hinzufügen...", {300, 150},
-                                     {
-                                         {kNicknameLabel, {10, 5, 100, 15}, "Nickname:", false},
-                                         {kNicknameField, {10, 20, 100, 20}, "Nickname:", true},
-                                         {kTribeLabel, {10, 45, 100, 15}, "Stamm:", false},
-                                         {kTribeField, {10, 60, 150, 20}, "Stamm:", true},
-                                         {kNoteLabel, {10, 85, 100, 15}, "Vermerk:", false},
-                                         {kNoteField, {10, 100, 280, 20}, "Vermerk:", true},
-                                         {kEntryOkButton, {10, 125, 80, 20}, "OK.", true},
-                                         {kEntryCancelButton, {100, 125, 80, 20}, "Abbruch", true},
-                                     });
+            EntryEditorDialog* editor = OpenEditor();
+            EXPECT_EQ(editor->windowTitle(), Unicode("Hinzufügen..."));
+            const std::array<const char*, 3> fields[] = {{"nicknameField", "nicknameLabel", "Nickname:"},
+                                                         {"tribeField", "tribeLabel", "Stamm:"},
+                                                         {"noteField", "noteLabel", "Vermerk:"}};
+            for (const auto& [name, labelName, label] : fields) {
+                EXPECT_EQ(AccessibleName(EditorField(name)), Unicode(label)) << name;
+                auto* caption = Find<QLabel>(editor, QString::fromLatin1(labelName));
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->text(), Unicode(label));
+                EXPECT_EQ(caption->buddy(), EditorField(name));
+            }
+            EXPECT_EQ(EditorButton("okButton")->text(), "OK.");
+            EXPECT_EQ(EditorButton("cancelButton")->text(), "Abbruch");
             // The row's cells as held, untrimmed.
-            EXPECT_EQ(GetText(kNicknameField), " bo ");
-            EXPECT_EQ(GetText(kTribeField), "B\xE4r");
-            EXPECT_EQ(GetText(kNoteField), "");
-            ClickControl(kEntryCancelButton);
+            EXPECT_EQ(EditorField("nicknameField")->text(), " bo ");
+            EXPECT_EQ(EditorField("tribeField")->text(), Unicode("Bär"));
+            EXPECT_EQ(EditorField("noteField")->text(), "");
+            std::vector<QString> visited;
+            for (int step = 0; step < 5; ++step) {
+                visited.push_back(QApplication::focusWidget()->objectName());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            EXPECT_EQ(visited, (std::vector<QString>{"nicknameField", "tribeField", "noteField", "okButton",
+                                                     "cancelButton"}));
+            PressInEditor("cancelButton");
         },
         [] {
-            EXPECT_FALSE(IsWindowOpen(kEntryEditorDialog));
-            EXPECT_TRUE(IsWindowActive(kMailGroupDialog));
-            ClickControl(kMailGroupCancelButton);
+            EXPECT_FALSE(IsEditorOpen());
+            Press("cancelButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(script.Done());
 }
 
 TEST_F(EntryEditorTest, AddsRowsAtTheEndAsTypedWithoutMovingTheSelection) {
     Script script({
         [] {
-            test::ClickRow(kGroupTable, 0);
-            ClickControl(kNewEntryButton);
+            ClickRow(0);
+            Press("newEntryButton");
         },
         [] {
-            EXPECT_EQ(GetText(kNicknameField), "");
-            EXPECT_EQ(GetText(kTribeField), "");
-            EXPECT_EQ(GetText(kNoteField), "");
-            test::TypeInto(kNicknameField, " do;ra ");
-            test::TypeInto(kTribeField, "Wolf ");
-            test::TypeInto(kNoteField, QString::fromUtf8("für später"));
-            ClickControl(kEntryOkButton);
+            EXPECT_EQ(EditorField("nicknameField")->text(), "");
+            EXPECT_EQ(EditorField("tribeField")->text(), "");
+            EXPECT_EQ(EditorField("noteField")->text(), "");
+            TypeInto(EditorField("nicknameField"), " do;ra ");
+            TypeInto(EditorField("tribeField"), "Wolf ");
+            TypeInto(EditorField("noteField"), Unicode("für später"));
+            PressInEditor("okButton");
         },
         // All three fields empty still make a row.
-        [] { ClickControl(kNewEntryButton); },
-        [] { ClickControl(kEntryOkButton); },
+        [] { Press("newEntryButton"); },
+        [] { PressInEditor("okButton"); },
         [] {
-            EXPECT_EQ(TableRows(kGroupTable), (Rows{"anna|Wolf|chef", " bo |B\xE4r|", "|Fuchs|neu",
-                                                    " do;ra |Wolf |f\xFCr sp\xE4ter", "||"}));
-            EXPECT_EQ(SelectedTableRow(kGroupTable), 0);
-            ClickControl(kMailGroupOkButton);
+            EXPECT_EQ(ShownRows(), (Rows{"anna|Wolf|chef", " bo |B\xE4r|", "|Fuchs|neu",
+                                         " do;ra |Wolf |f\xFCr sp\xE4ter", "||"}));
+            EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+            Press("okButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(script.Done());
     // Spaces at the ends go only when the mail group dialog saves.
-    EXPECT_EQ(test::ReadBytes(kFile), "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n"
-                                      "do;ra\r\nWolf\r\nf\xFCr sp\xE4ter\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(ReadBytes(kFile),
+              std::string(kExampleSaved) + "do;ra\r\nWolf\r\nf\xFCr sp\xE4ter\r\n\r\n\r\n\r\n");
 }
 
-TEST_F(EntryEditorTest, DoubleClickWithoutSelectionAddsARow) {
+TEST_F(EntryEditorTest, DoubleClickBelowTheRowsAddsARow) {
+    MessageBoxWatcher boxes(Unicode("Verwerfen"));
     Script script({
-        [] { test::DoubleClickBelowRows(kGroupTable); },
+        [] { DoubleClickBelowRows(); },
         [] {
-            ASSERT_TRUE(IsWindowOpen(kEntryEditorDialog));
-            EXPECT_EQ(GetText(kNicknameField), "");
-            test::TypeInto(kNicknameField, "eve");
-            ClickControl(kEntryOkButton);
+            EXPECT_EQ(EditorField("nicknameField")->text(), "");
+            TypeInto(EditorField("nicknameField"), "eve\n"); // Return confirms
         },
         [] {
-            EXPECT_EQ(TableRows(kGroupTable).size(), 4u);
-            EXPECT_EQ(TableRows(kGroupTable).back(), "eve||");
-            ClickControl(kMailGroupCancelButton);
+            EXPECT_FALSE(IsEditorOpen());
+            EXPECT_EQ(ShownRows().size(), 4u);
+            EXPECT_EQ(ShownRows().back(), "eve||");
+            Press("cancelButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(script.Done());
 }
 
-enum class EditorEnd { Ok, OkUnchanged, Cancel, CloseRequest };
+enum class EditorEnd { Ok, Return, OkUnchanged, Cancel, Escape, CloseBox };
 
 struct EditCase {
     const char* name;
@@ -123,78 +138,121 @@ class EditRowTest : public EntryEditorTest, public ::testing::WithParamInterface
 
 TEST_P(EditRowTest, KeepsOrDropsTheEdit) {
     const EditCase& c = GetParam();
+    MessageBoxWatcher boxes(Unicode("Verwerfen"));
     Script script({
-        [] { test::DoubleClickRow(kGroupTable, 1); },
+        [] { DoubleClickRow(1); },
         [&c] {
+            LineField* nickname = EditorField("nicknameField");
             if (c.end != EditorEnd::OkUnchanged) {
-                test::ClearByKeys(kNicknameField);
-                test::TypeInto(kNicknameField, "ben");
-                test::ClearByKeys(kTribeField);
-                test::TypeInto(kNoteField, " neu");
+                nickname->selectAll();
+                TypeInto(nickname, "ben");
+                EditorField("tribeField")->selectAll();
+                QTest::keyClick(EditorField("tribeField"), Qt::Key_Delete);
+                QTest::keyClick(EditorField("noteField"), Qt::Key_End);
+                TypeInto(EditorField("noteField"), " neu");
             }
             switch (c.end) {
             case EditorEnd::Ok:
             case EditorEnd::OkUnchanged:
-                ClickControl(kEntryOkButton);
+                PressInEditor("okButton");
+                break;
+            case EditorEnd::Return:
+                QTest::keyClick(EditorField("tribeField"), Qt::Key_Return);
                 break;
             case EditorEnd::Cancel:
-                ClickControl(kEntryCancelButton);
+                PressInEditor("cancelButton");
                 break;
-            case EditorEnd::CloseRequest:
-                test::RequestClose(kEntryEditorDialog);
+            case EditorEnd::Escape:
+                QTest::keyClick(nickname, Qt::Key_Escape);
+                break;
+            case EditorEnd::CloseBox:
+                RequestClose(OpenEditor());
                 break;
             }
         },
         [&c] {
-            EXPECT_FALSE(IsWindowOpen(kEntryEditorDialog));
-            EXPECT_EQ(TableRows(kGroupTable), (Rows{"anna|Wolf|chef", c.rowAfter, "|Fuchs|neu"}));
-            EXPECT_EQ(SelectedTableRow(kGroupTable), 1);
-            ClickControl(kMailGroupCancelButton);
+            EXPECT_FALSE(IsEditorOpen());
+            EXPECT_EQ(ShownRows(), (Rows{"anna|Wolf|chef", c.rowAfter, "|Fuchs|neu"}));
+            EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+            EXPECT_EQ(OpenDialog()->hasUnsavedChanges(), std::string(c.rowAfter) != " bo |B\xE4r|");
+            Press("cancelButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(script.Done());
+    EXPECT_EQ(ReadBytes(kFile), kExampleFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EditRowTest,
                          ::testing::Values(EditCase{"Ok", EditorEnd::Ok, "ben|| neu"},
+                                           EditCase{"Return", EditorEnd::Return, "ben|| neu"},
                                            EditCase{"OkWithoutChange", EditorEnd::OkUnchanged,
                                                     " bo |B\xE4r|"},
                                            EditCase{"Cancel", EditorEnd::Cancel, " bo |B\xE4r|"},
-                                           EditCase{"CloseRequest", EditorEnd::CloseRequest, " bo |B\xE4r|"}),
+                                           EditCase{"Escape", EditorEnd::Escape, " bo |B\xE4r|"},
+                                           EditCase{"CloseBox", EditorEnd::CloseBox, " bo |B\xE4r|"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EntryEditorTest, MailGroupDialogDoesNothingWhileTheEditorIsOpen) {
+TEST_F(EntryEditorTest, PastedLineBreaksLeaveOneRecordOfThreeLines) {
     Script script({
+        [] { Press("newEntryButton"); },
         [] {
-            test::ClickRow(kGroupTable, 0);
-            ClickControl(kNewEntryButton);
+            PasteInto(EditorField("nicknameField"), "carl\nchen");
+            PasteInto(EditorField("tribeField"), "Wolf\r\nRudel");
+            PasteInto(EditorField("noteField"), "a\rb\r\n");
+            EXPECT_EQ(EditorField("nicknameField")->text(), "carl chen");
+            PressInEditor("okButton");
+        },
+        [] { Press("okButton"); },
+    });
+    RunDialog();
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(ReadBytes(kFile), std::string(kExampleSaved) + "carl chen\r\nWolf Rudel\r\na b\r\n");
+}
+
+TEST_F(EntryEditorTest, ANicknameCp1252CannotHoldIsRefusedWhenPastedAndStopsOk) {
+    MessageBoxWatcher boxes;
+    const QString foreign = Unicode("Łukasz;anna");
+    Script script({
+        [] { Press("newEntryButton"); },
+        [&foreign] {
+            LineField* nickname = EditorField("nicknameField");
+            PasteInto(nickname, foreign);
+            EXPECT_EQ(nickname->text(), "");
+            // Should it get in some other way, "OK." refuses it.
+            nickname->setText(foreign);
+            PressInEditor("okButton");
+        },
+        [&boxes] {
+            ASSERT_EQ(boxes.seen().size(), 1u);
+            EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+            EXPECT_TRUE(boxes.seen()[0].text.contains("\"Nickname\"")) << boxes.seen()[0].text.toStdString();
+            EXPECT_TRUE(IsEditorOpen());
+            PressInEditor("cancelButton");
         },
         [] {
-            ClickControl(kDeleteEntryButton);
-            ClickControl(kMailGroupOkButton);
-            ClickControl(kUseSenderButton);
-            ClickControl(kNewEntryButton);
-            test::DoubleClickRow(kGroupTable, 2);
-            test::RequestClose(kMailGroupDialog);
-        },
-        [] {
-            EXPECT_TRUE(IsWindowOpen(kEntryEditorDialog));
-            ClickControl(kEntryCancelButton);
-        },
-        [] {
-            // None of it was kept for later either.
-            EXPECT_TRUE(IsWindowOpen(kMailGroupDialog));
-            EXPECT_FALSE(IsWindowOpen(kEntryEditorDialog));
-            EXPECT_EQ(TableRows(kGroupTable), kExampleRows);
-            EXPECT_EQ(GetText(kRecipientField), "");
-            ClickControl(kMailGroupCancelButton);
+            EXPECT_EQ(ShownRows(), kExampleRows);
+            Press("okButton");
         },
     });
-    RunMailGroupDialog();
-    EXPECT_TRUE(script.Done());
-    EXPECT_EQ(test::ReadBytes(kFile), kExampleFile);
-    EXPECT_EQ(GetText(kRecipientField), "");
+    RunDialog();
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(ReadBytes(kFile), kExampleSaved);
+}
+
+TEST_F(EntryEditorTest, TribeAndNoteKeepACharacterCp1252CannotHoldAsAReference) {
+    Script script({
+        [] { Press("newEntryButton"); },
+        [] {
+            TypeInto(EditorField("nicknameField"), "eve");
+            TypeInto(EditorField("tribeField"), Unicode("Ł"));
+            PressInEditor("okButton");
+        },
+        [] { Press("okButton"); },
+    });
+    RunDialog();
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(ReadBytes(kFile), std::string(kExampleSaved) + "eve\r\n&#321;\r\n\r\n");
 }
 
 } // namespace

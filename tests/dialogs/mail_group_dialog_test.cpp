@@ -1,69 +1,141 @@
-#include "dialog_test_support.h"
+// The mail group dialog: what it shows, how it ends, what it hands back and
+// when it saves.
+#include "mail_group_test_support.h"
 
-#include "app/main_window.h"
-#include "dialogs/entry_editor_dialog.h"
-#include "dialogs/mail_group_dialog.h"
+#include "dialogs/mail_group_model.h"
+#include "widgets/line_field.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
-#include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
+
+#include <memory>
 
 namespace morvane {
 namespace {
 
-using test::ClickControl;
-using test::kExampleFile;
-using test::kExampleRows;
-using test::Rows;
-using test::Script;
-using test::TableRows;
+using namespace test;
 
 constexpr const char* kFile = "mailgroup.cfg";
 
-class MailGroupDialogTest : public test::DialogTest {};
+class MailGroupDialogTest : public MailGroupTest {};
 
 TEST_F(MailGroupDialogTest, ShowsItsControlsAndTheFileRows) {
-    test::WriteBytes(kFile, kExampleFile);
+    WriteBytes(kFile, kExampleFile);
     Script script({
         [] {
-            test::ExpectDialogLayout(kMailGroupDialog, "Konfiguration der Mailgruppen", {500, 300},
-                                     {
-                                         {kGroupTable, {0, 0, 500, 240}, "Mailgruppen", true},
-                                         {kNewEntryButton, {0, 240, 80, 20}, "Neuer Name", true},
-                                         {kDeleteEntryButton, {80, 240, 80, 20}, "Löschen", true},
-                                         {kMailGroupOkButton, {10, 275, 80, 20}, "OK.", true},
-                                         {kMailGroupCancelButton, {100, 275, 80, 20}, "Abbruch", true},
-                                         {kUseSenderButton, {200, 275, 120, 20}, "Absender nutzen", true},
-                                         {kCircularButton, {330, 275, 120, 20}, "Rundschreiben", true},
-                                     });
-            QTreeView* table = test::TableWidget(kGroupTable);
+            MailGroupDialog* dialog = OpenDialog();
+            EXPECT_EQ(dialog->windowTitle(), Unicode("Konfiguration der Mailgruppen"));
+            QTreeView* table = Table();
             ASSERT_NE(table, nullptr);
-            ASSERT_EQ(table->model()->columnCount(), 3);
-            const char* titles[] = {"Nickname", "Stamm", "Vermerk"};
-            const int widths[] = {100, 100, 295};
-            for (int column = 0; column < 3; ++column) {
-                EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
-                EXPECT_EQ(table->header()->sectionSize(column), widths[column]);
-            }
+            EXPECT_EQ(table->accessibleName(), Unicode("Mailgruppen"));
             EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
-            EXPECT_EQ(TableRows(kGroupTable), kExampleRows);
-            EXPECT_EQ(SelectedTableRow(kGroupTable), -1);
+            EXPECT_EQ(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+            const char* titles[] = {"Nickname", "Stamm", "Vermerk"};
+            ASSERT_EQ(table->model()->columnCount(), 3);
+            for (int column = 0; column < 3; ++column)
+                EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
+            const std::pair<const char*, const char*> buttons[] = {{"newEntryButton", "Neuer Name"},
+                                                                   {"deleteEntryButton", "Löschen"},
+                                                                   {"okButton", "OK."},
+                                                                   {"cancelButton", "Abbruch"},
+                                                                   {"useSenderButton", "Absender nutzen"},
+                                                                   {"circularButton", "Rundschreiben"}};
+            for (const auto& [name, text] : buttons) {
+                QAbstractButton* button = DialogButton(name);
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_EQ(button->text(), Unicode(text));
+                EXPECT_EQ(button->accessibleName(), Unicode(text));
+            }
+            EXPECT_EQ(ShownRows(), kExampleRows);
+            EXPECT_TRUE(SelectedRows().empty());
+            EXPECT_EQ(QApplication::focusWidget(), table);
+            Press("cancelButton");
         },
-        [] { ClickControl(kMailGroupCancelButton); },
     });
-    RunMailGroupDialog();
+    const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
+    EXPECT_FALSE(result.saved);
+    EXPECT_TRUE(result.nicknames.empty());
+    EXPECT_EQ(ReadBytes(kFile), kExampleFile);
 }
 
-// --- Handing nicknames to the recipient field ------------------------------------
+TEST_F(MailGroupDialogTest, TabGoesFromTheTableThroughTheButtonsInTheirOrder) {
+    WriteBytes(kFile, kExampleFile);
+    std::vector<QString> visited;
+    Script script({
+        [&visited] {
+            for (int step = 0; step < 7; ++step) {
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                visited.push_back(focus->objectName());
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+            visited.push_back(QApplication::focusWidget()->objectName());
+            Press("cancelButton");
+        },
+    });
+    RunDialog();
+    EXPECT_TRUE(script.Done());
+    const std::vector<QString> expected = {"groupTable",     "newEntryButton", "deleteEntryButton",
+                                           "okButton",       "cancelButton",   "useSenderButton",
+                                           "circularButton", "groupTable"};
+    EXPECT_EQ(visited, expected);
+}
+
+// --- Return and Escape -------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    const char* focus; // objectName of the control the key goes to
+    Qt::Key key;
+    bool saved;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyTest : public MailGroupDialogTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, ReturnConfirmsAndEscapeCancels) {
+    const KeyCase& c = GetParam();
+    WriteBytes(kFile, kExampleFile);
+    Script script({
+        [&c] {
+            ClickRow(0);
+            auto* target = FindNamed(OpenDialog(), QString::fromLatin1(c.focus));
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            QTest::keyClick(target, c.key);
+        },
+    });
+    const MailGroupResult result = RunDialog();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(result.saved, c.saved);
+    EXPECT_TRUE(result.nicknames.empty());
+    // Nothing was deleted on the way; "OK." saves the rows trimmed.
+    EXPECT_EQ(ReadBytes(kFile), c.saved ? kExampleSaved : kExampleFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
+                         ::testing::Values(KeyCase{"ReturnOnTheTable", "groupTable", Qt::Key_Return, true},
+                                           KeyCase{"EnterOnTheTable", "groupTable", Qt::Key_Enter, true},
+                                           KeyCase{"ReturnOnDelete", "deleteEntryButton", Qt::Key_Return,
+                                                   true},
+                                           KeyCase{"ReturnOnNewName", "newEntryButton", Qt::Key_Return, true},
+                                           KeyCase{"EscapeOnTheTable", "groupTable", Qt::Key_Escape, false},
+                                           KeyCase{"EscapeOnOk", "okButton", Qt::Key_Escape, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Nicknames handed back -------------------------------------------------------------
 
 struct UseSenderCase {
     const char* name;
-    const char* recipients;
-    bool caretAtStart; // otherwise at the end
-    int row;           // the selected row, -1 for none
-    const char* expected;
+    int row; // the selected row, -1 for none
+    std::vector<std::string> nicknames;
 };
 
 void PrintTo(const UseSenderCase& c, std::ostream* out) {
@@ -72,44 +144,36 @@ void PrintTo(const UseSenderCase& c, std::ostream* out) {
 
 class UseSenderTest : public MailGroupDialogTest, public ::testing::WithParamInterface<UseSenderCase> {};
 
-TEST_P(UseSenderTest, InsertsTheSelectedNicknameAtTheCaret) {
+TEST_P(UseSenderTest, HandsBackTheSelectedNicknameAsItStands) {
     const UseSenderCase& c = GetParam();
-    test::WriteBytes(kFile, kExampleFile);
-    SetText(kRecipientField, c.recipients);
+    WriteBytes(kFile, kExampleFile);
     Script script({
         [&c] {
-            if (c.caretAtStart)
-                test::CaretToStart(kRecipientField);
             if (c.row >= 0)
-                test::ClickRow(kGroupTable, c.row);
-            ClickControl(kUseSenderButton);
+                ClickRow(c.row);
+            Press("useSenderButton");
         },
     });
-    RunMailGroupDialog();
+    const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(GetText(kRecipientField), c.expected);
-    EXPECT_EQ(test::ReadBytes(kFile), kExampleFile);
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(result.nicknames, c.nicknames);
+    // Without changes there is nothing to save: the file stays as it was.
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(ReadBytes(kFile), kExampleFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Separator, UseSenderTest,
-    ::testing::Values(UseSenderCase{"EmptyField", "", false, 0, "anna;"},
-                      UseSenderCase{"FieldEndingInSeparator", "bo;", false, 0, "bo;anna;"},
-                      UseSenderCase{"FieldWithoutSeparator", "bo", false, 0, "bo;anna;"},
-                      UseSenderCase{"OneCharacterGetsSeparatorToo", "b", false, 0, "b;anna;"},
-                      UseSenderCase{"SeparatorFollowsTheEndNotTheCaret", "bo", true, 0, ";anna;bo"},
-                      UseSenderCase{"NicknameKeepsItsSpaces", "", false, 1, " bo ;"},
-                      UseSenderCase{"EmptyNickname", "anna;", false, 2, "anna;;"},
-                      UseSenderCase{"NoRowSelectedInsertsNothing", "bo", false, -1, "bo"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, UseSenderTest,
+                         ::testing::Values(UseSenderCase{"FirstRow", 0, {"anna"}},
+                                           UseSenderCase{"NicknameKeepsItsSpaces", 1, {" bo "}},
+                                           UseSenderCase{"EmptyNickname", 2, {""}},
+                                           UseSenderCase{"NoRowSelected", -1, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CircularCase {
     const char* name;
-    bool withRows; // the example file, or none
-    const char* recipients;
-    bool selectAll; // the field's whole text selected
-    const char* expected;
+    const char* file; // null: none
+    std::vector<std::string> nicknames;
 };
 
 void PrintTo(const CircularCase& c, std::ostream* out) {
@@ -118,39 +182,31 @@ void PrintTo(const CircularCase& c, std::ostream* out) {
 
 class CircularTest : public MailGroupDialogTest, public ::testing::WithParamInterface<CircularCase> {};
 
-TEST_P(CircularTest, InsertsEveryNicknameTrimmed) {
+TEST_P(CircularTest, HandsBackEveryNicknameTrimmed) {
     const CircularCase& c = GetParam();
-    if (c.withRows)
-        test::WriteBytes(kFile, kExampleFile);
-    SetText(kRecipientField, c.recipients);
+    if (c.file)
+        WriteBytes(kFile, c.file);
     Script script({
         [&c] {
-            if (c.selectAll)
-                test::LineEdit(kRecipientField)->selectAll();
             // The selected row plays no part.
-            if (c.withRows)
-                test::ClickRow(kGroupTable, 1);
-            ClickControl(kCircularButton);
+            if (c.file)
+                ClickRow(1);
+            Press("circularButton");
         },
     });
-    RunMailGroupDialog();
+    const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(GetText(kRecipientField), c.expected);
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(result.nicknames, c.nicknames);
+    EXPECT_FALSE(result.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllRows, CircularTest,
-    ::testing::Values(CircularCase{"ExampleTable", true, "", false, "anna;bo;;"},
-                      CircularCase{"SeparatorInFront", true, "bo", false, "bo;anna;bo;;"},
-                      CircularCase{"OneCharacterGetsSeparatorToo", true, "x", false, "x;anna;bo;;"},
-                      CircularCase{"FieldEndingInSeparator", true, "x;", false, "x;anna;bo;;"},
-                      CircularCase{"ReplacesTheSelection", true, "x;y;", true, "anna;bo;;"},
-                      CircularCase{"EmptyTableRemovesTheSelection", false, "bo", true, ""},
-                      CircularCase{"EmptyTableLeavesTheField", false, "bo", false, "bo"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllRows, CircularTest,
+                         ::testing::Values(CircularCase{"ExampleTable", kExampleFile, {"anna", "bo", ""}},
+                                           CircularCase{"NoFile", nullptr, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// --- Deleting and saving -----------------------------------------------------------
+// --- Deleting and saving ----------------------------------------------------------------
 
 struct DeleteCase {
     const char* name;
@@ -167,29 +223,29 @@ class DeleteTest : public MailGroupDialogTest, public ::testing::WithParamInterf
 
 TEST_P(DeleteTest, RemovesTheSelectedRowAndOkSavesTheRestTrimmed) {
     const DeleteCase& c = GetParam();
-    test::WriteBytes(kFile, kExampleFile);
+    WriteBytes(kFile, kExampleFile);
     Script script({
         [&c] {
             if (c.row >= 0)
-                test::ClickRow(kGroupTable, c.row);
-            ClickControl(kDeleteEntryButton);
+                ClickRow(c.row);
+            Press("deleteEntryButton");
         },
         [] {
             // Qt would hand the selection on to a neighbour; a second press
             // must not remove a row the user never chose.
-            EXPECT_EQ(SelectedTableRow(kGroupTable), -1);
-            ClickControl(kDeleteEntryButton);
+            EXPECT_TRUE(SelectedRows().empty());
+            Press("deleteEntryButton");
         },
         [&c] {
-            EXPECT_TRUE(IsWindowOpen(kMailGroupDialog));
-            EXPECT_EQ(TableRows(kGroupTable), c.after);
-            ClickControl(kMailGroupOkButton);
+            EXPECT_EQ(ShownRows(), c.after);
+            Press("okButton");
         },
     });
-    RunMailGroupDialog();
+    const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(test::ReadBytes(kFile), c.saved);
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(ReadBytes(kFile), c.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,104 +258,301 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"FirstRow", 0, {" bo |B\xE4r|", "|Fuchs|neu"}, "bo\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n"},
         DeleteCase{
             "LastRow", 2, {"anna|Wolf|chef", " bo |B\xE4r|"}, "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n"},
-        DeleteCase{"NoSelectionChangesNothing", -1, kExampleRows,
-                   "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n"}),
+        DeleteCase{"NoSelectionChangesNothing", -1, kExampleRows, kExampleSaved}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailGroupDialogTest, OkWithoutFileWritesAnEmptyOne) {
     Script script({
         [] {
-            EXPECT_EQ(TableRowCount(kGroupTable), 0);
-            ClickControl(kMailGroupOkButton);
+            EXPECT_TRUE(ShownRows().empty());
+            Press("okButton");
         },
     });
-    RunMailGroupDialog();
+    EXPECT_TRUE(RunDialog().saved);
     EXPECT_TRUE(script.Done());
-    ASSERT_TRUE(test::FileExists(kFile));
-    EXPECT_EQ(test::ReadBytes(kFile), "");
+    ASSERT_TRUE(FileExists(kFile));
+    EXPECT_EQ(ReadBytes(kFile), "");
 }
 
-// --- Leaving without "OK." ----------------------------------------------------------
+// --- Leaving without changes ---------------------------------------------------------------
 
-class LeaveMailGroupsTest : public MailGroupDialogTest, public ::testing::WithParamInterface<bool> {};
+enum class Leave { CancelButton, Escape, CloseBox };
 
-TEST_P(LeaveMailGroupsTest, DropsEveryChange) {
-    const bool byCloseRequest = GetParam();
-    test::WriteBytes(kFile, kExampleFile);
+const char* NameOf(Leave leave) {
+    switch (leave) {
+    case Leave::CancelButton:
+        return "Cancel";
+    case Leave::Escape:
+        return "Escape";
+    case Leave::CloseBox:
+        return "CloseBox";
+    }
+    return "";
+}
+
+void LeaveBy(Leave leave) {
+    switch (leave) {
+    case Leave::CancelButton:
+        Press("cancelButton");
+        break;
+    case Leave::Escape:
+        QTest::keyClick(Table(), Qt::Key_Escape);
+        break;
+    case Leave::CloseBox:
+        RequestClose(OpenDialog());
+        break;
+    }
+}
+
+class LeaveUnchangedTest : public MailGroupDialogTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LeaveUnchangedTest, EndsAtOnceWithoutAsking) {
+    WriteBytes(kFile, kExampleFile);
+    MessageBoxWatcher boxes;
     Script script({
         [] {
-            test::ClickRow(kGroupTable, 0);
-            ClickControl(kDeleteEntryButton);
+            // Selecting and an edit that changes nothing are no changes.
+            DoubleClickRow(1);
         },
-        [] { test::DoubleClickRow(kGroupTable, 0); },
+        [] { PressInEditor("okButton"); },
+        [] { LeaveBy(GetParam()); },
+    });
+    const MailGroupResult result = RunDialog();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_TRUE(boxes.seen().empty());
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(ReadBytes(kFile), kExampleFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LeaveUnchangedTest,
+                         ::testing::Values(Leave::CancelButton, Leave::Escape, Leave::CloseBox),
+                         [](const auto& info) { return std::string(NameOf(info.param)); });
+
+// --- Leaving with changes: "Änderungen speichern?" ----------------------------------------------
+
+struct AskCase {
+    const char* name;
+    Leave leave;
+    const char* answer;
+    bool staysOpen;
+    const char* file; // after the answer
+};
+
+void PrintTo(const AskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AskToSaveTest : public MailGroupDialogTest, public ::testing::WithParamInterface<AskCase> {};
+
+TEST_P(AskToSaveTest, EachAnswerDoesWhatItSays) {
+    const AskCase& c = GetParam();
+    WriteBytes(kFile, kExampleFile);
+    auto boxes = std::make_unique<MessageBoxWatcher>(Unicode(c.answer));
+    Script script({
         [] {
-            ASSERT_TRUE(IsWindowOpen(kEntryEditorDialog));
-            test::TypeInto(kNicknameField, "x");
-            ClickControl(kEntryOkButton);
+            ClickRow(0);
+            Press("deleteEntryButton");
         },
-        [] { ClickControl(kNewEntryButton); },
-        [] {
-            test::TypeInto(kNicknameField, "neu");
-            ClickControl(kEntryOkButton);
-        },
-        [byCloseRequest] {
-            EXPECT_EQ(TableRows(kGroupTable), (Rows{"x bo |B\xE4r|", "|Fuchs|neu", "neu||"}));
-            if (byCloseRequest)
-                test::RequestClose(kMailGroupDialog);
-            else
-                ClickControl(kMailGroupCancelButton);
+        [&c] { LeaveBy(c.leave); },
+        [&c, &boxes] {
+            ASSERT_EQ(boxes->seen().size(), 1u);
+            EXPECT_EQ(boxes->seen()[0].text, Unicode("Änderungen speichern?"));
+            EXPECT_EQ(boxes->seen()[0].buttons.size(), 3u);
+            EXPECT_EQ(ReadBytes(kFile), c.file);
+            EXPECT_EQ(IsDialogOpen(), c.staysOpen);
+            // Still open with the rows as they were, and still asking.
+            EXPECT_EQ(ShownRows(), (Rows{" bo |B\xE4r|", "|Fuchs|neu"}));
+            boxes = std::make_unique<MessageBoxWatcher>(Unicode("Verwerfen"));
+            Press("cancelButton");
         },
     });
-    RunMailGroupDialog();
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(test::ReadBytes(kFile), kExampleFile);
+    const MailGroupResult result = RunDialog();
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(script.Done(), c.staysOpen);
+    EXPECT_EQ(boxes->seen().size(), 1u);
+    EXPECT_EQ(result.saved, std::string(c.answer) == "Speichern");
+    EXPECT_EQ(ReadBytes(kFile), c.file);
+    EXPECT_TRUE(result.nicknames.empty());
+}
 
-    // The next opening shows the file's rows again.
+constexpr const char* kSavedWithoutAnna = "bo\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AskToSaveTest,
+    ::testing::Values(AskCase{"CancelSave", Leave::CancelButton, "Speichern", false, kSavedWithoutAnna},
+                      AskCase{"CancelDiscard", Leave::CancelButton, "Verwerfen", false, kExampleFile},
+                      AskCase{"CancelStay", Leave::CancelButton, "Abbrechen", true, kExampleFile},
+                      AskCase{"EscapeSave", Leave::Escape, "Speichern", false, kSavedWithoutAnna},
+                      AskCase{"EscapeDiscard", Leave::Escape, "Verwerfen", false, kExampleFile},
+                      AskCase{"EscapeStay", Leave::Escape, "Abbrechen", true, kExampleFile},
+                      AskCase{"CloseBoxSave", Leave::CloseBox, "Speichern", false, kSavedWithoutAnna},
+                      AskCase{"CloseBoxDiscard", Leave::CloseBox, "Verwerfen", false, kExampleFile},
+                      AskCase{"CloseBoxStay", Leave::CloseBox, "Abbrechen", true, kExampleFile}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MailGroupDialogTest, DiscardedChangesAreGoneAtTheNextOpening) {
+    WriteBytes(kFile, kExampleFile);
+    MessageBoxWatcher boxes(Unicode("Verwerfen"));
+    Script script({
+        [] { Press("newEntryButton"); },
+        [] {
+            TypeInto(EditorField("nicknameField"), Unicode("neu"));
+            PressInEditor("okButton");
+        },
+        [] {
+            EXPECT_EQ(ShownRows().back(), "neu||");
+            Press("cancelButton");
+        },
+    });
+    RunDialog();
+    EXPECT_TRUE(script.Done());
     Script again({
         [] {
-            EXPECT_EQ(TableRows(kGroupTable), kExampleRows);
-            ClickControl(kMailGroupCancelButton);
+            EXPECT_EQ(ShownRows(), kExampleRows);
+            Press("cancelButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(again.Done());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, LeaveMailGroupsTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "CloseRequest" : "Cancel"; });
+// --- Saves that fail --------------------------------------------------------------------------
 
-// --- A save that fails ------------------------------------------------------------------
+struct FailedSaveCase {
+    const char* name;
+    const char* button;
+    std::vector<std::string> nicknames; // handed back once the save worked
+};
 
-TEST_F(MailGroupDialogTest, FailedSaveIsReportedAndKeepsTheDialogWithItsRows) {
+void PrintTo(const FailedSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailedSaveTest : public MailGroupDialogTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, IsReportedAndKeepsTheDialogWithItsRows) {
+    const FailedSaveCase& c = GetParam();
     // A folder in the file's place cannot be replaced, whoever runs the test;
     // it also reads as no file, so the table starts empty.
     std::filesystem::create_directory(kFile);
-    test::MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes;
     Script script({
-        [] { ClickControl(kNewEntryButton); },
+        [] { Press("newEntryButton"); },
         [] {
-            test::TypeInto(kNicknameField, " dora ");
-            test::TypeInto(kTribeField, "Wolf");
-            ClickControl(kEntryOkButton);
+            TypeInto(EditorField("nicknameField"), Unicode(" dora "));
+            TypeInto(EditorField("tribeField"), Unicode("Wolf"));
+            PressInEditor("okButton");
         },
-        [] { ClickControl(kMailGroupOkButton); },
+        [] { ClickRow(0); },
+        [&c] { Press(c.button); },
         [&boxes] {
             ASSERT_EQ(boxes.seen().size(), 1u);
             EXPECT_EQ(boxes.seen()[0].title, "Fehler");
             EXPECT_TRUE(boxes.seen()[0].text.contains("mailgroup.cfg")) << boxes.seen()[0].text.toStdString();
-            EXPECT_TRUE(IsWindowOpen(kMailGroupDialog));
-            EXPECT_EQ(TableRows(kGroupTable), Rows{" dora |Wolf|"});
-            // Once the way is clear, "OK." again saves the same rows.
+            EXPECT_TRUE(IsDialogOpen());
+            EXPECT_EQ(ShownRows(), Rows{" dora |Wolf|"});
+            // Once the way is clear, the same button saves the same rows.
             std::filesystem::remove(kFile);
-            ClickControl(kMailGroupOkButton);
+            ClickRow(0);
+        },
+        [&c] { Press(c.button); },
+    });
+    const MailGroupResult result = RunDialog();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(boxes.seen().size(), 1u);
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(result.nicknames, c.nicknames);
+    EXPECT_EQ(ReadBytes(kFile), "dora\r\nWolf\r\n\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"Ok", "okButton", {}},
+                                           FailedSaveCase{"UseSender", "useSenderButton", {" dora "}},
+                                           FailedSaveCase{"Circular", "circularButton", {"dora"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MailGroupDialogTest, AFailedSaveAndGivingUpSavesNothing) {
+    std::filesystem::create_directory(kFile);
+    MessageBoxWatcher boxes(Unicode("Verwerfen"));
+    Script script({
+        [] { Press("okButton"); },
+        [] { Press("cancelButton"); },
+    });
+    EXPECT_FALSE(RunDialog().saved);
+    EXPECT_TRUE(script.Done());
+    // The failure; without changes "Abbruch" does not ask.
+    EXPECT_EQ(boxes.seen().size(), 1u);
+}
+
+// --- Size -------------------------------------------------------------------------------------
+
+TEST_F(MailGroupDialogTest, NothingIsClippedAtTheSmallestSize) {
+    WriteBytes(kFile, kExampleFile);
+    Script script({
+        [] {
+            MailGroupDialog* dialog = OpenDialog();
+            EXPECT_EQ(dialog->size(), dialog->minimumSizeHint());
+            const QRect inside = dialog->rect();
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                const QRect shown(button->mapTo(dialog, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(inside.contains(shown)) << button->text().toStdString();
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+                EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+            }
+            // Every column with its whole title, side by side in the view.
+            QTreeView* table = Table();
+            QHeaderView* header = table->header();
+            int columns = 0;
+            for (int column = 0; column < 3; ++column) {
+                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GT(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title) + 10);
+                columns += header->sectionSize(column);
+            }
+            EXPECT_LE(columns, table->viewport()->width());
+            EXPECT_TRUE(inside.contains(QRect(table->mapTo(dialog, QPoint(0, 0)), table->size())));
+            // Several rows at least.
+            EXPECT_GE(table->viewport()->height(),
+                      5 * table->visualRect(table->model()->index(0, 0)).height());
+            Press("cancelButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(test::ReadBytes(kFile), "dora\r\nWolf\r\n\r\n");
+}
+
+TEST_F(MailGroupDialogTest, OpensWithTheSizeGivenAndGivesBackTheSizeItEndedWith) {
+    QSize size(900, 700);
+    QSize resized;
+    Script script({
+        [&resized] {
+            MailGroupDialog* dialog = OpenDialog();
+            EXPECT_EQ(dialog->size(), QSize(900, 700));
+            dialog->resize(950, 720);
+            resized = dialog->size();
+            Press("cancelButton");
+        },
+    });
+    RunMailGroupDialog(nullptr, size);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(size, resized);
+
+    // Smaller than the dialog can be: its smallest size.
+    QSize tiny(10, 10);
+    QSize smallest;
+    Script again({
+        [&smallest] {
+            smallest = OpenDialog()->size();
+            EXPECT_EQ(smallest, OpenDialog()->minimumSizeHint());
+            Press("cancelButton");
+        },
+    });
+    RunMailGroupDialog(nullptr, tiny);
+    EXPECT_TRUE(again.Done());
+    EXPECT_EQ(tiny, smallest);
 }
 
 } // namespace

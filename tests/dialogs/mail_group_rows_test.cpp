@@ -1,27 +1,22 @@
 // Many rows at once in the mail group dialog: selecting several, handing them
-// to the recipient field, deleting them, and sorting by a column title.
-#include "dialog_test_support.h"
+// back, deleting them, and sorting by a column title.
+#include "mail_group_test_support.h"
 
-#include "app/main_window.h"
-#include "dialogs/entry_editor_dialog.h"
-#include "dialogs/mail_group_dialog.h"
+#include "dialogs/mail_group_model.h"
+#include "widgets/line_field.h"
 
-#include <QLineEdit>
 #include <QTest>
-#include <QTreeView>
 
 #include <sstream>
 
 namespace morvane {
 namespace {
 
-using test::ClickControl;
-using test::ClickRow;
-using test::Rows;
-using test::Script;
-using test::TableRows;
+using namespace test;
 
 constexpr const char* kFile = "mailgroup.cfg";
+constexpr int kNickname = MailGroupModel::NicknameColumn;
+constexpr int kTribe = MailGroupModel::TribeColumn;
 
 // Nicknames and tribes whose byte order differs from German order: capitals,
 // an umlaut, and tribes equal but for case.
@@ -30,31 +25,21 @@ constexpr const char* kTribesFile = "carl\r\nWolf\r\n1\r\n"
                                     "bo\r\nadler\r\n3\r\n"
                                     "anna\r\nwolf\r\n4\r\n"
                                     "Zoe\r\nAdler\r\n5\r\n";
+using Names = std::vector<std::string>;
+const Names kFileOrder = {"carl", "\xC4nne", "bo", "anna", "Zoe"};
 
-class MailGroupRowsTest : public test::DialogTest {
+class MailGroupRowsTest : public MailGroupTest {
   protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        test::WriteBytes(kFile, kTribesFile);
+        MailGroupTest::SetUp();
+        WriteBytes(kFile, kTribesFile);
     }
 };
 
-void PressOnTable(Qt::Key key, Qt::KeyboardModifiers keys) {
-    QTest::keyClick(test::TableWidget(kGroupTable), key, keys);
-}
-
-// The nicknames in table order.
-std::vector<std::string> Nicknames() {
-    std::vector<std::string> names;
-    for (int row = 0; row < TableRowCount(kGroupTable); ++row)
-        names.push_back(TableCell(kGroupTable, row, kNicknameColumn));
-    return names;
-}
-
-// The nicknames of a saved file, in file order.
-std::vector<std::string> SavedNicknames() {
-    std::istringstream in(test::ReadBytes(kFile));
-    std::vector<std::string> names;
+// The nicknames of the saved file, in file order.
+Names SavedNicknames() {
+    std::istringstream in(ReadBytes(kFile));
+    Names names;
     std::string line;
     for (int index = 0; std::getline(in, line); ++index)
         if (index % 3 == 0)
@@ -62,13 +47,12 @@ std::vector<std::string> SavedNicknames() {
     return names;
 }
 
-// --- Handing several nicknames to the recipient field -----------------------------
+// --- Handing several nicknames back ---------------------------------------------------
 
 struct ManySendersCase {
     const char* name;
-    const char* recipients;
     void (*select)();
-    const char* expected;
+    Names nicknames;
 };
 
 void PrintTo(const ManySendersCase& c, std::ostream* out) {
@@ -77,76 +61,60 @@ void PrintTo(const ManySendersCase& c, std::ostream* out) {
 
 class ManySendersTest : public MailGroupRowsTest, public ::testing::WithParamInterface<ManySendersCase> {};
 
-TEST_P(ManySendersTest, InsertsEverySelectedNicknameInTableOrder) {
+TEST_P(ManySendersTest, HandsBackEverySelectedNicknameInTableOrder) {
     const ManySendersCase& c = GetParam();
-    SetText(kRecipientField, c.recipients);
     Script script({
         [&c] { c.select(); },
-        [] { ClickControl(kUseSenderButton); },
+        [] { Press("useSenderButton"); },
     });
-    RunMailGroupDialog();
+    const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(GetText(kRecipientField), c.expected);
-    EXPECT_EQ(test::ReadBytes(kFile), kTribesFile);
+    EXPECT_FALSE(IsDialogOpen());
+    EXPECT_EQ(result.nicknames, c.nicknames);
+    EXPECT_EQ(ReadBytes(kFile), kTribesFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ManySendersTest,
-                         ::testing::Values(ManySendersCase{"CtrlClickInTableOrderNotClickOrder", "x",
+                         ::testing::Values(ManySendersCase{"CtrlClickInTableOrderNotClickOrder",
                                                            [] {
-                                                               ClickRow(kGroupTable, 3);
-                                                               ClickRow(kGroupTable, 0, Qt::ControlModifier);
+                                                               ClickRow(3);
+                                                               ClickRow(0, Qt::ControlModifier);
                                                            },
-                                                           "x;carl;anna;"},
-                                           ManySendersCase{"CtrlClickTakesARowBackOut", "",
+                                                           {"carl", "anna"}},
+                                           ManySendersCase{"CtrlClickTakesARowBackOut",
                                                            [] {
-                                                               ClickRow(kGroupTable, 1);
-                                                               ClickRow(kGroupTable, 2, Qt::ControlModifier);
-                                                               ClickRow(kGroupTable, 1, Qt::ControlModifier);
+                                                               ClickRow(1);
+                                                               ClickRow(2, Qt::ControlModifier);
+                                                               ClickRow(1, Qt::ControlModifier);
                                                            },
-                                                           "bo;"},
-                                           ManySendersCase{"ShiftClick", "x;",
+                                                           {"bo"}},
+                                           ManySendersCase{"ShiftClick",
                                                            [] {
-                                                               ClickRow(kGroupTable, 1);
-                                                               ClickRow(kGroupTable, 3, Qt::ShiftModifier);
+                                                               ClickRow(1);
+                                                               ClickRow(3, Qt::ShiftModifier);
                                                            },
-                                                           "x;\xC4nne;bo;anna;"},
-                                           ManySendersCase{"ShiftArrows", "x",
+                                                           {"\xC4nne", "bo", "anna"}},
+                                           ManySendersCase{"ShiftArrows",
                                                            [] {
-                                                               ClickRow(kGroupTable, 0);
+                                                               ClickRow(0);
                                                                PressOnTable(Qt::Key_Down, Qt::ShiftModifier);
                                                                PressOnTable(Qt::Key_Down, Qt::ShiftModifier);
                                                            },
-                                                           "x;carl;\xC4nne;bo;"},
-                                           ManySendersCase{"CtrlA", "",
+                                                           {"carl", "\xC4nne", "bo"}},
+                                           ManySendersCase{"CtrlA",
                                                            [] {
-                                                               ClickRow(kGroupTable, 2);
+                                                               ClickRow(2);
                                                                PressOnTable(Qt::Key_A, Qt::ControlModifier);
                                                            },
-                                                           "carl;\xC4nne;bo;anna;Zoe;"}),
+                                                           kFileOrder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MailGroupRowsTest, NoSelectedRowLeavesTheFieldAndItsSelection) {
-    SetText(kRecipientField, "bo;x");
-    Script script({
-        [] {
-            test::LineEdit(kRecipientField)->selectAll();
-            ClickControl(kUseSenderButton);
-        },
-    });
-    RunMailGroupDialog();
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kMailGroupDialog));
-    EXPECT_EQ(GetText(kRecipientField), "bo;x");
-    EXPECT_EQ(test::LineEdit(kRecipientField)->selectedText(), "bo;x");
-}
-
-// --- Deleting several rows --------------------------------------------------------
+// --- Deleting several rows ----------------------------------------------------------------
 
 struct ManyDeletedCase {
     const char* name;
     void (*select)();
-    std::vector<std::string> left;
+    Names left;
 };
 
 void PrintTo(const ManyDeletedCase& c, std::ostream* out) {
@@ -159,19 +127,18 @@ TEST_P(ManyDeletedTest, RemovesEverySelectedRowAndLeavesNoneSelected) {
     const ManyDeletedCase& c = GetParam();
     Script script({
         [&c] { c.select(); },
-        [] { ClickControl(kDeleteEntryButton); },
+        [] { Press("deleteEntryButton"); },
         [&c] {
-            EXPECT_EQ(Nicknames(), c.left);
-            EXPECT_TRUE(SelectedTableRows(kGroupTable).empty());
-            // Nothing is selected, so a second press removes nothing.
-            ClickControl(kDeleteEntryButton);
+            EXPECT_EQ(ShownNicknames(), c.left);
+            EXPECT_TRUE(SelectedRows().empty());
+            Press("deleteEntryButton");
         },
         [&c] {
-            EXPECT_EQ(Nicknames(), c.left);
-            ClickControl(kMailGroupOkButton);
+            EXPECT_EQ(ShownNicknames(), c.left);
+            Press("okButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(SavedNicknames(), c.left);
 }
@@ -179,78 +146,83 @@ TEST_P(ManyDeletedTest, RemovesEverySelectedRowAndLeavesNoneSelected) {
 INSTANTIATE_TEST_SUITE_P(Selections, ManyDeletedTest,
                          ::testing::Values(ManyDeletedCase{"ApartByCtrlClick",
                                                            [] {
-                                                               ClickRow(kGroupTable, 0);
-                                                               ClickRow(kGroupTable, 2, Qt::ControlModifier);
-                                                               ClickRow(kGroupTable, 4, Qt::ControlModifier);
+                                                               ClickRow(0);
+                                                               ClickRow(2, Qt::ControlModifier);
+                                                               ClickRow(4, Qt::ControlModifier);
                                                            },
                                                            {"\xC4nne", "anna"}},
                                            ManyDeletedCase{"RunByShiftClick",
                                                            [] {
-                                                               ClickRow(kGroupTable, 1);
-                                                               ClickRow(kGroupTable, 3, Qt::ShiftModifier);
+                                                               ClickRow(1);
+                                                               ClickRow(3, Qt::ShiftModifier);
                                                            },
                                                            {"carl", "Zoe"}},
                                            ManyDeletedCase{"AllByCtrlA",
                                                            [] {
-                                                               ClickRow(kGroupTable, 0);
+                                                               ClickRow(0);
                                                                PressOnTable(Qt::Key_A, Qt::ControlModifier);
                                                            },
-                                                           {}}),
+                                                           {}},
+                                           ManyDeletedCase{"ApartAfterSorting",
+                                                           [] {
+                                                               // anna, Änne, bo, carl, Zoe
+                                                               ClickColumnTitle(kNickname);
+                                                               ClickRow(0);
+                                                               ClickRow(3, Qt::ControlModifier);
+                                                           },
+                                                           {"\xC4nne", "bo", "Zoe"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailGroupRowsTest, DoubleClickEditsTheRowItHitsWhileOthersAreSelected) {
     Script script({
         [] {
-            ClickRow(kGroupTable, 0);
-            ClickRow(kGroupTable, 2, Qt::ControlModifier);
+            ClickRow(0);
+            ClickRow(2, Qt::ControlModifier);
         },
-        [] { test::DoubleClickRow(kGroupTable, 3); },
+        [] { DoubleClickRow(3); },
         [] {
-            ASSERT_TRUE(IsWindowOpen(kEntryEditorDialog));
-            EXPECT_EQ(GetText(kNicknameField), "anna");
-            test::TypeInto(kNicknameField, "x");
-            ClickControl(kEntryOkButton);
+            EXPECT_EQ(EditorField("nicknameField")->text(), "anna");
+            QTest::keyClick(EditorField("nicknameField"), Qt::Key_End);
+            TypeInto(EditorField("nicknameField"), "x");
+            PressInEditor("okButton");
         },
         [] {
-            EXPECT_EQ(Nicknames(), (std::vector<std::string>{"carl", "\xC4nne", "bo", "xanna", "Zoe"}));
-            ClickControl(kMailGroupCancelButton);
+            EXPECT_EQ(ShownNicknames(), (Names{"carl", "\xC4nne", "bo", "annax", "Zoe"}));
+            Press("okButton");
         },
     });
-    RunMailGroupDialog();
+    RunDialog();
     EXPECT_TRUE(script.Done());
+    EXPECT_EQ(SavedNicknames(), (Names{"carl", "\xC4nne", "bo", "annax", "Zoe"}));
 }
 
-TEST_F(MailGroupRowsTest, ColumnTitlesDoNotSortWhileTheEditorHoldsARow) {
+TEST_F(MailGroupRowsTest, AnEditLandsOnItsRowWhenTheTableIsSortedMeanwhile) {
     Script script({
-        [] { test::DoubleClickRow(kGroupTable, 0); },
+        [] { DoubleClickRow(0); },
         [] {
-            ASSERT_TRUE(IsWindowOpen(kEntryEditorDialog));
-            // Sorted, "carl" would move to row 3 and the editor would write
-            // over "anna".
-            test::ClickColumnTitle(kGroupTable, kNicknameColumn);
-            test::TypeInto(kNicknameField, "x");
-            ClickControl(kEntryOkButton);
+            ASSERT_TRUE(IsEditorOpen());
+            // Sorted, "carl" moves to row 3 and "anna" to row 0.
+            ClickColumnTitle(kNickname);
+            QTest::keyClick(EditorField("nicknameField"), Qt::Key_End);
+            TypeInto(EditorField("nicknameField"), "x");
+            PressInEditor("okButton");
         },
         [] {
-            EXPECT_EQ(Nicknames(), (std::vector<std::string>{"xcarl", "\xC4nne", "bo", "anna", "Zoe"}));
-            // Once the editor is gone, the title sorts again.
-            test::ClickColumnTitle(kGroupTable, kNicknameColumn);
-        },
-        [] {
-            EXPECT_EQ(Nicknames(), (std::vector<std::string>{"anna", "\xC4nne", "bo", "xcarl", "Zoe"}));
-            ClickControl(kMailGroupCancelButton);
+            EXPECT_EQ(ShownNicknames(), (Names{"anna", "\xC4nne", "bo", "carlx", "Zoe"}));
+            Press("cancelButton");
         },
     });
-    RunMailGroupDialog();
+    MessageBoxWatcher boxes(Unicode("Verwerfen"));
+    RunDialog();
     EXPECT_TRUE(script.Done());
 }
 
-// --- Sorting by a column title ---------------------------------------------------------
+// --- Sorting by a column title -------------------------------------------------------------
 
 struct SortCase {
     const char* name;
     std::vector<int> titleClicks; // columns, in click order
-    std::vector<std::string> shown;
+    Names shown;
 };
 
 void PrintTo(const SortCase& c, std::ostream* out) {
@@ -259,27 +231,42 @@ void PrintTo(const SortCase& c, std::ostream* out) {
 
 class SortTest : public MailGroupRowsTest, public ::testing::WithParamInterface<SortCase> {};
 
-TEST_P(SortTest, SortsInGermanOrderAndOkSavesTheOrderShown) {
+TEST_P(SortTest, SortsInGermanOrderKeepsTheSelectionAndOkSavesTheOrderShown) {
     const SortCase& c = GetParam();
     Script script({
         [] {
-            EXPECT_EQ(Nicknames(), (std::vector<std::string>{"carl", "\xC4nne", "bo", "anna", "Zoe"}));
-            ClickRow(kGroupTable, 0); // "carl"
+            EXPECT_EQ(ShownNicknames(), kFileOrder);
+            ClickRow(0);                      // "carl"
+            ClickRow(1, Qt::ControlModifier); // "Änne"
         },
         [&c] {
             for (int column : c.titleClicks)
-                test::ClickColumnTitle(kGroupTable, column);
+                ClickColumnTitle(column);
         },
         [&c] {
-            EXPECT_EQ(Nicknames(), c.shown);
-            // The selection went with its row.
-            ASSERT_EQ(SelectedTableRows(kGroupTable).size(), 1u);
-            EXPECT_EQ(TableCell(kGroupTable, SelectedTableRow(kGroupTable), kNicknameColumn), "carl");
-            ClickControl(kMailGroupOkButton);
+            EXPECT_EQ(ShownNicknames(), c.shown);
+            // The selection went with its rows, and is handed back in the new
+            // order after "Absender nutzen".
+            Names selected;
+            for (int row : SelectedRows())
+                selected.push_back(ShownNicknames()[static_cast<std::size_t>(row)]);
+            Names expected;
+            for (const std::string& name : c.shown)
+                if (name == "carl" || name == "\xC4nne")
+                    expected.push_back(name);
+            EXPECT_EQ(selected, expected);
+            Press("useSenderButton");
         },
     });
-    RunMailGroupDialog();
+    const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
+    Names expected;
+    for (const std::string& name : c.shown)
+        if (name == "carl" || name == "\xC4nne")
+            expected.push_back(name);
+    EXPECT_EQ(result.nicknames, expected);
+    // A new order is a change, which "Absender nutzen" saves.
+    EXPECT_TRUE(result.saved);
     EXPECT_EQ(SavedNicknames(), c.shown);
 }
 
@@ -287,32 +274,72 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, SortTest,
     ::testing::Values(
         // Byte order would give "Zoe", "anna", "bo", "carl", "Änne".
-        SortCase{"Nickname", {kNicknameColumn}, {"anna", "\xC4nne", "bo", "carl", "Zoe"}},
-        SortCase{
-            "NicknameReversed", {kNicknameColumn, kNicknameColumn}, {"Zoe", "carl", "bo", "\xC4nne", "anna"}},
+        SortCase{"Nickname", {kNickname}, {"anna", "\xC4nne", "bo", "carl", "Zoe"}},
+        SortCase{"NicknameReversed", {kNickname, kNickname}, {"Zoe", "carl", "bo", "\xC4nne", "anna"}},
         // Tribes equal but for case keep their order, in both directions.
-        SortCase{"Tribe", {kTribeColumn}, {"bo", "Zoe", "\xC4nne", "carl", "anna"}},
-        SortCase{"TribeReversed", {kTribeColumn, kTribeColumn}, {"carl", "anna", "\xC4nne", "bo", "Zoe"}},
-        SortCase{
-            "NicknameThenTribe", {kNicknameColumn, kTribeColumn}, {"bo", "Zoe", "\xC4nne", "anna", "carl"}}),
+        SortCase{"Tribe", {kTribe}, {"bo", "Zoe", "\xC4nne", "carl", "anna"}},
+        SortCase{"TribeReversed", {kTribe, kTribe}, {"carl", "anna", "\xC4nne", "bo", "Zoe"}},
+        // Equal tribes keep the order shown before, not the file's.
+        SortCase{"NicknameThenTribe", {kNickname, kTribe}, {"bo", "Zoe", "\xC4nne", "anna", "carl"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailGroupRowsTest, SortedByTribeAWholeTribeIsOneClickAndOneShiftClickAway) {
-    SetText(kRecipientField, "");
     Script script({
-        [] { test::ClickColumnTitle(kGroupTable, kTribeColumn); },
+        [] { ClickColumnTitle(kTribe); },
         [] {
-            ClickRow(kGroupTable, 3);
-            ClickRow(kGroupTable, 4, Qt::ShiftModifier);
+            ClickRow(3);
+            ClickRow(4, Qt::ShiftModifier);
         },
-        [] { ClickControl(kUseSenderButton); },
+        [] { Press("useSenderButton"); },
     });
-    RunMailGroupDialog();
+    const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
     // "Wolf" and "wolf", in the order shown.
-    EXPECT_EQ(GetText(kRecipientField), "carl;anna;");
-    // Leaving by "Absender nutzen" saves nothing, the order included.
-    EXPECT_EQ(test::ReadBytes(kFile), kTribesFile);
+    EXPECT_EQ(result.nicknames, (Names{"carl", "anna"}));
+}
+
+TEST_F(MailGroupRowsTest, RowsAddedAfterSortingGoToTheEndUntilSortedAgain) {
+    Script script({
+        [] { ClickColumnTitle(kNickname); },
+        [] { Press("newEntryButton"); },
+        [] {
+            TypeInto(EditorField("nicknameField"), "berta");
+            PressInEditor("okButton");
+        },
+        [] {
+            EXPECT_EQ(ShownNicknames(), (Names{"anna", "\xC4nne", "bo", "carl", "Zoe", "berta"}));
+            // An edit does not move its row either.
+            DoubleClickRow(0);
+        },
+        [] {
+            QTest::keyClick(EditorField("nicknameField"), Qt::Key_End);
+            TypeInto(EditorField("nicknameField"), "z");
+            PressInEditor("okButton");
+        },
+        [] {
+            EXPECT_EQ(ShownNicknames(), (Names{"annaz", "\xC4nne", "bo", "carl", "Zoe", "berta"}));
+            ClickColumnTitle(kNickname); // now the other way round
+        },
+        [] {
+            EXPECT_EQ(ShownNicknames(), (Names{"Zoe", "carl", "bo", "berta", "\xC4nne", "annaz"}));
+            Press("okButton");
+        },
+    });
+    RunDialog();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(SavedNicknames(), (Names{"Zoe", "carl", "bo", "berta", "\xC4nne", "annaz"}));
+}
+
+TEST_F(MailGroupRowsTest, SortingIntoTheSameOrderIsNoChange) {
+    WriteBytes(kFile, "anna\r\n\r\n\r\nbo\r\n\r\n\r\n");
+    MessageBoxWatcher boxes;
+    Script script({
+        [] { ClickColumnTitle(kNickname); },
+        [] { Press("cancelButton"); },
+    });
+    RunDialog();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(boxes.seen().empty());
 }
 
 } // namespace

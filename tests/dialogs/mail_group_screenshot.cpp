@@ -1,16 +1,14 @@
 // Takes the README's picture of the mail group dialog sorted by "Stamm" with a
-// whole tribe selected, through the real program and real clicks.
+// whole tribe selected, through real clicks.
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/dialogs/mail_group_screenshot docs/mail-group-sorted-selection.png
 
-#include "app/main_window.h"
-#include "app/program.h"
 #include "dialogs/mail_group_dialog.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
-#include "tests/gui/window_idle.h"
+#include "dialogs/mail_group_model.h"
+#include "widgets/application_setup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QPixmap>
@@ -40,6 +38,17 @@ QPoint RowCentre(QTreeView* table, int row) {
     return table->visualRect(table->model()->index(row, 0)).center();
 }
 
+// Runs `step` from the dialog's loop once the dialog waits for input.
+void WhenDialogShown(std::function<void(MailGroupDialog*)> step) {
+    QTimer::singleShot(10, qApp, [step = std::move(step)] {
+        auto* dialog = qobject_cast<MailGroupDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            step(dialog);
+        else
+            WhenDialogShown(step);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,32 +56,43 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mail_group_screenshot picture.png\n");
         return 2;
     }
+    QApplication app(argc, argv);
+    SetUpApplication({});
     const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
     std::ofstream("mailgroup.cfg", std::ios::binary) << kAddressBook;
 
-    Program program;
-    if (!StartProgram(program))
-        return 1;
     bool saved = false;
-    test::WhenWindowIdle(kMailGroupDialog, [&] {
-        auto* table = static_cast<QTreeView*>(ControlWidget(kGroupTable));
+    WhenDialogShown([&saved, &picture](MailGroupDialog* dialog) {
+        auto* table = dialog->findChild<QTreeView*>(QStringLiteral("groupTable"));
         QHeaderView* header = table->header();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(kTribeColumn) + 20, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(MailGroupModel::TribeColumn) + 20, header->height() / 2));
         // The "Wolf" tribe, from its first row to its last.
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, RowCentre(table, 5));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(table, 7));
         table->setFocus();
-        test::WhenWindowIdle(kMailGroupDialog, [&] {
-            saved = WindowWidget(kMailGroupDialog)->grab().save(picture);
-            static_cast<QAbstractButton*>(ControlWidget(kMailGroupCancelButton))->click();
+        // Painted with the new order and selection before the picture.
+        QTimer::singleShot(50, dialog, [&saved, &picture, dialog] {
+            saved = dialog->grab().save(picture);
+            // Sorting is a change: leave without saving it.
+            dialog->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
         });
     });
-    HandleMainEvent(program, {EventKind::Command, kMainWindow, kManageRecipientsCommand, EventSubtype::None});
-    ShutdownProgram();
+    // "Abbruch" after the sort asks whether to save; the picture tool never does.
+    QTimer discard;
+    QObject::connect(&discard, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<MailGroupDialog*>(box))
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                if (button->text() == QStringLiteral("Verwerfen"))
+                    button->click();
+    });
+    discard.start(10);
+    QSize size;
+    RunMailGroupDialog(nullptr, size);
     QDir::setCurrent(QDir::tempPath());
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
     return saved ? 0 : 1;

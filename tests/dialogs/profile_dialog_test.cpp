@@ -1,20 +1,70 @@
-#include "dialog_test_support.h"
+// The sender profile dialog over a profile file in the test's folder: its
+// controls and keys, what "OK." saves byte for byte, the server number's one
+// character, pasted text, and a file changed or unwritable meanwhile.
+#include "folder_test.h"
+#include "layout_checks.h"
 
-#include "app/main_window.h"
 #include "dialogs/profile_dialog.h"
+#include "storage/profile_file.h"
+#include "widgets/line_field.h"
+#include "widgets/message_edit.h"
 
-#include <QLineEdit>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
 #include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <string>
 
 namespace morvane {
 namespace {
 
-using test::ClickControl;
-using test::Script;
+using test::Click;
+using test::Find;
+using test::FindButton;
+using test::MessageBoxWatcher;
+using test::Unicode;
 
 constexpr const char* kFile = "qev_config.cfg";
 
-class ProfileDialogTest : public test::DialogTest {};
+// The dialog's controls, found as a user's tools find them.
+struct Profile {
+    explicit Profile(QDialog* shown)
+        : dialog(shown), userId(Find<LineField>(shown, "userIdField")),
+          password(Find<LineField>(shown, "passwordField")),
+          serverNumber(Find<LineField>(shown, "serverNumberField")),
+          signature(Find<MessageEdit>(shown, "signatureEdit")), ok(FindButton(shown, "OK.")),
+          cancel(FindButton(shown, "Abbruch")) {}
+
+    QDialog* dialog;
+    LineField* userId;
+    LineField* password;
+    LineField* serverNumber;
+    MessageEdit* signature;
+    QAbstractButton* ok;
+    QAbstractButton* cancel;
+};
+
+class ProfileDialogTest : public test::FolderTest {
+  protected:
+    // Runs the dialog over the file as it is now; `step` gets the dialog
+    // once it is shown and must end it. True when it ended with "OK.".
+    bool Run(SenderProfile& profile, std::function<void(Profile&)> step) {
+        FileStamp onDisk = StampOfFile(kProfileFileName, kMaxProfileFileBytes);
+        bool ran = false;
+        test::WhenShown<QDialog>([&](QDialog* shown) {
+            Profile controls(shown);
+            step(controls);
+            ran = true;
+        });
+        test::HangGuard guard(20000, "the profile dialog did not end");
+        const bool confirmed = EditProfile(nullptr, profile, onDisk);
+        EXPECT_TRUE(ran);
+        return confirmed;
+    }
+};
 
 void ExpectProfile(const SenderProfile& actual, const SenderProfile& expected) {
     EXPECT_EQ(actual.userId, expected.userId);
@@ -23,66 +73,104 @@ void ExpectProfile(const SenderProfile& actual, const SenderProfile& expected) {
     EXPECT_EQ(actual.signature, expected.signature);
 }
 
+void CaretTo(QLineEdit* field, bool end) {
+    field->setFocus();
+    QTest::keyClick(field, end ? Qt::Key_End : Qt::Key_Home);
+}
+
+void ClearByKeys(QLineEdit* field) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+}
+
+// The label that names the control, as a screen reader finds it.
+QString LabelOf(const QDialog* dialog, const QWidget* control) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            return label->text();
+    return {};
+}
+
 TEST_F(ProfileDialogTest, ShowsItsControlsAsDescribed) {
     SenderProfile profile{"4711", "pw", "2", "Gru\xDF"};
-    Script script({
-        [] {
-            test::ExpectDialogLayout(
-                kProfileDialog, "Konfiguration des Benutzerprofils", {500, 245},
-                {
-                    {kUserIdField, {10, 25, 100, 20}, "BenutzerID(Nicht Name):", true},
-                    {kPasswordField, {10, 70, 200, 20}, "Passwort:", true},
-                    {kServerNumberField, {10, 105, 20, 20}, "Server-Nummer (1-?):", true},
-                    {kSignatureArea, {10, 150, 480, 60}, "Persönliche Signatur:", true},
-                    {kUserIdLabel, {10, 10, 480, 15}, "BenutzerID(Nicht Name):", false},
-                    {kPasswordLabel, {10, 55, 480, 15}, "Passwort:", false},
-                    {kServerNumberLabel, {10, 90, 480, 15}, "Server-Nummer (1-?):", false},
-                    {kSignatureLabel, {10, 135, 480, 15}, "Persönliche Signatur:", false},
-                    {kProfileOkButton, {10, 220, 80, 20}, "OK.", true},
-                    {kProfileCancelButton, {100, 220, 80, 20}, "Abbruch", true},
-                });
-            EXPECT_EQ(test::LineEdit(kPasswordField)->echoMode(), QLineEdit::Password);
-            EXPECT_FALSE(ControlWidget(kServerNumberField)->hasFocus());
-            // Only digits reach the two numeric fields from the keyboard.
-            test::CaretToEnd(kUserIdField);
-            test::TypeInto(kUserIdField, "a8-");
-            test::TypeInto(kServerNumberField, "x");
-            EXPECT_EQ(GetText(kUserIdField), "47118");
-            EXPECT_EQ(GetText(kServerNumberField), "2");
-        },
-        [] { ClickControl(kProfileCancelButton); },
+    const bool confirmed = Run(profile, [](Profile& p) {
+        EXPECT_EQ(p.dialog->windowTitle(), "Konfiguration des Benutzerprofils");
+        const struct {
+            QWidget* control;
+            const char* label;
+        } named[] = {{p.userId, "BenutzerID(Nicht Name):"},
+                     {p.password, "Passwort:"},
+                     {p.serverNumber, "Server-Nummer (1-?):"},
+                     {p.signature, "Persönliche Signatur:"}};
+        for (const auto& n : named) {
+            EXPECT_EQ(LabelOf(p.dialog, n.control), Unicode(n.label));
+            EXPECT_EQ(n.control->accessibleName(), Unicode(n.label));
+        }
+        EXPECT_EQ(p.userId->text(), "4711");
+        EXPECT_EQ(p.signature->toPlainText(), Unicode("Gruß"));
+        EXPECT_EQ(p.password->echoMode(), QLineEdit::Password);
+        // The user ID first; never the server number, whose first key would
+        // replace what it holds.
+        EXPECT_EQ(p.dialog->focusWidget(), p.userId);
+        EXPECT_EQ(test::TabOrder(p.userId),
+                  (std::vector<std::string>{"userIdField", "passwordField", "serverNumberField",
+                                            "signatureEdit", "okButton", "cancelButton"}));
+        QTest::keyClick(p.userId, Qt::Key_Tab);
+        EXPECT_EQ(p.dialog->focusWidget(), p.password);
+        // Tab is typed into the signature; Shift+Tab leaves it.
+        p.signature->setFocus();
+        QTest::keyClick(p.signature, Qt::Key_Tab);
+        EXPECT_EQ(p.signature->toPlainText(), Unicode("\tGruß"));
+        QTest::keyClick(p.signature, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(p.dialog->focusWidget(), p.serverNumber);
+        // Only digits reach the two numeric fields from the keyboard.
+        CaretTo(p.userId, true);
+        test::TypeInto(p.userId, "a8-");
+        test::TypeInto(p.serverNumber, "x");
+        EXPECT_EQ(p.userId->text(), "47118");
+        EXPECT_EQ(p.serverNumber->text(), "2");
+        Click(p.cancel);
     });
-    test::RunProfileDialogOverFile(profile);
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kProfileDialog));
+    EXPECT_FALSE(confirmed);
+    EXPECT_FALSE(std::filesystem::exists(kFile));
 }
 
 TEST_F(ProfileDialogTest, OkSavesTheFieldsByteForByte) {
-    test::WriteBytes(kFile, "1\r\nalt\r\n5\r\nalte Signatur");
+    test::WriteFileBytes(kFile, "1\r\nalt\r\n5\r\nalte Signatur");
     SenderProfile profile{"4711", " geheim ", "3", "Gru\xDF\r\n  Zeile 2 "};
-    Script script({
-        [] {
-            // The fields open with the values as held, spaces and all.
-            EXPECT_EQ(GetText(kPasswordField), " geheim ");
-            EXPECT_EQ(GetText(kSignatureArea), "Gru\xDF\r\n  Zeile 2 ");
-            test::CaretToEnd(kUserIdField);
-            test::TypeInto(kUserIdField, "8");
-            test::CaretToEnd(kPasswordField);
-            test::TypeInto(kPasswordField, QString::fromUtf8("ä "));
-            ClickControl(kProfileOkButton);
-        },
+    const bool confirmed = Run(profile, [](Profile& p) {
+        // The fields open with the values as held, spaces and all.
+        EXPECT_EQ(p.password->text(), " geheim ");
+        EXPECT_EQ(p.signature->toPlainText(), Unicode("Gruß\n  Zeile 2 "));
+        CaretTo(p.userId, true);
+        test::TypeInto(p.userId, "8");
+        CaretTo(p.password, true);
+        test::TypeInto(p.password, Unicode("ä "));
+        Click(p.ok);
     });
-    test::RunProfileDialogOverFile(profile);
-    EXPECT_TRUE(script.Done());
-    const SenderProfile expected{"47118", " geheim \xE4 ", "3", "Gru\xDF\r\n  Zeile 2 "};
-    ExpectProfile(profile, expected);
-    EXPECT_EQ(test::ReadBytes(kFile), "47118\r\n geheim \xE4 \r\n3\r\nGru\xDF\r\n  Zeile 2 ");
-    EXPECT_FALSE(IsWindowOpen(kProfileDialog));
+    EXPECT_TRUE(confirmed);
+    ExpectProfile(profile, {"47118", " geheim \xE4 ", "3", "Gru\xDF\r\n  Zeile 2 "});
+    EXPECT_EQ(test::ReadFileBytes(kFile), "47118\r\n geheim \xE4 \r\n3\r\nGru\xDF\r\n  Zeile 2 ");
 }
 
-// --- The server number field -------------------------------------------------------
+// Return confirms from a field, but is a line break inside the signature.
+TEST_F(ProfileDialogTest, ReturnConfirmsExceptInsideTheSignature) {
+    SenderProfile profile{"1", "pw", "2", ""};
+    const bool confirmed = Run(profile, [](Profile& p) {
+        test::TypeInto(p.signature, Unicode("Gruß\nBjörn"));
+        EXPECT_TRUE(p.dialog->isVisible());
+        EXPECT_EQ(p.signature->toPlainText(), Unicode("Gruß\nBjörn"));
+        QTest::keyClick(p.password, Qt::Key_Return);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(profile.signature, "Gru\xDF\r\nBj\xF6rn");
+    EXPECT_EQ(test::ReadFileBytes(kFile), "1\r\npw\r\n2\r\nGru\xDF\r\nBj\xF6rn");
+}
 
-enum class ServerEdit { None, TypeAtEnd, TypeInFront, Clear, FocusByTab };
+// --- The server number field ---------------------------------------------------
+
+enum class ServerEdit { None, TypeAtEnd, TypeInFront, Clear, PasteLineBreak };
 
 struct ServerCase {
     const char* name;
@@ -90,7 +178,6 @@ struct ServerCase {
     const char* shown;  // the field's text at opening
     ServerEdit edit;
     const char* saved; // what "OK." saves
-    const char* file;  // the bytes of the profile file after "OK."
 };
 
 void PrintTo(const ServerCase& c, std::ostream* out) {
@@ -102,60 +189,56 @@ class ServerNumberTest : public ProfileDialogTest, public ::testing::WithParamIn
 TEST_P(ServerNumberTest, KeepsOneCharacter) {
     const ServerCase& c = GetParam();
     SenderProfile profile{"", "", c.stored, ""};
-    Script script({
-        [&c] {
-            EXPECT_EQ(GetText(kServerNumberField), c.shown);
-            switch (c.edit) {
-            case ServerEdit::None:
-                break;
-            case ServerEdit::TypeAtEnd:
-                test::CaretToEnd(kServerNumberField);
-                test::TypeInto(kServerNumberField, "2");
-                break;
-            case ServerEdit::TypeInFront:
-                test::CaretToStart(kServerNumberField);
-                test::TypeInto(kServerNumberField, "2");
-                break;
-            case ServerEdit::Clear:
-                test::ClearByKeys(kServerNumberField);
-                break;
-            case ServerEdit::FocusByTab:
-                SetFocus(kPasswordField);
-                QTest::keyClick(ControlWidget(kPasswordField), Qt::Key_Tab);
-                EXPECT_TRUE(ControlWidget(kServerNumberField)->hasFocus());
-                break;
-            }
-        },
-        [&c] {
-            EXPECT_EQ(GetText(kServerNumberField), c.saved);
-            ClickControl(kProfileOkButton);
-        },
+    const bool confirmed = Run(profile, [&c](Profile& p) {
+        EXPECT_EQ(p.serverNumber->text(), c.shown);
+        switch (c.edit) {
+        case ServerEdit::None:
+            break;
+        case ServerEdit::TypeAtEnd:
+            CaretTo(p.serverNumber, true);
+            test::TypeInto(p.serverNumber, "2");
+            break;
+        case ServerEdit::TypeInFront:
+            CaretTo(p.serverNumber, false);
+            test::TypeInto(p.serverNumber, "2");
+            break;
+        case ServerEdit::Clear:
+            ClearByKeys(p.serverNumber);
+            break;
+        case ServerEdit::PasteLineBreak:
+            // A line break becomes a space, which a digits-only field refuses.
+            CaretTo(p.serverNumber, true);
+            test::PasteInto(p.serverNumber, "\n");
+            break;
+        }
+        EXPECT_EQ(p.serverNumber->text(), c.saved);
+        Click(p.ok);
     });
-    test::RunProfileDialogOverFile(profile);
-    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(confirmed);
     EXPECT_EQ(profile.serverNumber, c.saved);
-    EXPECT_EQ(test::ReadBytes(kFile), c.file);
+    EXPECT_EQ(test::ReadFileBytes(kFile), std::string("\r\n\r\n") + c.saved + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ServerNumberTest,
-    ::testing::Values(
-        ServerCase{"EmptyOpensAsOne", "", "1", ServerEdit::None, "1", "\r\n\r\n1\r\n"},
-        ServerCase{"SpacesOpenAsOne", "   ", "1", ServerEdit::None, "1", "\r\n\r\n1\r\n"},
-        ServerCase{"DigitAfterIsDropped", "1", "1", ServerEdit::TypeAtEnd, "1", "\r\n\r\n1\r\n"},
-        ServerCase{"DigitInFrontWins", "1", "1", ServerEdit::TypeInFront, "2", "\r\n\r\n2\r\n"},
-        ServerCase{"EmptiedFieldSavesEmpty", "1", "1", ServerEdit::Clear, "", "\r\n\r\n\r\n"},
-        ServerCase{"LongNumberUntouchedIsKept", "12", "12", ServerEdit::None, "12", "\r\n\r\n12\r\n"},
-        ServerCase{"FirstFocusCutsToFirstNonBlank", " 34", " 34", ServerEdit::FocusByTab, "3",
-                   "\r\n\r\n3\r\n"}),
+    ::testing::Values(ServerCase{"EmptyOpensAsOne", "", "1", ServerEdit::None, "1"},
+                      ServerCase{"SpacesOpenAsOne", "   ", "1", ServerEdit::None, "1"},
+                      ServerCase{"DigitAfterIsDropped", "1", "1", ServerEdit::TypeAtEnd, "1"},
+                      ServerCase{"DigitInFrontWins", "1", "1", ServerEdit::TypeInFront, "2"},
+                      ServerCase{"EmptiedFieldSavesEmpty", "1", "1", ServerEdit::Clear, ""},
+                      ServerCase{"PastedLineBreakIsRefused", "1", "1", ServerEdit::PasteLineBreak, "1"},
+                      ServerCase{"LongerNumberOpensAsItsFirstDigit", "12", "1", ServerEdit::None, "1"},
+                      ServerCase{"BlanksInFrontAreDropped", " 34", "3", ServerEdit::None, "3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- Leaving without "OK." ---------------------------------------------------------
+// --- Leaving without "OK." -----------------------------------------------------
+
+enum class Leave { Cancel, Escape, CloseBox };
 
 struct LeaveCase {
     const char* name;
     bool fileBefore;
-    bool byCloseRequest; // otherwise "Abbruch"
+    Leave leave;
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* out) {
@@ -168,59 +251,235 @@ TEST_P(LeaveProfileTest, ChangesNothingButTheDefaultServerNumber) {
     const LeaveCase& c = GetParam();
     const std::string before = "7\r\nalt\r\n\r\nSig";
     if (c.fileBefore)
-        test::WriteBytes(kFile, before);
+        test::WriteFileBytes(kFile, before);
     SenderProfile profile{"7", "alt", "", "Sig"};
-    Script script({
-        [] {
-            test::TypeInto(kUserIdField, "9");
-            test::TypeInto(kPasswordField, "neu");
-            test::TypeInto(kSignatureArea, "x");
-            test::ClearByKeys(kServerNumberField);
-        },
-        [&c] {
-            if (c.byCloseRequest)
-                test::RequestClose(kProfileDialog);
-            else
-                ClickControl(kProfileCancelButton);
-        },
+    const bool confirmed = Run(profile, [&c](Profile& p) {
+        test::TypeInto(p.userId, "9");
+        test::TypeInto(p.password, "neu");
+        test::TypeInto(p.signature, "x");
+        ClearByKeys(p.serverNumber);
+        switch (c.leave) {
+        case Leave::Cancel:
+            Click(p.cancel);
+            break;
+        case Leave::Escape:
+            QTest::keyClick(p.signature, Qt::Key_Escape);
+            break;
+        case Leave::CloseBox:
+            test::RequestClose(p.dialog);
+            break;
+        }
     });
-    test::RunProfileDialogOverFile(profile);
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kProfileDialog));
+    EXPECT_FALSE(confirmed);
     ExpectProfile(profile, {"7", "alt", "1", "Sig"});
-    EXPECT_EQ(test::FileExists(kFile), c.fileBefore);
+    EXPECT_EQ(std::filesystem::exists(kFile), c.fileBefore);
     if (c.fileBefore) {
-        EXPECT_EQ(test::ReadBytes(kFile), before);
+        EXPECT_EQ(test::ReadFileBytes(kFile), before);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, LeaveProfileTest,
-                         ::testing::Values(LeaveCase{"CancelWithFile", true, false},
-                                           LeaveCase{"CloseRequestWithoutFile", false, true}),
+                         ::testing::Values(LeaveCase{"CancelWithFile", true, Leave::Cancel},
+                                           LeaveCase{"EscapeWithFile", true, Leave::Escape},
+                                           LeaveCase{"CloseBoxWithoutFile", false, Leave::CloseBox}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// --- A save that fails ------------------------------------------------------------------
+// --- Files that fail or change -------------------------------------------------
 
 TEST_F(ProfileDialogTest, FailedSaveIsReportedAndKeepsTheNewValues) {
     // A folder in the file's place cannot be replaced, whoever runs the test.
     std::filesystem::create_directory(kFile);
-    test::MessageBoxWatcher boxes;
+    MessageBoxWatcher boxes;
     SenderProfile profile;
-    Script script({
-        [] {
-            test::TypeInto(kUserIdField, "42");
-            ClickControl(kProfileOkButton);
-        },
+    const bool confirmed = Run(profile, [](Profile& p) {
+        test::TypeInto(p.userId, "42");
+        Click(p.ok);
     });
-    test::RunProfileDialogOverFile(profile);
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kProfileDialog));
+    EXPECT_TRUE(confirmed);
     ExpectProfile(profile, {"42", "", "1", ""});
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Fehler");
     EXPECT_TRUE(boxes.seen()[0].text.contains("qev_config.cfg")) << boxes.seen()[0].text.toStdString();
+    EXPECT_TRUE(boxes.seen()[0].text.contains("bis zum Ende des Programms"));
     EXPECT_TRUE(std::filesystem::is_directory(kFile));
 }
+
+enum class Change { None, SameBytes, Rewritten, Removed, Created };
+
+struct ChangeCase {
+    const char* name;
+    Change change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChangedProfileFileTest : public ProfileDialogTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// The first "OK." after a change says so and keeps the dialog open with its
+// fields; the second overwrites, since the user was told.
+TEST_P(ChangedProfileFileTest, FirstOkTellsSecondOkOverwrites) {
+    const ChangeCase& c = GetParam();
+    const std::string before = "4711\r\ngeheim\r\n3\r\nGru\xDF";
+    const std::string changed = "von Hand\r\ngeschrieben\r\n";
+    if (c.change != Change::Created)
+        test::WriteFileBytes(kFile, before);
+    const bool warned = c.change != Change::None && c.change != Change::SameBytes;
+    MessageBoxWatcher boxes;
+    SenderProfile profile{"4711", "geheim", "3", "Gru\xDF"};
+    const bool confirmed = Run(profile, [&](Profile& p) {
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::SameBytes:
+            test::WriteFileBytes(kFile, before);
+            break;
+        case Change::Rewritten:
+        case Change::Created:
+            test::WriteFileBytes(kFile, changed);
+            break;
+        case Change::Removed:
+            std::filesystem::remove(kFile);
+            break;
+        }
+        Click(p.ok);
+        if (!warned)
+            return;
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+        EXPECT_TRUE(boxes.seen()[0].text.contains(kFile));
+        EXPECT_TRUE(boxes.seen()[0].text.contains(Unicode("geändert")));
+        // Nothing written, the dialog still open with what it holds.
+        EXPECT_TRUE(p.dialog->isVisible());
+        EXPECT_EQ(std::filesystem::exists(kFile), c.change != Change::Removed);
+        if (c.change != Change::Removed) {
+            EXPECT_EQ(test::ReadFileBytes(kFile), changed);
+        }
+        EXPECT_EQ(p.userId->text(), "4711");
+        Click(p.ok);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(boxes.seen().size(), warned ? 1u : 0u);
+    EXPECT_EQ(test::ReadFileBytes(kFile), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedProfileFileTest,
+                         ::testing::Values(ChangeCase{"Untouched", Change::None},
+                                           ChangeCase{"SameBytesWrittenAgain", Change::SameBytes},
+                                           ChangeCase{"Rewritten", Change::Rewritten},
+                                           ChangeCase{"Removed", Change::Removed},
+                                           ChangeCase{"Created", Change::Created}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Once told, the user is told again when the file changes once more.
+TEST_F(ProfileDialogTest, AFileChangedAgainAfterTheWarningIsReportedAgain) {
+    test::WriteFileBytes(kFile, "1\r\npw\r\n2\r\n");
+    MessageBoxWatcher boxes;
+    SenderProfile profile{"1", "pw", "2", ""};
+    const bool confirmed = Run(profile, [&](Profile& p) {
+        test::WriteFileBytes(kFile, "eins\r\n");
+        Click(p.ok);
+        test::WriteFileBytes(kFile, "zwei\r\n");
+        Click(p.ok);
+        EXPECT_EQ(test::ReadFileBytes(kFile), "zwei\r\n");
+        EXPECT_EQ(boxes.seen().size(), 2u);
+        Click(p.ok);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(boxes.seen().size(), 2u);
+    EXPECT_EQ(test::ReadFileBytes(kFile), "1\r\npw\r\n2\r\n");
+}
+
+// --- Pasted text ---------------------------------------------------------------
+
+TEST_F(ProfileDialogTest, PastedLineBreaksSaveAndLoadAsTheDialogHeldThem) {
+    SenderProfile profile{"", "", "", "Gru\xDF\r\n"};
+    const bool confirmed = Run(profile, [](Profile& p) {
+        // A line break in a digits-only field leaves a space: refused whole.
+        test::PasteInto(p.userId, "47\r\n11");
+        EXPECT_EQ(p.userId->text(), "");
+        test::PasteInto(p.userId, "4711");
+        test::PasteInto(p.password, " geh\r\neim ");
+        EXPECT_EQ(p.password->text(), " geh eim ");
+        Click(p.ok);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(test::ReadFileBytes(kFile), "4711\r\n geh eim \r\n1\r\nGru\xDF\r\n");
+    const ProfileLoad reloaded = LoadProfile();
+    ASSERT_FALSE(reloaded.tooLarge);
+    ExpectProfile(reloaded.profile, {"4711", " geh eim ", "1", "Gru\xDF\r\n"});
+}
+
+// A field that is saved and must not take a character cp1252 cannot hold.
+struct ForeignCase {
+    const char* name;
+    const char* field;  // objectName
+    const char* label;  // how the "Fehler" box names the field
+    const char* pasted; // UTF-8, holds such a character
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ForeignCharacterTest : public ProfileDialogTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+// Pasting it is refused where it happens; one that gets in some other way
+// (here set on the widget itself) stops the save with a box naming the
+// field, and the dialog stays open with nothing written.
+TEST_P(ForeignCharacterTest, IsRefusedWhenPastedAndStopsTheSaveWhenItGetsIn) {
+    const ForeignCase& c = GetParam();
+    test::WriteFileBytes(kFile, "1\r\npw\r\n2\r\n");
+    MessageBoxWatcher boxes;
+    SenderProfile profile{"1", "pw", "2", ""};
+    const bool confirmed = Run(profile, [&c](Profile& p) {
+        auto* field = Find<LineField>(p.dialog, c.field);
+        ASSERT_NE(field, nullptr);
+        const QString before = field->text();
+        test::PasteInto(field, Unicode(c.pasted));
+        EXPECT_EQ(field->text(), before);
+        field->setText(Unicode(c.pasted));
+        Click(p.ok);
+        EXPECT_TRUE(p.dialog->isVisible());
+        Click(p.cancel);
+    });
+    EXPECT_FALSE(confirmed);
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+    EXPECT_TRUE(boxes.seen()[0].text.contains(QString("\"%1\"").arg(c.label)))
+        << boxes.seen()[0].text.toStdString();
+    EXPECT_EQ(test::ReadFileBytes(kFile), "1\r\npw\r\n2\r\n");
+    EXPECT_EQ(profile.password, "pw");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ForeignCharacterTest,
+    ::testing::Values(ForeignCase{"UserId", "userIdField", "BenutzerID",
+                                  "\xC5\x81"
+                                  "12"},
+                      ForeignCase{"Password", "passwordField", "Passwort", "\xC5\x81ukasz;anna"},
+                      ForeignCase{"ServerNumber", "serverNumberField", "Server-Nummer", "\xE2\x98\xBA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Layout ----------------------------------------------------------------------
+
+class ProfileFontTest : public ProfileDialogTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ProfileFontTest, CutsOffNoTextAtItsOpeningSize) {
+    test::ScaledApplicationFont font(GetParam());
+    SenderProfile profile{"123456789", "geheim", "3", "Gru\xDF"};
+    Run(profile, [](Profile& p) {
+        EXPECT_EQ(test::ClippedTexts(p.dialog), std::vector<std::string>());
+        // The field shows its one digit in full.
+        EXPECT_GE(p.serverNumber->width(),
+                  p.serverNumber->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+        Click(p.cancel);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ProfileFontTest, ::testing::Values(1.0, 1.5),
+                         [](const auto& info) { return info.param == 1.0 ? "Normal" : "Larger"; });
 
 } // namespace
 } // namespace morvane

@@ -1,28 +1,37 @@
 // The dialog "Gesendete Nachrichten" over a log written in the test's folder:
-// what it shows, its search, and how a send comes back into the main window.
-#include "dialog_test_support.h"
+// what it shows, its search, its size, and the choice it hands back.
+#include "folder_test.h"
+#include "layout_checks.h"
 
-#include "app/main_window.h"
 #include "dialogs/sent_messages_dialog.h"
 #include "dialogs/sent_record_texts.h"
 #include "storage/sent_log.h"
+#include "widgets/widget_text.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeView>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace morvane {
 namespace {
 
-using test::ClickControl;
+using test::Click;
+using test::Find;
+using test::FindButton;
 using test::MessageBoxWatcher;
-using test::Script;
+using test::Unicode;
 using O = RecipientOutcome;
+using Kind = SentMessagesChoice::Kind;
 
 // Oldest first, as the log holds them; the dialog shows them newest first.
 const SentRecord kSends[] = {
@@ -39,163 +48,205 @@ const SentRecord kSends[] = {
     {1767398400, "Rundbrief", "Kurz und knapp", "", {{"fritz", O::Unknown, ""}, {"anna", O::NotSent, ""}}},
 };
 
-// The stand-in main window with the subject and message the dialog fills.
-class SentMessagesDialogTest : public test::DialogTest {
-  protected:
-    void SetUp() override {
-        test::DialogTest::SetUp();
-        ASSERT_TRUE(CreateTextField(kMainWindow, kSubjectField, {100, 20, 460, 20}, ""));
-        ASSERT_TRUE(CreateTextArea(kMainWindow, kMessageArea, {0, 60, 500, 300}, ""));
-        for (const SentRecord& record : kSends)
-            ASSERT_TRUE(AppendToSentLog(record).saved.ok);
-        test::DrainEvents();
-    }
+// The dialog's controls, found as a user's tools find them.
+struct Sent {
+    explicit Sent(QDialog* shown)
+        : dialog(shown), search(Find<QLineEdit>(shown, "searchField")),
+          messages(Find<QTreeView>(shown, "messageTable")),
+          recipients(Find<QTreeView>(shown, "recipientTable")),
+          text(Find<QPlainTextEdit>(shown, "messageText")), attempts(Find<QTreeView>(shown, "attemptTable")),
+          rest(FindButton(shown, "Rest eintragen")), asNew(FindButton(shown, "Als neue Nachricht")),
+          close(FindButton(shown, Unicode("Schließen"))) {}
+
+    QDialog* dialog;
+    QLineEdit* search;
+    QTreeView* messages;
+    QTreeView* recipients;
+    QPlainTextEdit* text;
+    QTreeView* attempts;
+    QAbstractButton* rest;
+    QAbstractButton* asNew;
+    QAbstractButton* close;
 };
 
-// The sends' subjects as the table shows them, top to bottom.
-std::vector<std::string> ShownSubjects() {
-    std::vector<std::string> subjects;
-    for (int row = 0; row < TableRowCount(kSentTable); ++row)
-        subjects.push_back(TableCell(kSentTable, row, kSentSubjectColumn));
-    return subjects;
+QString Cell(const QTreeView* table, int row, int column) {
+    return table->model()->index(row, column).data().toString();
 }
 
-std::vector<std::string> ShownRecipients() {
-    std::vector<std::string> rows;
-    for (int row = 0; row < TableRowCount(kSentRecipientTable); ++row)
-        rows.push_back(TableCell(kSentRecipientTable, row, kSentRecipientColumn) + " - " +
-                       TableCell(kSentRecipientTable, row, kSentOutcomeColumn));
+QStringList Column(const QTreeView* table, int column) {
+    QStringList cells;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        cells << Cell(table, row, column);
+    return cells;
+}
+
+QStringList Headers(const QTreeView* table) {
+    QStringList titles;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        titles << table->model()->headerData(column, Qt::Horizontal).toString();
+    return titles;
+}
+
+// Each recipient with what became of it, "name - outcome".
+QStringList RecipientRows(const QTreeView* table) {
+    QStringList rows;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        rows << Cell(table, row, 0) + " - " + Cell(table, row, 1);
     return rows;
 }
 
+int SelectedRow(const QTreeView* table) {
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ClickRow(QTreeView* table, int row) {
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    ASSERT_TRUE(cell.isValid()) << "row " << row << " is not shown";
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+QString LabelOf(const QDialog* dialog, const QWidget* control) {
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            return label->text();
+    return {};
+}
+
+QString LocalTime(std::int64_t sentAt) {
+    return QDateTime::fromSecsSinceEpoch(sentAt).toString("dd.MM.yyyy HH:mm");
+}
+
+class SentMessagesDialogTest : public test::FolderTest {
+  protected:
+    void SetUp() override {
+        test::FolderTest::SetUp();
+        for (const SentRecord& record : kSends)
+            ASSERT_TRUE(AppendToSentLog(record).saved.ok);
+    }
+
+    // Runs the dialog; `step` gets it once it is shown and must end it.
+    SentMessagesChoice Run(std::function<void(Sent&)> step, bool composeHasText = false) {
+        bool ran = false;
+        test::WhenShown<QDialog>([&](QDialog* shown) {
+            Sent controls(shown);
+            step(controls);
+            ran = true;
+        });
+        test::HangGuard guard(20000, "the sent messages dialog did not end");
+        SentMessagesChoice choice = RunSentMessagesDialog(nullptr, size_, composeHasText);
+        EXPECT_TRUE(ran);
+        return choice;
+    }
+
+    QSize size_;
+};
+
 TEST_F(SentMessagesDialogTest, ShowsItsControlsAsDescribed) {
-    Script script({
-        [] {
-            test::ExpectDialogLayout(
-                kSentMessagesDialog, "Gesendete Nachrichten", {600, 560},
-                {
-                    {kSentSearchLabel, {10, 8, 60, 15}, "Suchen:", false},
-                    {kSentSearchField, {70, 5, 520, 20}, "Suchen:", true},
-                    {kSentTable, {0, 30, 600, 170}, "Gesendete Nachrichten", true},
-                    {kSentRecipientsLabel, {10, 207, 280, 15}, "Empfänger:", false},
-                    {kSentRecipientTable, {0, 225, 290, 195}, "Empfänger", true},
-                    {kSentMessageLabel, {300, 207, 290, 15}, "Nachricht:", false},
-                    {kSentMessageArea, {295, 225, 305, 195}, "Nachricht:", true},
-                    {kSentRestButton, {10, 530, 120, 20}, "Rest eintragen", true},
-                    {kAsNewMessageButton, {140, 530, 140, 20}, "Als neue Nachricht", true},
-                    {kSentCloseButton, {510, 530, 80, 20}, "Schließen", true},
-                    {kSentAttemptsLabel, {10, 427, 280, 15}, "Versuche:", false},
-                    {kSentAttemptTable, {0, 445, 290, 75}, "Versuche", true},
-                },
-                /*closeBox=*/true);
-            QTreeView* table = test::TableWidget(kSentTable);
-            ASSERT_NE(table, nullptr);
-            const char* titles[] = {"Gesendet am", "Betreff", "Zugestellt"};
-            for (int column = 0; column < 3; ++column)
-                EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
-            QTreeView* attempts = test::TableWidget(kSentAttemptTable);
-            ASSERT_NE(attempts, nullptr);
-            EXPECT_EQ(attempts->model()->headerData(kAttemptAtColumn, Qt::Horizontal).toString(),
-                      "Gesendet am");
-            EXPECT_EQ(attempts->model()->headerData(kAttemptDeliveredColumn, Qt::Horizontal).toString(),
-                      "Zugestellt");
-            EXPECT_TRUE(ControlWidget(kSentSearchField)->hasFocus());
-        },
-        [] { ClickControl(kSentCloseButton); },
+    const SentMessagesChoice choice = Run([](Sent& s) {
+        EXPECT_EQ(s.dialog->windowTitle(), "Gesendete Nachrichten");
+        EXPECT_EQ(Headers(s.messages), (QStringList{"Gesendet am", "Betreff", "Zugestellt"}));
+        EXPECT_EQ(Headers(s.recipients), (QStringList{Unicode("Empfänger"), "Ergebnis"}));
+        EXPECT_EQ(Headers(s.attempts), (QStringList{"Gesendet am", "Zugestellt"}));
+        const struct {
+            QWidget* control;
+            const char* accessibleName;
+            const char* label;
+        } named[] = {{s.search, "Suchen:", "Suchen:"},
+                     {s.messages, "Gesendete Nachrichten", ""},
+                     {s.recipients, "Empfänger", "Empfänger:"},
+                     {s.text, "Nachricht:", "Nachricht:"},
+                     {s.attempts, "Versuche", "Versuche:"}};
+        for (const auto& n : named) {
+            EXPECT_EQ(n.control->accessibleName(), Unicode(n.accessibleName));
+            EXPECT_EQ(LabelOf(s.dialog, n.control), Unicode(n.label)) << n.accessibleName;
+        }
+        EXPECT_TRUE(s.text->isReadOnly());
+        EXPECT_EQ(s.dialog->focusWidget(), s.search);
+        EXPECT_EQ(
+            test::TabOrder(s.search),
+            (std::vector<std::string>{"searchField", "messageTable", "recipientTable", "messageText",
+                                      "restButton", "asNewMessageButton", "closeButton", "attemptTable"}));
+        Click(s.close);
     });
-    RunSentMessagesDialog();
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    EXPECT_EQ(choice.kind, Kind::Nothing);
 }
 
-TEST_F(SentMessagesDialogTest, ListsTheSendsNewestFirstWithTheSelectedOnesDetails) {
-    Script script({
-        [] {
-            EXPECT_EQ(ShownSubjects(),
-                      (std::vector<std::string>{"Rundbrief", "Angriff", "Treffen am Freitag"}));
-            EXPECT_EQ(TableCell(kSentTable, 2, kSentAtColumn),
-                      QDateTime::fromSecsSinceEpoch(1767225600).toString("dd.MM.yyyy HH:mm").toStdString());
-            EXPECT_EQ(TableCell(kSentTable, 1, kSentDeliveredColumn), "2 von 2");
-            EXPECT_EQ(TableCell(kSentTable, 2, kSentDeliveredColumn), "1 von 3");
-            // The newest is selected at first.
-            EXPECT_EQ(SelectedTableRow(kSentTable), 0);
-            EXPECT_EQ(ShownRecipients(),
-                      (std::vector<std::string>{"fritz - unbekannt", "anna - nicht gesendet"}));
-            test::ClickRow(kSentTable, 2);
-        },
-        [] {
-            EXPECT_EQ(ShownRecipients(), (std::vector<std::string>{"anna - zugestellt",
-                                                                   "bert - abgelehnt: Empf\xE4nger unbekannt",
-                                                                   "carl - nicht gesendet"}));
-            EXPECT_EQ(GetText(kSentMessageArea),
-                      "Hallo zusammen,\r\nbis Freitag!\r\n___________________________________\r\nChef");
-            // Read only: typing changes nothing.
-            test::TypeInto(kSentMessageArea, "x");
-            EXPECT_EQ(GetText(kSentMessageArea),
-                      "Hallo zusammen,\r\nbis Freitag!\r\n___________________________________\r\nChef");
-            // Every recipient confirmed: there is no rest to enter.
-            test::ClickRow(kSentTable, 1);
-        },
-        [] {
-            EXPECT_FALSE(IsControlEnabled(kSentRestButton));
-            EXPECT_TRUE(IsControlEnabled(kAsNewMessageButton));
-            test::RequestClose(kSentMessagesDialog);
-        },
+TEST_F(SentMessagesDialogTest, ListsTheMessagesNewestFirstWithTheSelectedOnesDetails) {
+    Run([](Sent& s) {
+        EXPECT_EQ(Column(s.messages, 1), (QStringList{"Rundbrief", "Angriff", "Treffen am Freitag"}));
+        EXPECT_EQ(Cell(s.messages, 2, 0), LocalTime(1767225600));
+        EXPECT_EQ(Cell(s.messages, 1, 2), "2 von 2");
+        EXPECT_EQ(Cell(s.messages, 2, 2), "1 von 3");
+        // The newest is selected at first.
+        EXPECT_EQ(SelectedRow(s.messages), 0);
+        EXPECT_EQ(RecipientRows(s.recipients), (QStringList{"fritz - unbekannt", "anna - nicht gesendet"}));
+
+        ClickRow(s.messages, 2);
+        EXPECT_EQ(RecipientRows(s.recipients),
+                  (QStringList{"anna - zugestellt", Unicode("bert - abgelehnt: Empfänger unbekannt"),
+                               "carl - nicht gesendet"}));
+        const QString sent = "Hallo zusammen,\nbis Freitag!\n___________________________________\nChef";
+        EXPECT_EQ(s.text->toPlainText(), sent);
+        EXPECT_EQ(Column(s.attempts, 0), QStringList{LocalTime(1767225600)});
+        EXPECT_EQ(Column(s.attempts, 1), QStringList{"1 von 3"});
+        EXPECT_TRUE(s.rest->isEnabled());
+        // Read only: typing changes nothing.
+        test::TypeInto(s.text, "x");
+        EXPECT_EQ(s.text->toPlainText(), sent);
+
+        // Every recipient confirmed: there is no rest to enter.
+        ClickRow(s.messages, 1);
+        EXPECT_FALSE(s.rest->isEnabled());
+        EXPECT_TRUE(s.asNew->isEnabled());
+        // The keys move the selection, and the details follow.
+        s.messages->setFocus();
+        QTest::keyClick(s.messages, Qt::Key_Up);
+        EXPECT_EQ(SelectedRow(s.messages), 0);
+        EXPECT_EQ(RecipientRows(s.recipients), (QStringList{"fritz - unbekannt", "anna - nicht gesendet"}));
+        test::RequestClose(s.dialog);
     });
-    RunSentMessagesDialog();
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
 }
 
-TEST_F(SentMessagesDialogTest, SearchKeepsTheSendsWhoseSubjectTextOrRecipientHoldsIt) {
+TEST_F(SentMessagesDialogTest, SearchKeepsTheMessagesWhoseSubjectTextOrRecipientHoldsIt) {
     const struct {
-        const char* typed;
-        std::vector<std::string> shown;
+        const char* typed; // UTF-8
+        QStringList shown;
     } cases[] = {
         {"freitag", {"Treffen am Freitag"}},                  // subject and text, any case
-        {"\xE4gir", {"Angriff"}},                             // an umlaut of any case
+        {"ÄGIR", {"Angriff"}},                                // an umlaut of any case
         {"anna", {"Rundbrief", "Treffen am Freitag"}},        // a recipient
         {"chef", {}},                                         // not the signature
+        {"☺", {}},                                            // a character no send can hold
         {"", {"Rundbrief", "Angriff", "Treffen am Freitag"}}, // everything again
     };
-    std::vector<std::function<void()>> steps;
-    for (const auto& c : cases) {
-        steps.push_back([&c] {
-            test::LineEdit(kSentSearchField)->clear();
-            test::TypeInto(kSentSearchField, QString::fromLatin1(c.typed));
-        });
-        steps.push_back([&c] {
-            EXPECT_EQ(ShownSubjects(), c.shown) << c.typed;
-            // The details follow: the first send shown, or none.
-            EXPECT_EQ(SelectedTableRow(kSentTable), c.shown.empty() ? -1 : 0);
-            EXPECT_EQ(TableRowCount(kSentRecipientTable) == 0, c.shown.empty()) << c.typed;
-            EXPECT_EQ(IsControlEnabled(kAsNewMessageButton), !c.shown.empty()) << c.typed;
-        });
-    }
-    steps.push_back([] { ClickControl(kSentCloseButton); });
-    Script script(std::move(steps));
-    RunSentMessagesDialog();
-    EXPECT_TRUE(script.Done());
+    Run([&cases](Sent& s) {
+        for (const auto& c : cases) {
+            s.search->clear();
+            test::TypeInto(s.search, Unicode(c.typed));
+            EXPECT_EQ(Column(s.messages, 1), c.shown) << c.typed;
+            // The details follow: the first message shown, or none.
+            EXPECT_EQ(SelectedRow(s.messages), c.shown.empty() ? -1 : 0) << c.typed;
+            EXPECT_EQ(s.recipients->model()->rowCount() == 0, c.shown.empty()) << c.typed;
+            EXPECT_EQ(s.attempts->model()->rowCount() == 0, c.shown.empty()) << c.typed;
+            EXPECT_EQ(s.text->toPlainText().isEmpty(), c.shown.empty()) << c.typed;
+            EXPECT_EQ(s.asNew->isEnabled(), !c.shown.empty()) << c.typed;
+        }
+        Click(s.close);
+    });
 }
 
-TEST_F(SentMessagesDialogTest, RestEntersTheRecipientsNotConfirmedInPlaceOfTheField) {
-    SetText(kRecipientField, "zoe;");
-    SetText(kSubjectField, "anderes");
-    Script script({
-        [] {
-            test::ClickRow(kSentTable, 2);
-            ClickControl(kSentRestButton);
-        },
+TEST_F(SentMessagesDialogTest, RestHandsBackTheRecipientsNotConfirmed) {
+    const SentMessagesChoice choice = Run([](Sent& s) {
+        ClickRow(s.messages, 2);
+        Click(s.rest);
     });
-    const std::optional<SentMessageLink> continued = RunSentMessagesDialog();
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    EXPECT_EQ(choice.kind, Kind::EnterRest);
     // carl got no request and comes before bert, who was refused.
-    EXPECT_EQ(GetText(kRecipientField), "carl;bert;");
-    EXPECT_EQ(GetText(kSubjectField), "anderes");
+    EXPECT_EQ(choice.recipients, "carl;bert;");
     // Written whole by an earlier version, the send has no number that a
     // follow-up could name.
-    EXPECT_FALSE(continued);
+    EXPECT_EQ(choice.link, SentMessageLink{});
 }
 
 // A message that took two sends, with another message between them: one row,
@@ -223,47 +274,35 @@ TEST_F(SentMessagesDialogTest, AFollowUpJoinsItsMessage) {
     ASSERT_TRUE(AppendToSentLog(first, {"5", ""}).saved.ok);
     ASSERT_TRUE(AppendToSentLog(between, {"6", ""}).saved.ok);
     ASSERT_TRUE(AppendToSentLog(followUp, {"7", "5"}).saved.ok);
-    SetText(kRecipientField, "zoe;");
-    Script script({
-        [&] {
-            EXPECT_EQ(ShownSubjects(), (std::vector<std::string>{"Kriegsrat", "Zwischendurch", "Rundbrief",
-                                                                 "Angriff", "Treffen am Freitag"}));
-            EXPECT_EQ(TableCell(kSentTable, 0, kSentAtColumn), SentAtText(followUp.sentAt));
-            EXPECT_EQ(TableCell(kSentTable, 0, kSentDeliveredColumn), "2 von 5");
-            EXPECT_EQ(
-                ShownRecipients(),
-                (std::vector<std::string>{"anna - zugestellt", "bert - abgelehnt: Nein", "carl - zugestellt",
-                                          "dora - abgelehnt: Sperre", "ida - unbekannt"}));
-            ASSERT_EQ(TableRowCount(kSentAttemptTable), 2);
-            EXPECT_EQ(TableCell(kSentAttemptTable, 0, kAttemptAtColumn), SentAtText(first.sentAt));
-            EXPECT_EQ(TableCell(kSentAttemptTable, 0, kAttemptDeliveredColumn), "1 von 4");
-            EXPECT_EQ(TableCell(kSentAttemptTable, 1, kAttemptAtColumn), SentAtText(followUp.sentAt));
-            EXPECT_EQ(TableCell(kSentAttemptTable, 1, kAttemptDeliveredColumn), "1 von 4");
-            EXPECT_EQ(GetText(kSentMessageArea), "Heute Abend");
-            // A name only the follow-up had finds the message.
-            test::TypeInto(kSentSearchField, "ida");
-        },
-        [] {
-            EXPECT_EQ(ShownSubjects(), std::vector<std::string>{"Kriegsrat"});
-            test::ClickRow(kSentTable, 0);
-            ClickControl(kSentRestButton);
-        },
+    const SentMessagesChoice choice = Run([&](Sent& s) {
+        EXPECT_EQ(Column(s.messages, 1),
+                  (QStringList{"Kriegsrat", "Zwischendurch", "Rundbrief", "Angriff", "Treffen am Freitag"}));
+        EXPECT_EQ(Cell(s.messages, 0, 0), ToWidgetText(SentAtText(followUp.sentAt)));
+        EXPECT_EQ(Cell(s.messages, 0, 2), "2 von 5");
+        EXPECT_EQ(RecipientRows(s.recipients),
+                  (QStringList{"anna - zugestellt", "bert - abgelehnt: Nein", "carl - zugestellt",
+                               "dora - abgelehnt: Sperre", "ida - unbekannt"}));
+        EXPECT_EQ(Column(s.attempts, 0), (QStringList{LocalTime(first.sentAt), LocalTime(followUp.sentAt)}));
+        EXPECT_EQ(Column(s.attempts, 1), (QStringList{"1 von 4", "1 von 4"}));
+        EXPECT_EQ(s.text->toPlainText(), "Heute Abend");
+        // A name only the follow-up had finds the message.
+        test::TypeInto(s.search, "ida");
+        EXPECT_EQ(Column(s.messages, 1), QStringList{"Kriegsrat"});
+        ClickRow(s.messages, 0);
+        Click(s.rest);
     });
-    const std::optional<SentMessageLink> continued = RunSentMessagesDialog();
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+    EXPECT_EQ(choice.kind, Kind::EnterRest);
     // Not carl, whom the follow-up reached, nor ida, who may have it.
-    EXPECT_EQ(GetText(kRecipientField), "bert;dora;");
-    EXPECT_EQ(continued, (SentMessageLink{"5", "Kriegsrat", "Heute Abend"}));
+    EXPECT_EQ(choice.recipients, "bert;dora;");
+    EXPECT_EQ(choice.link, (SentMessageLink{"5", "Kriegsrat", "Heute Abend"}));
 }
 
-// "Als neue Nachricht" asks before it replaces what the main window holds.
+// "Als neue Nachricht" asks before the main window's texts would be replaced.
 struct AsNewCase {
     const char* name;
-    const char* subject; // in the main window before
-    const char* message;
-    const char* answer; // the question's button, or none when no question is expected
-    bool replaced;
+    bool composeHasText;
+    const char* answer; // the question's button; empty when none is expected
+    bool taken;
 };
 
 void PrintTo(const AsNewCase& c, std::ostream* out) {
@@ -272,41 +311,155 @@ void PrintTo(const AsNewCase& c, std::ostream* out) {
 
 class AsNewMessageTest : public SentMessagesDialogTest, public ::testing::WithParamInterface<AsNewCase> {};
 
-TEST_P(AsNewMessageTest, PutsSubjectAndTextIntoTheMainWindow) {
+TEST_P(AsNewMessageTest, HandsBackSubjectAndTextWithoutTheSignature) {
     const AsNewCase& c = GetParam();
-    SetText(kRecipientField, "zoe;");
-    SetText(kSubjectField, c.subject);
-    SetText(kMessageArea, c.message);
     MessageBoxWatcher boxes(QString::fromLatin1(c.answer));
-    std::vector<std::function<void()>> steps = {[] {
-        test::ClickRow(kSentTable, 2);
-        ClickControl(kAsNewMessageButton);
-    }};
-    // Kept: the dialog stays open for another choice.
-    if (!c.replaced)
-        steps.push_back([] { ClickControl(kSentCloseButton); });
-    Script script(std::move(steps));
-    RunSentMessagesDialog();
-    EXPECT_TRUE(script.Done());
+    const SentMessagesChoice choice = Run(
+        [&c](Sent& s) {
+            ClickRow(s.messages, 2);
+            Click(s.asNew);
+            // Kept: the dialog stays open for another choice.
+            EXPECT_EQ(s.dialog->isVisible(), !c.taken);
+            if (s.dialog->isVisible())
+                Click(s.close);
+        },
+        c.composeHasText);
     ASSERT_EQ(boxes.seen().size(), *c.answer ? 1u : 0u);
     if (*c.answer) {
         EXPECT_EQ(boxes.seen()[0].title, "Als neue Nachricht");
+        EXPECT_EQ(boxes.seen()[0].text,
+                  "Betreff und Nachricht im Hauptfenster werden durch die gesendete Nachricht ersetzt.");
         EXPECT_EQ(boxes.seen()[0].buttons, (QStringList{"Ersetzen", "Abbrechen"}));
     }
-    EXPECT_EQ(GetText(kSubjectField), c.replaced ? "Treffen am Freitag" : c.subject);
-    // Without the signature block: the next send adds it again.
-    EXPECT_EQ(GetText(kMessageArea), c.replaced ? "Hallo zusammen,\r\nbis Freitag!" : c.message);
-    EXPECT_EQ(GetText(kRecipientField), "zoe;");
+    EXPECT_EQ(choice.kind, c.taken ? Kind::AsNewMessage : Kind::Nothing);
+    EXPECT_EQ(choice.subject, c.taken ? "Treffen am Freitag" : "");
+    EXPECT_EQ(choice.message, c.taken ? "Hallo zusammen,\r\nbis Freitag!" : "");
+    EXPECT_EQ(choice.recipients, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, AsNewMessageTest,
-                         ::testing::Values(AsNewCase{"EmptyFieldsWithoutAsking", "", "", "", true},
-                                           AsNewCase{"SubjectFilledReplace", "alt", "", "Ersetzen", true},
-                                           AsNewCase{"MessageFilledKeep", "", "alter Text", "Abbrechen",
-                                                     false}),
+INSTANTIATE_TEST_SUITE_P(Compose, AsNewMessageTest,
+                         ::testing::Values(AsNewCase{"EmptyWithoutAsking", false, "", true},
+                                           AsNewCase{"FilledReplace", true, "Ersetzen", true},
+                                           AsNewCase{"FilledKeep", true, "Abbrechen", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A log the dialog cannot read is reported, left as it is, and shows no dialog.
+enum class Leave { CloseButton, Escape, EscapeInTable, CloseBox };
+
+class LeaveSentMessagesTest : public SentMessagesDialogTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LeaveSentMessagesTest, ChoosesNothing) {
+    const Leave leave = GetParam();
+    const SentMessagesChoice choice = Run([leave](Sent& s) {
+        ClickRow(s.messages, 2);
+        switch (leave) {
+        case Leave::CloseButton:
+            Click(s.close);
+            break;
+        case Leave::Escape:
+            QTest::keyClick(s.search, Qt::Key_Escape);
+            break;
+        case Leave::EscapeInTable:
+            QTest::keyClick(s.messages, Qt::Key_Escape);
+            break;
+        case Leave::CloseBox:
+            test::RequestClose(s.dialog);
+            break;
+        }
+        EXPECT_FALSE(s.dialog->isVisible());
+    });
+    EXPECT_EQ(choice.kind, Kind::Nothing);
+    EXPECT_EQ(choice.recipients, "");
+    EXPECT_EQ(choice.link, SentMessageLink{});
+}
+
+std::string LeaveName(const ::testing::TestParamInfo<Leave>& info) {
+    const char* names[] = {"CloseButton", "Escape", "EscapeInTable", "CloseBox"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveSentMessagesTest,
+                         ::testing::Values(Leave::CloseButton, Leave::Escape, Leave::EscapeInTable,
+                                           Leave::CloseBox),
+                         LeaveName);
+
+// Return chooses nothing on its own: it would take a message unasked.
+TEST_F(SentMessagesDialogTest, ReturnInTheSearchOrTheTableChoosesNothing) {
+    const SentMessagesChoice choice = Run([](Sent& s) {
+        QTest::keyClick(s.search, Qt::Key_Return);
+        QTest::keyClick(s.messages, Qt::Key_Return);
+        EXPECT_TRUE(s.dialog->isVisible());
+        Click(s.close);
+    });
+    EXPECT_EQ(choice.kind, Kind::Nothing);
+}
+
+// --- Size ----------------------------------------------------------------------
+
+struct SizeCase {
+    const char* name;
+    QSize given;     // what the caller remembered
+    QSize opensAt;   // the dialog's size once shown
+    QSize resizedTo; // by the user; empty: left as it opened
+    QSize givenBack;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SentMessagesSizeTest : public SentMessagesDialogTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SentMessagesSizeTest, OpensWithTheSizeGivenAndGivesBackItsOwn) {
+    const SizeCase& c = GetParam();
+    size_ = c.given;
+    Run([&c](Sent& s) {
+        EXPECT_EQ(s.dialog->size(), c.opensAt);
+        EXPECT_EQ(s.dialog->minimumSize(), QSize(600, 560));
+        EXPECT_TRUE(s.dialog->isSizeGripEnabled());
+        if (c.resizedTo.isValid())
+            s.dialog->resize(c.resizedTo);
+        EXPECT_EQ(s.dialog->size(), c.givenBack);
+        Click(s.close);
+    });
+    EXPECT_EQ(size_, c.givenBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SentMessagesSizeTest,
+    ::testing::Values(SizeCase{"NoneYetOpensAtTheSmallest", {}, {600, 560}, {}, {600, 560}},
+                      SizeCase{"SmallerOpensAtTheSmallest", {300, 900}, {600, 900}, {}, {600, 900}},
+                      SizeCase{"LargerIsKept", {900, 700}, {900, 700}, {}, {900, 700}},
+                      SizeCase{"ResizedIsGivenBack", {}, {600, 560}, {1000, 800}, {1000, 800}},
+                      SizeCase{"NeverBelowTheSmallest", {900, 700}, {900, 700}, {400, 300}, {600, 560}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SentMessagesFontTest : public SentMessagesDialogTest, public ::testing::WithParamInterface<double> {};
+
+// At its smallest size every label, button and column title shows in full,
+// also with a larger font.
+TEST_P(SentMessagesFontTest, CutsOffNoTextAtItsSmallestSize) {
+    test::ScaledApplicationFont font(GetParam());
+    Run([](Sent& s) {
+        EXPECT_EQ(s.dialog->size(), s.dialog->minimumSize());
+        EXPECT_EQ(test::ClippedTexts(s.dialog), std::vector<std::string>());
+        // The dates of the sends and the counts show in full too.
+        for (QTreeView* table : {s.messages, s.attempts}) {
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                const QString shown = Cell(table, 0, column);
+                EXPECT_LT(table->fontMetrics().horizontalAdvance(shown), table->columnWidth(column))
+                    << shown.toStdString();
+            }
+        }
+        Click(s.close);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SentMessagesFontTest, ::testing::Values(1.0, 1.5),
+                         [](const auto& info) { return info.param == 1.0 ? "Normal" : "Larger"; });
+
+// --- A log that cannot be shown ------------------------------------------------
+
+// Reported, left as it is, and no dialog opens.
 TEST_F(SentMessagesDialogTest, AnUnusableLogIsReportedAndLeftAsItIs) {
     const std::string file(kSentLogFileName);
     for (const bool folder : {false, true}) {
@@ -314,16 +467,19 @@ TEST_F(SentMessagesDialogTest, AnUnusableLogIsReportedAndLeftAsItIs) {
         if (folder) {
             std::filesystem::create_directory(file);
         } else {
-            test::WriteBytes(file, "");
+            test::WriteFileBytes(file, "");
             std::filesystem::resize_file(file, kMaxSentLogBytes + 1);
         }
         MessageBoxWatcher boxes;
-        RunSentMessagesDialog();
+        QSize size(700, 600);
+        test::HangGuard guard(20000, "the sent messages dialog opened over an unusable log");
+        const SentMessagesChoice choice = RunSentMessagesDialog(nullptr, size, true);
+        EXPECT_EQ(choice.kind, Kind::Nothing);
+        EXPECT_EQ(size, QSize(700, 600));
         ASSERT_EQ(boxes.seen().size(), 1u);
         EXPECT_EQ(boxes.seen()[0].title, "Fehler");
         EXPECT_TRUE(boxes.seen()[0].text.contains("sent_messages.log")) << boxes.seen()[0].text.toStdString();
-        EXPECT_TRUE(boxes.seen()[0].text.contains(QString::fromUtf8("unverändert")));
-        EXPECT_FALSE(IsWindowOpen(kSentMessagesDialog));
+        EXPECT_TRUE(boxes.seen()[0].text.contains(Unicode("unverändert")));
         EXPECT_EQ(std::filesystem::is_directory(file), folder);
         if (!folder) {
             EXPECT_EQ(std::filesystem::file_size(file), kMaxSentLogBytes + 1);

@@ -1,19 +1,15 @@
 // Takes the README's picture of "Gesendete Nachrichten" with a message
 // selected whose first send stopped at a refused recipient and whose
-// follow-up, started from "Rest eintragen", reached the rest, through the
-// real program.
+// follow-up, started from "Rest eintragen", reached the rest.
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/dialogs/sent_messages_screenshot docs/sent-messages.png
 
-#include "app/main_window.h"
-#include "app/program.h"
 #include "dialogs/sent_messages_dialog.h"
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
 #include "storage/sent_log.h"
-#include "tests/gui/window_idle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -22,7 +18,6 @@
 #include <QTreeView>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -101,6 +96,7 @@ bool WriteLog() {
 } // namespace
 
 int main(int argc, char** argv) {
+    QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: sent_messages_screenshot picture.png\n");
         return 2;
@@ -110,22 +106,29 @@ int main(int argc, char** argv) {
     if (!folder.isValid() || !QDir::setCurrent(folder.path()) || !WriteLog())
         return 1;
 
-    Program program;
-    if (!StartProgram(program))
-        return 1;
+    // Once the dialog waits for input: the follow-up's message selected, the
+    // table focused as after the click, and the picture taken after the
+    // selection has been painted.
     bool saved = false;
-    test::WhenWindowIdle(kSentMessagesDialog, [&] {
-        auto* table = static_cast<QTreeView*>(ControlWidget(kSentTable));
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        user.stop();
+        auto* table = dialog->findChild<QTreeView*>(QStringLiteral("messageTable"));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(1, 0)).center());
         table->setFocus();
-        test::WhenWindowIdle(kSentMessagesDialog, [&] {
-            saved = WindowWidget(kSentMessagesDialog)->grab().save(picture);
-            static_cast<QAbstractButton*>(ControlWidget(kSentCloseButton))->click();
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            saved = dialog->grab().save(picture);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("closeButton"))->click();
         });
     });
-    HandleMainEvent(program, {EventKind::Command, kMainWindow, kSentMessagesCommand, EventSubtype::None});
-    ShutdownProgram();
+    user.start();
+    QSize size;
+    RunSentMessagesDialog(nullptr, size, false);
     QDir::setCurrent(QDir::tempPath());
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
     return saved ? 0 : 1;

@@ -3,7 +3,7 @@
 // cp1252 byte or the reference "&#N;" to its own code point.
 #include "fuzz_check.h"
 
-#include "platform/cp1252.h"
+#include "widgets/cp1252.h"
 
 #include <QList>
 

@@ -5,8 +5,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,18 +14,38 @@
 
 namespace morvane::test {
 
-void GuiTest::SetUp() {
-    DrainEvents();
-}
-
 void GuiTest::TearDown() {
-    for (int window = 0; window < 100; ++window)
-        CloseWindow(window);
-    DrainEvents();
+    // Windows the test left open: boxes and dialogs first, as they may sit
+    // above the others. The test owns them; they are only closed here.
+    for (int round = 0; round < 3; ++round) {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            widget->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RunLater(std::function<void()> step) {
     QTimer::singleShot(0, qApp, std::move(step));
+}
+
+void WhenShownImpl(const QMetaObject& type, std::function<void(QWidget*)> step) {
+    QTimer::singleShot(5, qApp, [&type, step = std::move(step)]() mutable {
+        QWidget* found = QApplication::activeModalWidget();
+        if (!found || !found->metaObject()->inherits(&type) || !found->isVisible()) {
+            found = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget->metaObject()->inherits(&type) && !widget->isModal())
+                    found = widget;
+        }
+        if (!found) {
+            WhenShownImpl(type, std::move(step));
+            return;
+        }
+        step(found);
+    });
 }
 
 class MessageBoxWatcher::Impl : public QObject {
@@ -38,10 +58,13 @@ class MessageBoxWatcher::Impl : public QObject {
   private:
     void check() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible() || handled_ == box)
             return;
+        handled_ = box;
         SeenMessageBox seen{box->windowTitle(), box->text(), box->detailedText(), {}};
         QAbstractButton* chosen = box->button(QMessageBox::Ok);
+        if (!chosen)
+            chosen = box->escapeButton();
         for (QAbstractButton* button : box->buttons()) {
             // The details toggle ("Details einblenden...") is a button of
             // the box too, but no answer.
@@ -52,18 +75,20 @@ class MessageBoxWatcher::Impl : public QObject {
                 chosen = button;
         }
         seen_.push_back(seen);
-        chosen->click();
+        if (chosen)
+            chosen->click();
+        else
+            box->reject();
     }
 
     std::vector<SeenMessageBox>& seen_;
     QString press_;
     QTimer timer_;
+    QPointer<QMessageBox> handled_;
 };
 
-MessageBoxWatcher::MessageBoxWatcher(const QString& press) : impl_(new Impl(seen_, press)) {}
-MessageBoxWatcher::~MessageBoxWatcher() {
-    delete impl_;
-}
+MessageBoxWatcher::MessageBoxWatcher(const QString& press) : impl_(std::make_unique<Impl>(seen_, press)) {}
+MessageBoxWatcher::~MessageBoxWatcher() = default;
 
 HangGuard::HangGuard(int limitMs, const char* what) : timer_(std::make_unique<QTimer>()) {
     timer_->setSingleShot(true);
@@ -77,21 +102,36 @@ HangGuard::HangGuard(int limitMs, const char* what) : timer_(std::make_unique<QT
 
 HangGuard::~HangGuard() = default;
 
-std::vector<Event> DrainEvents() {
-    std::vector<Event> events;
-    QApplication::processEvents();
-    while (auto event = PollEvent())
-        events.push_back(*event);
-    return events;
-}
-
 QString Unicode(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-void TypeInto(int control, const QString& text) {
-    QWidget* widget = ControlWidget(control);
-    EXPECT_NE(widget, nullptr) << "control " << control;
+QWidget* FindNamed(const QWidget* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (auto* named = root->findChild<QWidget*>(name))
+        return named;
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (child->accessibleName() == name)
+            return child;
+    return nullptr;
+}
+
+QAbstractButton* FindButton(const QWidget* root, const QString& text) {
+    if (!root)
+        return nullptr;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        QString shown = button->text();
+        shown.remove(QLatin1Char('&'));
+        if (shown == text)
+            return button;
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+void TypeInto(QWidget* widget, const QString& text) {
+    EXPECT_NE(widget, nullptr);
     if (!widget)
         return;
     for (const QChar c : text) {
@@ -110,9 +150,8 @@ void TypeInto(int control, const QString& text) {
     }
 }
 
-void PasteInto(int control, const QString& text) {
-    QWidget* widget = ControlWidget(control);
-    EXPECT_NE(widget, nullptr) << "control " << control;
+void PasteInto(QWidget* widget, const QString& text) {
+    EXPECT_NE(widget, nullptr);
     if (!widget)
         return;
     QGuiApplication::clipboard()->setText(text);
@@ -120,18 +159,24 @@ void PasteInto(int control, const QString& text) {
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
-void ClickControl(int control) {
-    auto* button = qobject_cast<QAbstractButton*>(ControlWidget(control));
-    EXPECT_NE(button, nullptr) << "control " << control;
+void Click(QAbstractButton* button) {
+    EXPECT_NE(button, nullptr);
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void RequestClose(int window) {
-    QWidget* widget = WindowWidget(window);
-    EXPECT_NE(widget, nullptr) << "window " << window;
-    if (widget)
-        widget->close();
+void ClickThroughTheWindowSystem(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QWidget* window = widget->window();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    const QPoint centre = widget->mapTo(window, widget->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+}
+
+void RequestClose(QWidget* window) {
+    EXPECT_NE(window, nullptr);
+    if (window)
+        window->close();
 }
 
 } // namespace morvane::test

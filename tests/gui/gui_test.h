@@ -1,38 +1,41 @@
 // Support for tests that drive the program's real widgets, headless.
 //
-// A GUI test binary links gui_test_main, which starts the toolkit once for
-// the whole binary. Each test then opens what it needs; GuiTest closes every
-// window again after the test. Code that blocks in its own event loop (a
-// dialog, a message box) is driven by steps scheduled with RunLater before
-// the call that blocks.
+// A GUI test binary links gui_test_main, which makes the application once
+// for the whole binary. GuiTest closes every top-level window left open
+// after each test (the test owns them). Code that blocks in its own event loop (a dialog's exec(),
+// a message box) is driven by steps scheduled before the call that blocks:
+// RunLater, WhenShown or a MessageBoxWatcher.
 #pragma once
-
-#include "platform/toolkit.h"
-#include "platform/toolkit_qt.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
 class QTimer;
 
 namespace morvane::test {
 
-// Closes all windows after each test and drops queued events before it.
 class GuiTest : public ::testing::Test {
   protected:
-    void SetUp() override;
     void TearDown() override;
 };
 
-// Runs the step once the program waits for input again (inside the next
-// WaitEvent, a message box or any other event loop).
+// Runs the step once the event loop runs again (a dialog's, a message box's
+// or any other).
 void RunLater(std::function<void()> step);
+
+// Runs the step from the event loop as soon as a visible top-level widget of
+// type T is the active modal widget (or, for a window that is not modal, is
+// shown) and no posted event waits, giving it that widget.
+template <typename T> void WhenShown(std::function<void(T*)> step);
 
 // A message box that was shown and then closed.
 struct SeenMessageBox {
@@ -43,8 +46,8 @@ struct SeenMessageBox {
 };
 
 // Closes every message box shown from now on and records it: with the button
-// whose text is `press` where the box has one, with OK otherwise. Stops when
-// the object is destroyed.
+// whose text is `press` where the box has one, with the box's escape button
+// (OK where it has one) otherwise. Stops when the object is destroyed.
 class MessageBoxWatcher {
   public:
     explicit MessageBoxWatcher(const QString& press = {});
@@ -55,14 +58,13 @@ class MessageBoxWatcher {
 
   private:
     class Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
     std::vector<SeenMessageBox> seen_;
 };
 
-// For a call that returns only through the behaviour under test (a loop
-// that ends on a close request): should it still run after `limitMs` milliseconds, the test
-// fails with `what` and the test program ends, instead of hanging until the
-// suite's time limit. Disarmed when the object goes.
+// For a call that returns only through the behaviour under test: should it
+// still run after `limitMs` milliseconds, the test fails with `what` and the
+// test program ends, instead of hanging until the suite's time limit.
 class HangGuard {
   public:
     HangGuard(int limitMs, const char* what);
@@ -77,17 +79,37 @@ class HangGuard {
 // A text the test's source writes in UTF-8, as the widgets hold it.
 QString Unicode(const char* utf8);
 
-// Lets the toolkit deliver what is pending, then takes every queued event.
-std::vector<Event> DrainEvents();
+// The child of `root` with that objectName, or failing that with that
+// accessible name; fails the test (and gives null) when there is none.
+QWidget* FindNamed(const QWidget* root, const QString& name);
+template <typename T> T* Find(const QWidget* root, const QString& name) {
+    auto* widget = qobject_cast<T*>(FindNamed(root, name));
+    EXPECT_NE(widget, nullptr) << "no " << T::staticMetaObject.className() << " named " << name.toStdString();
+    return widget;
+}
+// The button of `root` that shows this text (mnemonic '&' left out).
+QAbstractButton* FindButton(const QWidget* root, const QString& text);
 
-// Types text into a control with real key presses.
-void TypeInto(int control, const QString& text);
-// Puts the text on the clipboard and pastes it into a control at its caret
+// Types text into a widget with real key presses ('\n' is Return, '\t' Tab).
+void TypeInto(QWidget* widget, const QString& text);
+// Puts the text on the clipboard and pastes it into the widget at its caret
 // with the keyboard's paste shortcut, as a user would.
-void PasteInto(int control, const QString& text);
-// Clicks a button control with the mouse.
-void ClickControl(int control);
-// Sends a close request to a window as its close box would.
-void RequestClose(int window);
+void PasteInto(QWidget* widget, const QString& text);
+// Clicks a button with the mouse.
+void Click(QAbstractButton* button);
+// Clicks a widget with the mouse as the window system delivers it: a window
+// below a modal dialog does not get it.
+void ClickThroughTheWindowSystem(QWidget* widget);
+// Asks a window to close as its close box would.
+void RequestClose(QWidget* window);
+
+// --- Template definitions ---------------------------------------------------
+
+void WhenShownImpl(const QMetaObject& type, std::function<void(QWidget*)> step);
+
+template <typename T> void WhenShown(std::function<void(T*)> step) {
+    WhenShownImpl(T::staticMetaObject,
+                  [step = std::move(step)](QWidget* widget) { step(static_cast<T*>(widget)); });
+}
 
 } // namespace morvane::test

@@ -1,16 +1,18 @@
-// Starts the toolkit once for a whole GUI test binary, always headless.
-#include "platform/toolkit.h"
+// Makes the application once for a whole GUI test binary, always headless.
+#include "widgets/application_setup.h"
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    morvane::InitToolkit();
-    const int result = RUN_ALL_TESTS();
-    morvane::ShutdownToolkit();
-    return result;
+    int qtArgc = 1;
+    char name[] = "gui-test";
+    char* qtArgv[] = {name, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    morvane::SetUpApplication({});
+    return RUN_ALL_TESTS();
 }

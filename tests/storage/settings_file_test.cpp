@@ -37,6 +37,14 @@ TEST(SettingsFile, ParsesWhatItKnowsAndRefusesWhatIsNoSettingsFile) {
         {"NotANumber", "window_height=12px\r\n", std::nullopt},
         {"SwitchNotZeroOrOne", "spell_checking=ja\r\n", std::nullopt},
         {"Binary", "\x89PNG\r\n\x1a\n\0\0"s, std::nullopt},
+        {"DialogSizes",
+         "mail_group_width=640\r\nmail_group_height=480\r\nsent_messages_width=900\r\n"
+         "sent_messages_height= 700 \r\n",
+         ProgramSettings{0, 0, false, true, 640, 480, 900, 700}},
+        {"DialogSizeAlone", "sent_messages_height=333\r\n", ProgramSettings{0, 0, false, true, 0, 0, 0, 333}},
+        {"ZeroDialogWidth", "mail_group_width=0\r\n", std::nullopt},
+        {"HugeDialogHeight", "sent_messages_height=100001\r\n", std::nullopt},
+        {"DialogSizeNotANumber", "mail_group_height=gross\r\n", std::nullopt},
     };
     for (const ParseCase& c : cases)
         EXPECT_EQ(ParseSettings(c.bytes), c.expected) << c.name;
@@ -54,6 +62,25 @@ TEST_F(SettingsFileInFolder, SavedSettingsLoadAsTheyWere) {
     ASSERT_TRUE(SaveSettings(ProgramSettings{}).ok);
     EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_maximized=0\r\nspell_checking=1\r\n");
     EXPECT_EQ(LoadSettings().settings, ProgramSettings{});
+}
+
+// The dialogs' sizes follow the older keys, so that an older version reads
+// the file as before and skips them; a pair is written only when known.
+TEST_F(SettingsFileInFolder, DialogSizesAreWrittenAfterTheOlderKeysAndLoadAsTheyWere) {
+    const ProgramSettings saved{720, 610, false, true, 640, 480, 900, 700};
+    ASSERT_TRUE(SaveSettings(saved).ok);
+    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)),
+              "window_width=720\r\nwindow_height=610\r\nwindow_maximized=0\r\nspell_checking=1\r\n"
+              "mail_group_width=640\r\nmail_group_height=480\r\n"
+              "sent_messages_width=900\r\nsent_messages_height=700\r\n");
+    EXPECT_EQ(LoadSettings().settings, saved);
+
+    const ProgramSettings onlySent{0, 0, true, false, 0, 0, 800, 650};
+    ASSERT_TRUE(SaveSettings(onlySent).ok);
+    EXPECT_EQ(
+        ReadBytes(std::string(kSettingsFileName)),
+        "window_maximized=1\r\nspell_checking=0\r\nsent_messages_width=800\r\nsent_messages_height=650\r\n");
+    EXPECT_EQ(LoadSettings().settings, onlySent);
 }
 
 TEST_F(SettingsFileInFolder, RefusedFileGivesDefaultsAndStaysAsItIs) {

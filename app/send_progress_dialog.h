@@ -1,0 +1,51 @@
+// "Nachricht wird gesendet": the small modal window shown while a SendJob
+// runs. It says whom the send is at and offers "Abbrechen", which Escape
+// and the close box answer too; the window itself stays until the job has
+// ended, so that the box after it tells what came of the send.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+
+namespace morvane {
+
+class SendJob;
+
+class SendProgressDialog final : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Follows `job`, and closes (accepted) once it has finished; made
+    // before the job starts, so that it misses none of its signals.
+    explicit SendProgressDialog(SendJob& job, QWidget* parent = nullptr);
+
+    // A fast server answers a recipient in a fraction of a millisecond, far
+    // quicker than anyone reads a label: the labels follow at most this
+    // often, and always show the recipient the send waits for.
+    static constexpr int kRefreshIntervalMs = 33;
+
+  public slots:
+    // "Abbrechen", Escape and the close box (QDialog closes through
+    // reject()): ask the job to stop. The window stays until it has.
+    void reject() override;
+
+  private:
+    void noteProgress(int index, int count, const QString& recipient);
+    void showPending();
+
+    SendJob& job_;
+    QLabel* stateLabel_;
+    QLabel* recipientLabel_;
+    QPushButton* cancelButton_;
+    QTimer refresh_;
+    int pendingIndex_ = -1; // -1: no recipient yet, the connecting text stays
+    int pendingCount_ = 0;
+    QString pendingRecipient_;
+    int shownIndex_ = -1;
+};
+
+} // namespace morvane

@@ -1,0 +1,35 @@
+// Checks of a dialog's layout as the user sees it, whatever the font.
+#pragma once
+
+#include <QApplication>
+#include <QFont>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace morvane::test {
+
+// Every visible label, button, header title and one-line field of the window
+// that its own size hint does not fit, each named; empty when nothing is cut
+// off.
+std::vector<std::string> ClippedTexts(const QWidget* window);
+
+// The objectNames of the window's controls in the order Tab visits them,
+// starting at `first`, once round.
+std::vector<std::string> TabOrder(const QWidget* first);
+
+// The application's font scaled for the life of the object, for windows made
+// meanwhile (as a user's larger system font would).
+class ScaledApplicationFont {
+  public:
+    explicit ScaledApplicationFont(double factor);
+    ~ScaledApplicationFont();
+    ScaledApplicationFont(const ScaledApplicationFont&) = delete;
+    ScaledApplicationFont& operator=(const ScaledApplicationFont&) = delete;
+
+  private:
+    QFont previous_;
+};
+
+} // namespace morvane::test

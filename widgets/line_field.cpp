@@ -1,0 +1,92 @@
+#include "widgets/line_field.h"
+
+#include "widgets/cp1252.h"
+
+#include <QScopedValueRollback>
+
+#include <limits>
+
+namespace morvane {
+
+LineField::LineField(QWidget* parent, Rules rules) : QLineEdit(parent) {
+    // A line of any length: a recipient list may run far beyond Qt's 32767.
+    setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new LineFieldValidator(rules, this));
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        kept_.reset(); // a new text, so the old selection means nothing
+    });
+    // QLineEdit drops the selection of a field without the focus once more,
+    // from a call it queues while the focus moves; the kept one comes back.
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (!hasFocus())
+            restoreKeptSelection();
+    });
+}
+
+void LineField::insertAtCaret(const QString& text) {
+    restoreKeptSelection();
+    kept_.reset();
+    // insert() goes through the validator and the undo history like typing.
+    const QScopedValueRollback inserting(insertingForProgram_, true);
+    insert(text);
+}
+
+void LineField::restoreKeptSelection() {
+    if (!kept_ || hasSelectedText())
+        return;
+    if (kept_->caretAtStart)
+        setSelection(kept_->start + kept_->length, -kept_->length);
+    else
+        setSelection(kept_->start, kept_->length);
+}
+
+void LineField::focusInEvent(QFocusEvent* event) {
+    kept_.reset();
+    QLineEdit::focusInEvent(event);
+}
+
+void LineField::focusOutEvent(QFocusEvent* event) {
+    // QLineEdit drops its selection when it loses the focus; keep it.
+    kept_.reset();
+    if (hasSelectedText())
+        kept_ = KeptSelection{selectionStart(), static_cast<int>(selectedText().size()),
+                              cursorPosition() == selectionStart()};
+    QLineEdit::focusOutEvent(event);
+    restoreKeptSelection();
+}
+
+LineFieldValidator::LineFieldValidator(LineField::Rules rules, QObject* parent)
+    : QValidator(parent), rules_(rules) {}
+
+QValidator::State LineFieldValidator::validate(QString& input, int& pos) const {
+    if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n')) || input.contains(QChar(0))) {
+        QString oneLine;
+        oneLine.reserve(input.size());
+        int newPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            const bool crLf =
+                c == QLatin1Char('\r') && i + 1 < input.size() && input.at(i + 1) == QLatin1Char('\n');
+            if (c == QChar(0) || crLf) {
+                // The NUL, or the CR of a CR LF, goes; the LF becomes the space.
+                if (i < pos)
+                    --newPos;
+                continue;
+            }
+            oneLine += (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
+        }
+        input = oneLine;
+        pos = newPos;
+    }
+    if (rules_.testFlag(LineField::DigitsOnly)) {
+        for (const QChar c : input) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return Invalid;
+        }
+    }
+    if (rules_.testFlag(LineField::Cp1252Only) && !FitsCp1252(input))
+        return Invalid;
+    return Acceptable;
+}
+
+} // namespace morvane

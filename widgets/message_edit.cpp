@@ -1,0 +1,22 @@
+#include "widgets/message_edit.h"
+
+#include <QKeyEvent>
+
+namespace morvane {
+
+MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WordWrap);
+    setTabChangesFocus(false);
+}
+
+void MessageEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backtab) {
+        // The editor refuses to give up the focus by key; the widget may.
+        QWidget::focusNextPrevChild(false);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+} // namespace morvane
