@@ -5,6 +5,7 @@
 
 #include "app/draft_keeper.h"
 #include "tests/storage/temp_folder.h"
+#include "unsavable_draft_cases.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -174,36 +175,8 @@ TEST_F(DraftKeeperTest, UnreadableDraftIsLeftAsItIsAndSetAsideByTheFirstNewDraft
 
 // A draft that cannot be saved: the saves while typing say so once, and
 // every close is told before the text goes.
-struct UnsavableCase {
-    const char* name;
-    // Stands in the draft's way, and takes itself away again.
-    std::function<void()> block;
-    std::function<void()> unblock;
-    bool failsForRoot; // root writes where permissions forbid it
-};
-
-void PrintTo(const UnsavableCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-const UnsavableCase kUnsavableCases[] = {
-    {"FolderNamedDraft", [] { std::filesystem::create_directory(kDraft); },
-     [] { std::filesystem::remove(kDraft); }, true},
-    // A file the program may not replace, as one owned by another user; the
-    // link leads into /proc, where not even root creates a file.
-    {"DraftThatCannotBeReplaced", [] { std::filesystem::create_symlink("/proc/morvane-draft", kDraft); },
-     [] { std::filesystem::remove(kDraft); }, true},
-    {"FolderWithoutWriteRights",
-     [] {
-         std::filesystem::permissions(".", std::filesystem::perms::owner_write,
-                                      std::filesystem::perm_options::remove);
-     },
-     [] {
-         std::filesystem::permissions(".", std::filesystem::perms::owner_write,
-                                      std::filesystem::perm_options::add);
-     },
-     false},
-};
+using test::kUnsavableCases;
+using test::UnsavableCase;
 
 class UnsavableDraftTest : public DraftKeeperTest, public ::testing::WithParamInterface<UnsavableCase> {
   protected:

@@ -34,21 +34,6 @@ QPoint RowCentre(QTreeView* table, int row) {
 
 } // namespace
 
-void MailGroupTest::SetUp() {
-    GuiTest::SetUp();
-    folder_ = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(folder_->isValid());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_->path().toStdString());
-}
-
-void MailGroupTest::TearDown() {
-    GuiTest::TearDown();
-    if (!previous_.empty())
-        std::filesystem::current_path(previous_);
-    folder_.reset();
-}
-
 // --- Script ----------------------------------------------------------------------
 
 struct Script::State {

@@ -3,6 +3,7 @@
 // loops block, and real mouse and key input on the table.
 #pragma once
 
+#include "folder_test.h"
 #include "gui_test.h"
 
 #include "dialogs/mail_group_dialog.h"
@@ -27,15 +28,7 @@ namespace morvane::test {
 
 // Each test runs in a temporary folder of its own, made the current working
 // directory, since the mail group file is found there.
-class MailGroupTest : public GuiTest {
-  protected:
-    void SetUp() override;
-    void TearDown() override;
-
-  private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::filesystem::path previous_;
-};
+class MailGroupTest : public FolderTest {};
 
 // Steps that run one after another while a dialog waits for input: each once
 // a dialog (not a message box) is the active modal window, so a step sees the

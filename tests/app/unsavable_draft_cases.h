@@ -1,0 +1,46 @@
+// The ways a draft can be kept from being saved, each with the way to
+// take it away again: for the tests of what the program says then.
+#pragma once
+
+#include "storage/draft_file.h"
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace morvane::test {
+
+struct UnsavableCase {
+    const char* name;
+    // Stands in the draft's way, and takes itself away again.
+    std::function<void()> block;
+    std::function<void()> unblock;
+    bool failsForRoot; // root writes where permissions forbid it
+};
+
+inline void PrintTo(const UnsavableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+inline const UnsavableCase kUnsavableCases[] = {
+    {"FolderNamedDraft", [] { std::filesystem::create_directory(std::string(kDraftFileName)); },
+     [] { std::filesystem::remove(std::string(kDraftFileName)); }, true},
+    // A file the program may not replace, as one owned by another user; the
+    // link leads into /proc, where not even root creates a file.
+    {"DraftThatCannotBeReplaced",
+     [] { std::filesystem::create_symlink("/proc/morvane-draft", std::string(kDraftFileName)); },
+     [] { std::filesystem::remove(std::string(kDraftFileName)); }, true},
+    {"FolderWithoutWriteRights",
+     [] {
+         std::filesystem::permissions(".", std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::remove);
+     },
+     [] {
+         std::filesystem::permissions(".", std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::add);
+     },
+     false},
+};
+
+} // namespace morvane::test
