@@ -4,8 +4,8 @@
 #include "compose_glue_test.h"
 
 #include "app/draft_keeper.h"
+#include "draft_test_support.h"
 #include "tests/storage/temp_folder.h"
-#include "unsavable_draft_cases.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -25,16 +25,9 @@ namespace {
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const std::string kDraft(kDraftFileName);
-
-bool DraftExists() {
-    return std::filesystem::exists(kDraft);
-}
-
-// Waits, as long as a loaded machine may need, for the draft to hold the bytes.
-bool DraftHolds(const std::string& bytes) {
-    return QTest::qWaitFor([&] { return DraftExists() && ReadBytes(kDraft) == bytes; }, 20'000);
-}
+using test::DraftExists;
+using test::DraftHolds;
+using test::kDraft;
 
 class DraftKeeperTest : public test::ComposeGlueTest {
   protected:

@@ -4,9 +4,9 @@
 #include "app_test.h"
 
 #include "app/draft_keeper.h"
+#include "draft_test_support.h"
 #include "tests/storage/temp_folder.h"
 #include "tests/support/scripted_http_server.h"
-#include "unsavable_draft_cases.h"
 
 #include <QTest>
 
@@ -28,16 +28,9 @@ using test::Unicode;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const std::string kDraft(kDraftFileName);
-
-bool DraftExists() {
-    return std::filesystem::exists(kDraft);
-}
-
-// Waits, as long as a loaded machine may need, for the draft to hold the bytes.
-bool DraftHolds(const std::string& bytes) {
-    return QTest::qWaitFor([&] { return DraftExists() && ReadBytes(kDraft) == bytes; }, 20'000);
-}
+using test::DraftExists;
+using test::DraftHolds;
+using test::kDraft;
 
 bool DraftGone() {
     return QTest::qWaitFor([] { return !DraftExists(); }, 20'000);

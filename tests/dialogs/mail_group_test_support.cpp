@@ -44,24 +44,13 @@ struct Script::State {
 
 namespace {
 
-// A box that was answered is hidden at once, but its loop returns, and the
-// code that asked goes on, only after the current pass of the event loop:
-// until the box is gone, the step would see the dialog before the answer
-// took effect.
-bool AMessageBoxIsRunning() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(widget))
-            return true;
-    return false;
-}
-
 void ScheduleNext(const std::shared_ptr<Script::State>& state) {
     QTimer::singleShot(5, qApp, [weak = std::weak_ptr<Script::State>(state)] {
         const std::shared_ptr<Script::State> state = weak.lock();
         if (!state || !state->alive || state->next >= state->steps.size())
             return;
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || qobject_cast<QMessageBox*>(modal) || AMessageBoxIsRunning()) {
+        if (!modal || !modal->isVisible() || qobject_cast<QMessageBox*>(modal) || MessageBoxIsRunning()) {
             ScheduleNext(state);
             return;
         }

@@ -31,16 +31,19 @@ void RunLater(std::function<void()> step) {
     QTimer::singleShot(0, qApp, std::move(step));
 }
 
+bool MessageBoxIsRunning() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(widget))
+            return true;
+    return false;
+}
+
 void WhenShownImpl(const QMetaObject& type, std::function<void(QWidget*)> step) {
     QTimer::singleShot(5, qApp, [&type, step = std::move(step)]() mutable {
-        // A box that was answered is hidden at once, but the code that
-        // asked goes on only once its loop has returned and it is gone.
-        if (!QMessageBox::staticMetaObject.inherits(&type))
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (qobject_cast<QMessageBox*>(widget)) {
-                    WhenShownImpl(type, std::move(step));
-                    return;
-                }
+        if (!QMessageBox::staticMetaObject.inherits(&type) && MessageBoxIsRunning()) {
+            WhenShownImpl(type, std::move(step));
+            return;
+        }
         QWidget* found = QApplication::activeModalWidget();
         if (!found || !found->metaObject()->inherits(&type) || !found->isVisible()) {
             found = nullptr;

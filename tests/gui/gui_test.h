@@ -37,6 +37,11 @@ void RunLater(std::function<void()> step);
 // shown) and no posted event waits, giving it that widget.
 template <typename T> void WhenShown(std::function<void(T*)> step);
 
+// True while a message box exists: one that was answered is hidden at once,
+// but the code that asked goes on only once its loop has returned and the
+// box is gone. A step that must see the answer's effect waits for this.
+bool MessageBoxIsRunning();
+
 // A message box that was shown and then closed.
 struct SeenMessageBox {
     QString title;

@@ -1,8 +1,12 @@
-// The ways a draft can be kept from being saved, each with the way to
-// take it away again: for the tests of what the program says then.
+// For the draft's tests: where the draft lies, waiting for it to hold a
+// text, and the ways it can be kept from being saved, each with the way to
+// take it away again.
 #pragma once
 
 #include "storage/draft_file.h"
+#include "tests/storage/temp_folder.h"
+
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +14,17 @@
 #include <string>
 
 namespace morvane::test {
+
+inline const std::string kDraft(kDraftFileName);
+
+inline bool DraftExists() {
+    return std::filesystem::exists(kDraft);
+}
+
+// Waits, as long as a loaded machine may need, for the draft to hold the bytes.
+inline bool DraftHolds(const std::string& bytes) {
+    return QTest::qWaitFor([&] { return DraftExists() && testing::ReadBytes(kDraft) == bytes; }, 20'000);
+}
 
 struct UnsavableCase {
     const char* name;
