@@ -1,9 +1,16 @@
 // The program's message boxes: plain text, a title, OK, and where asked
 // details behind a button or a second answer. Each is modal over its parent
 // (the application when there is none) and returns when it is closed.
+//
+// Tests answer the boxes through a seam instead of the window: a responder,
+// once set, is handed each box the program would show and names the button
+// it takes (as KeePassXC's MessageBox::setNextAnswer does).
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -26,5 +33,20 @@ bool AskQuestion(QWidget* parent, const QString& title, const QString& text, con
 // "Abbrechen" answers Escape and the close box.
 enum class SaveChoice { Save, Discard, Cancel };
 SaveChoice AskToSaveChanges(QWidget* parent, const QString& title);
+
+// What a box shows: its answers are the texts of its buttons, in order.
+struct MessageBoxContent {
+    QString title;
+    QString text;
+    QString details;
+    QStringList buttons;
+};
+
+// For tests: while a responder is set, no box is shown. Each box is handed
+// to it, and the button whose text it returns answers the box; any other
+// text answers as Escape would. Returns the responder it replaces; an empty
+// one shows boxes again.
+using MessageBoxResponder = std::function<QString(const MessageBoxContent&)>;
+MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder);
 
 } // namespace morvane

@@ -50,7 +50,7 @@ void ScheduleNext(const std::shared_ptr<Script::State>& state) {
         if (!state || !state->alive || state->next >= state->steps.size())
             return;
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || qobject_cast<QMessageBox*>(modal) || MessageBoxIsRunning()) {
+        if (!modal || !modal->isVisible()) {
             ScheduleNext(state);
             return;
         }

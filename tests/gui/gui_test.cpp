@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -31,19 +29,8 @@ void RunLater(std::function<void()> step) {
     QTimer::singleShot(0, qApp, std::move(step));
 }
 
-bool MessageBoxIsRunning() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(widget))
-            return true;
-    return false;
-}
-
 void WhenShownImpl(const QMetaObject& type, std::function<void(QWidget*)> step) {
     QTimer::singleShot(5, qApp, [&type, step = std::move(step)]() mutable {
-        if (!QMessageBox::staticMetaObject.inherits(&type) && MessageBoxIsRunning()) {
-            WhenShownImpl(type, std::move(step));
-            return;
-        }
         QWidget* found = QApplication::activeModalWidget();
         if (!found || !found->metaObject()->inherits(&type) || !found->isVisible()) {
             found = nullptr;
@@ -59,47 +46,35 @@ void WhenShownImpl(const QMetaObject& type, std::function<void(QWidget*)> step) 
     });
 }
 
-class MessageBoxWatcher::Impl : public QObject {
-  public:
-    Impl(std::vector<SeenMessageBox>& seen, QString press) : seen_(seen), press_(std::move(press)) {
-        connect(&timer_, &QTimer::timeout, this, &Impl::check);
-        timer_.start(5);
-    }
+namespace {
 
-  private:
-    void check() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || handled_ == box)
-            return;
-        handled_ = box;
-        SeenMessageBox seen{box->windowTitle(), box->text(), box->detailedText(), {}};
-        QAbstractButton* chosen = box->button(QMessageBox::Ok);
-        if (!chosen)
-            chosen = box->escapeButton();
-        for (QAbstractButton* button : box->buttons()) {
-            // The details toggle ("Details einblenden...") is a button of
-            // the box too, but no answer.
-            if (button->text().contains(QLatin1String("Details")))
-                continue;
-            seen.buttons << button->text();
-            if (!press_.isEmpty() && button->text() == press_)
-                chosen = button;
-        }
-        seen_.push_back(seen);
-        if (chosen)
-            chosen->click();
-        else
-            box->reject();
-    }
+// The watchers alive, newest last: the newest answers, whichever goes first.
+std::vector<MessageBoxWatcher*>& Watchers() {
+    static std::vector<MessageBoxWatcher*> watchers;
+    return watchers;
+}
 
-    std::vector<SeenMessageBox>& seen_;
-    QString press_;
-    QTimer timer_;
-    QPointer<QMessageBox> handled_;
-};
+} // namespace
 
-MessageBoxWatcher::MessageBoxWatcher(const QString& press) : impl_(std::make_unique<Impl>(seen_, press)) {}
-MessageBoxWatcher::~MessageBoxWatcher() = default;
+MessageBoxWatcher::MessageBoxWatcher(const QString& press) : press_(press) {
+    Watchers().push_back(this);
+    SetMessageBoxResponder([](const MessageBoxContent& box) { return Watchers().back()->Answer(box); });
+}
+
+MessageBoxWatcher::~MessageBoxWatcher() {
+    std::erase(Watchers(), this);
+    if (Watchers().empty())
+        SetMessageBoxResponder({});
+}
+
+QString MessageBoxWatcher::Answer(const MessageBoxContent& box) {
+    seen_.push_back({box.title, box.text, box.details, box.buttons});
+    if (next_.empty())
+        return press_;
+    QString answer = next_.front();
+    next_.pop_front();
+    return answer;
+}
 
 HangGuard::HangGuard(int limitMs, const char* what) : timer_(std::make_unique<QTimer>()) {
     timer_->setSingleShot(true);

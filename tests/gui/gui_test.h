@@ -2,9 +2,10 @@
 //
 // A GUI test binary links gui_test_main, which makes the application once
 // for the whole binary. GuiTest closes every top-level window left open
-// after each test (the test owns them). Code that blocks in its own event loop (a dialog's exec(),
-// a message box) is driven by steps scheduled before the call that blocks:
-// RunLater, WhenShown or a MessageBoxWatcher.
+// after each test (the test owns them). A dialog that blocks in its own
+// event loop is driven by steps scheduled before the call that blocks
+// (RunLater, WhenShown); message boxes are answered before they are asked
+// for, through the program's seam (MessageBoxWatcher).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "widgets/message_box.h"
+
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,12 +41,7 @@ void RunLater(std::function<void()> step);
 // shown) and no posted event waits, giving it that widget.
 template <typename T> void WhenShown(std::function<void(T*)> step);
 
-// True while a message box exists: one that was answered is hidden at once,
-// but the code that asked goes on only once its loop has returned and the
-// box is gone. A step that must see the answer's effect waits for this.
-bool MessageBoxIsRunning();
-
-// A message box that was shown and then closed.
+// A message box the program asked for, and how it was answered.
 struct SeenMessageBox {
     QString title;
     QString text;
@@ -50,20 +49,26 @@ struct SeenMessageBox {
     QStringList buttons; // their texts, in the order the box shows them
 };
 
-// Closes every message box shown from now on and records it: with the button
-// whose text is `press` where the box has one, with the box's escape button
-// (OK where it has one) otherwise. Stops when the object is destroyed.
+// Answers every message box the program asks for from now on, without
+// showing it, and records it: with the button whose text is `press` where
+// the box has one, as Escape would otherwise (OK where the box has one).
+// Answers given to AnswerNext go first, one box each. The newest watcher
+// answers; boxes are shown again when the last one is destroyed.
 class MessageBoxWatcher {
   public:
     explicit MessageBoxWatcher(const QString& press = {});
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+    // The answer for the next box not yet answered.
+    void AnswerNext(const QString& press) { next_.push_back(press); }
     const std::vector<SeenMessageBox>& seen() const { return seen_; }
 
   private:
-    class Impl;
-    std::unique_ptr<Impl> impl_;
+    QString Answer(const MessageBoxContent& box);
+
+    QString press_;
+    std::deque<QString> next_;
     std::vector<SeenMessageBox> seen_;
 };
 

@@ -149,5 +149,50 @@ TEST_F(MessageBoxTest, SaveChangesAsksWithThreeButtonsAndEscapeCancels) {
     }
 }
 
+// The seam tests answer boxes through: it is shown what the box would show,
+// and an answer it does not name is what Escape gives in that box.
+TEST_F(MessageBoxTest, AResponderAnswersInsteadOfTheWindowAndAnUnknownAnswerIsEscape) {
+    std::vector<MessageBoxContent> asked;
+    QString answer;
+    SetMessageBoxResponder([&](const MessageBoxContent& box) {
+        asked.push_back(box);
+        return answer;
+    });
+    const QString yes = QStringLiteral("Ja");
+    const QString no = QStringLiteral("Nein");
+    answer = QStringLiteral("Rest eintragen");
+    EXPECT_TRUE(ShowMessageWithChoice(nullptr, "Servermeldung", "Text", "mehr", answer));
+    answer = yes;
+    EXPECT_TRUE(AskQuestion(nullptr, "Fehler", "Frage?", yes, no));
+    answer = QStringLiteral("Verwerfen");
+    EXPECT_EQ(AskToSaveChanges(nullptr, "Absender Profil"), SaveChoice::Discard);
+    answer = QStringLiteral("gibt es nicht");
+    EXPECT_FALSE(ShowMessageWithChoice(nullptr, "Servermeldung", "Text", {}, "Rest eintragen"));
+    EXPECT_FALSE(AskQuestion(nullptr, "Fehler", "Frage?", yes, no));
+    EXPECT_EQ(AskToSaveChanges(nullptr, "Absender Profil"), SaveChoice::Cancel);
+    ShowMessage(nullptr, "Infos", "Zeile");
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    ASSERT_EQ(asked.size(), 7u);
+    EXPECT_EQ(asked[0].title, "Servermeldung");
+    EXPECT_EQ(asked[0].text, "Text");
+    EXPECT_EQ(asked[0].details, "mehr");
+    EXPECT_EQ(asked[0].buttons, (QStringList{"OK", "Rest eintragen"}));
+    EXPECT_EQ(asked[1].buttons, (QStringList{yes, no}));
+    EXPECT_EQ(asked[2].text, Unicode("Änderungen speichern?"));
+    EXPECT_EQ(asked[2].buttons, (QStringList{"Speichern", "Verwerfen", "Abbrechen"}));
+    EXPECT_EQ(asked[6].buttons, QStringList{"OK"});
+
+    // Without a responder the box is shown again.
+    SetMessageBoxResponder({});
+    bool shown = false;
+    test::WhenShown<QMessageBox>([&](QMessageBox* box) {
+        shown = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessage(nullptr, "Infos", "Zeile");
+    EXPECT_TRUE(shown);
+}
+
 } // namespace
 } // namespace morvane
