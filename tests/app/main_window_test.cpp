@@ -43,10 +43,10 @@ TEST_F(AppTest, WindowHasItsTitleFirstSizeAndTheFieldsInTheirPlaces) {
     const QRect recipients = InWindow(Recipients(), window);
     const QRect subject = InWindow(Subject(), window);
     const QRect message = InWindow(Message(), window);
-    const QRect toolbar = InWindow(window->composeToolbar(), window);
+    const QRect toolbar = InWindow(test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar")), window);
     const QRect send = InWindow(SendButton(), window);
     const QRect reset = InWindow(ResetButton(), window);
-    const QRect count = InWindow(window->recipientCount(), window);
+    const QRect count = InWindow(RecipientCount(), window);
     const QRect messageLabel = InWindow(label(Message()), window);
 
     // Labels left of recipient and subject, on their rows.
@@ -158,7 +158,7 @@ TEST_F(AppTest, LabelsNameTheirFieldsForScreenReaders) {
     EXPECT_EQ(Message()->objectName(), "messageEdit");
     EXPECT_EQ(SendButton()->objectName(), "sendButton");
     EXPECT_EQ(ResetButton()->objectName(), "resetButton");
-    EXPECT_EQ(window->recipientCount()->objectName(), "recipientCount");
+    EXPECT_EQ(RecipientCount()->objectName(), "recipientCount");
 }
 
 // The button follows each edit; blanks count as filled.
@@ -194,18 +194,18 @@ TEST_F(AppTest, SendButtonFollowsEveryEdit) {
 // counts nothing.
 TEST_F(AppTest, RecipientsAreCountedOncePerBurstOfEdits) {
     Compose("Anna;Bert", "Hallo", "Text");
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("2 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("2 Empfänger"));
     test::PasteInto(Recipients(), ";Carl;Dora");
     // Not yet: the paste is counted once the window runs again.
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("2 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("2 Empfänger"));
     Settle();
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("4 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("4 Empfänger"));
 
-    window->recipientCount()->setText(QStringLiteral("unberührt"));
+    RecipientCount()->setText(QStringLiteral("unberührt"));
     QTest::mouseMove(Message(), QPoint(5, 5));
     QTest::mouseMove(Recipients(), QPoint(5, 5));
     Settle();
-    EXPECT_EQ(window->recipientCount()->text(), QStringLiteral("unberührt"));
+    EXPECT_EQ(RecipientCount()->text(), QStringLiteral("unberührt"));
 }
 
 TEST_F(AppTest, ToolbarInsertionCountsAsAnEditOfTheMessage) {
@@ -313,7 +313,7 @@ TEST_F(AppTest, ProfileIsReadFromTheWorkingFolderAtStart) {
 // screen readers the same, and over the limit says so while "Absenden"
 // stays greyed.
 TEST_F(AppTest, RecipientCountFollowsTheFieldAsTheSendCountsIt) {
-    QLabel* count = window->recipientCount();
+    QLabel* count = RecipientCount();
     const auto shown = [count] {
         EXPECT_EQ(count->accessibleName(), count->text());
         return count->text();
@@ -476,7 +476,7 @@ TEST_F(AppTest, SentMessagesChoiceComesIntoTheFields) {
     rest.link = link;
     program->takeSentMessagesChoice(rest);
     EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("3 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("3 Empfänger"));
     EXPECT_EQ(program->continued, link);
     EXPECT_EQ(Subject()->text(), "Alt");
 
