@@ -5,8 +5,8 @@
 
 namespace morvane {
 
-ComposeAids::ComposeAids(LineField& recipients, LineField& subject, MessageEdit& message, QAction& spellToggle,
-                         QWidget* window)
+ComposeAids::ComposeAids(LineField& recipients, LineField& subject, MessageEdit& message,
+                         QAction& spellToggle, QWidget* window)
     : spelling(subject, message, spellToggle, window), completer(AttachRecipientCompleter(recipients)) {}
 
 void ComposeAids::loadNicknames() {

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include <initializer_list>
 #include <limits>
 
 namespace morvane {
@@ -35,12 +34,9 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
 }
 
 // Ctrl+Return, or Ctrl+Enter on the keypad: the keys of "Absenden".
-bool IsSendKey(const QEvent* event) {
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+bool IsSendKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
 QAction* MenuItem(QMenu* menu, const QString& text, const char* objectName) {
@@ -163,7 +159,8 @@ void MainWindow::createComposeArea() {
     // Ctrl+Return sends from any field, the message too.
     sendAction_ = new QAction(QStringLiteral("Absenden"), this);
     sendAction_->setObjectName(QStringLiteral("sendAction"));
-    sendAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    sendAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     addAction(sendAction_);
     connect(sendAction_, &QAction::enabledChanged, sendButton_, &QWidget::setEnabled);
     // A click right after an edit goes by the count of the field as it is.
@@ -171,8 +168,6 @@ void MainWindow::createComposeArea() {
         countRecipients();
         sendAction_->trigger();
     });
-    for (QWidget* field : std::initializer_list<QWidget*>{recipientField_, subjectField_, messageEdit_})
-        field->installEventFilter(this);
     connect(resetButton_, &QPushButton::clicked, this, &MainWindow::resetAfterAsking);
 }
 
@@ -188,17 +183,13 @@ void MainWindow::connectComposeRules() {
     connect(messageEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::composedChanged);
 }
 
-// The keys of "Absenden" go by the count of the field as it is, and do
-// nothing where the action does not take them: a greyed "Absenden" must not
-// turn into a line break in the message.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!IsSendKey(event))
-        return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride) {
+// Every key is offered here before the window's shortcuts are looked up:
+// the keys of "Absenden" go by the count of the field as it is, not as it
+// was before the last burst of edits.
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && IsSendKey(*static_cast<QKeyEvent*>(event)))
         countRecipients();
-        return false;
-    }
-    return true;
+    return QMainWindow::event(event);
 }
 
 ComposedMessage MainWindow::composed() const {

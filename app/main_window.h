@@ -43,8 +43,7 @@ class MainWindow : public QMainWindow {
     // "Absenden", also Ctrl+Return and Ctrl+Enter from anywhere in the
     // window, and the button of that name: enabled while subject and
     // message hold any text and the recipients, counted as the send counts
-    // them, are at least one and at most the limit. The keys never type a
-    // line break, also while it is greyed.
+    // them, are at least one and at most the limit.
     QAction* sendAction() const { return sendAction_; }
     QAction* manageRecipientsAction() const { return manageRecipientsAction_; } // "Empfänger verwalten"
     QAction* sentMessagesAction() const { return sentMessagesAction_; }         // "Gesendete Nachrichten"
@@ -104,7 +103,7 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void createMenus();

@@ -49,7 +49,8 @@ Text DeliveryDetails(const SendOutcome& outcome) {
 // "Abbrechen" while connecting) the field already holds them all, and no
 // offer is made. The rest when it was taken; `list` is the send's
 // recipient list.
-std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome, const std::vector<Text>& list) {
+std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome,
+                                     const std::vector<Text>& list) {
     Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
     if (!outcome.advice.empty())
         shown += "\n" + outcome.advice;

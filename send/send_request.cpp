@@ -6,8 +6,9 @@
 
 namespace morvane {
 
-SendRequest MakeSendRequest(const SenderProfile& profile, const MailServer& server, std::string_view recipients,
-                            Text subject, Text message, Text follows, std::int64_t sentAt) {
+SendRequest MakeSendRequest(const SenderProfile& profile, const MailServer& server,
+                            std::string_view recipients, Text subject, Text message, Text follows,
+                            std::int64_t sentAt) {
     MailSubmission mail{{profile.userId, profile.password, profile.serverNumber, profile.signature},
                         server,
                         CleanRecipientList(recipients),

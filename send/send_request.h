@@ -25,8 +25,9 @@ struct SendRequest {
 // The request for sending `subject` and `message` from `profile` through
 // `server` to `recipients` as typed (";" between names, cleaned here by
 // CleanRecipientList).
-SendRequest MakeSendRequest(const SenderProfile& profile, const MailServer& server, std::string_view recipients,
-                            Text subject, Text message, Text follows, std::int64_t sentAt);
+SendRequest MakeSendRequest(const SenderProfile& profile, const MailServer& server,
+                            std::string_view recipients, Text subject, Text message, Text follows,
+                            std::int64_t sentAt);
 
 struct SendResult {
     SendOutcome outcome;

@@ -33,7 +33,8 @@ TEST(ReasonPhrase, BareCrInsideIsNotPassedOn) {
             {test_support::ContentLengthReply("Fehlerseite", "503 Bitte\rwarten")}};
     });
     RecordingObserver observer;
-    const SendOutcome outcome = SendAsTester(test_support::LoopbackMailServer(server.Port()), "Anna", observer);
+    const SendOutcome outcome =
+        SendAsTester(test_support::LoopbackMailServer(server.Port()), "Anna", observer);
     EXPECT_EQ(outcome.message, "503 Bitte warten");
 }
 

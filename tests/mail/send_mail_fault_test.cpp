@@ -84,7 +84,8 @@ TEST(SendMailRequest, ExactBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId);
         ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
-        MailSubmission submission = AsTester(LoopbackMailServer(server.Port()), c.recipients, c.message, c.subject);
+        MailSubmission submission =
+            AsTester(LoopbackMailServer(server.Port()), c.recipients, c.message, c.subject);
         submission.sender.userId = c.userId;
         RecordingObserver observer;
         SendMail(submission, observer);

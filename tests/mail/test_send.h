@@ -16,8 +16,8 @@ inline const std::string kSuccessReply =
 
 // The tests' submission to `recipients` as typed, cleaned as the program
 // cleans them before a send.
-inline MailSubmission AsTester(const MailServer& server, const Text& recipients, const Text& message = "Hallo",
-                               const Text& subject = "Betreff") {
+inline MailSubmission AsTester(const MailServer& server, const Text& recipients,
+                               const Text& message = "Hallo", const Text& subject = "Betreff") {
     return {{"4711", "geheim", "1", ""}, server, CleanRecipientList(recipients), subject, message};
 }
 

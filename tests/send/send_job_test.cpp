@@ -111,7 +111,8 @@ TEST_F(SendJobTest, ABlankServerNumberIsSentToOneAndKeptInTheProfile) {
 // is still told once.
 TEST_F(SendJobTest, CancelEndsTheWorkerQuicklyAndSendsNoMore) {
     ScriptedHttpServer server([](int i) {
-        return i == 0 ? ScriptedReply{{kConfirmed}} : TricklingReply(kConfirmed, std::chrono::milliseconds(50));
+        return i == 0 ? ScriptedReply{{kConfirmed}}
+                      : TricklingReply(kConfirmed, std::chrono::milliseconds(50));
     });
     SendJob job(Request(LoopbackMailServer(server.Port()), "anna;bert;carl"));
     QSignalSpy finished(&job, &SendJob::finished);

@@ -44,7 +44,8 @@ void SendAndDieAt(int killAt) {
             ::kill(::getpid(), SIGKILL);
         return ScriptedReply{{kSuccessReply}};
     });
-    const SendRequest request{AsTester(LoopbackMailServer(server.Port()), "p0;p1;p2;p3;p4;p5"), {}, 1767225600};
+    const SendRequest request{
+        AsTester(LoopbackMailServer(server.Port()), "p0;p1;p2;p3;p4;p5"), {}, 1767225600};
     RecordingObserver shown;
     SendRecorder recorder(shown, request);
     const SendOutcome outcome = SendMail(request.mail, recorder);
