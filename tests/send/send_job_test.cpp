@@ -12,9 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QThread>
-
 #include <QTest>
+#include <QThread>
 
 #include <string>
 #include <utility>
@@ -23,11 +22,7 @@
 namespace morvane {
 namespace {
 
-using test_support::ContentLengthReply;
-using test_support::LoopbackMailServer;
-using test_support::ScriptedHttpServer;
-using test_support::ScriptedReply;
-using test_support::TricklingReply;
+using namespace test_support;
 
 const std::string kConfirmed = ContentLengthReply("OK\r\nNachricht erfolgreich versendet");
 
