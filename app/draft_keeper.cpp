@@ -1,32 +1,30 @@
 #include "app/draft_keeper.h"
 
+#include "app/main_window.h"
 #include "app/set_aside_once.h"
 #include "storage/data_folder.h"
-#include "widgets/line_field.h"
-#include "widgets/message_edit.h"
 #include "widgets/widget_text.h"
 
 #include <utility>
 
 namespace morvane {
 
-DraftKeeper::DraftKeeper(LineField& recipients, LineField& subject, MessageEdit& message, QObject* parent)
-    : QObject(parent), recipients_(recipients), subject_(subject), message_(message),
-      path_(PathInWorkingFolder(kDraftFileName)) {
+DraftKeeper::DraftKeeper(MainWindow& window, QObject* parent)
+    : QObject(parent), window_(window), path_(PathInWorkingFolder(kDraftFileName)) {
     quiet_.setSingleShot(true);
     quiet_.setInterval(kDraftDelayMs);
-    connect(&quiet_, &QTimer::timeout, this, [this] { Post(FromWidgets(), false); });
+    connect(&quiet_, &QTimer::timeout, this, [this] { Post(FromWindow(), false); });
 }
 
 DraftStatus DraftKeeper::Restore() {
     const DraftLoad loaded = LoadDraft(path_);
     switch (loaded.status) {
     case DraftStatus::Read:
-        SetFieldTextUtf8(recipients_, loaded.draft.recipients);
-        SetFieldTextUtf8(subject_, loaded.draft.subject);
-        SetEditTextUtf8(message_, loaded.draft.message);
-        // What the widgets made of it, which is what a save would write.
-        settled_ = FromWidgets();
+        window_.setComposed({QString::fromStdString(loaded.draft.recipients),
+                             QString::fromStdString(loaded.draft.subject),
+                             WithLfBreaks(QString::fromStdString(loaded.draft.message))});
+        // What the window made of it, which is what a save would write.
+        settled_ = FromWindow();
         break;
     case DraftStatus::TooLarge:
     case DraftStatus::Undecodable:
@@ -41,24 +39,21 @@ DraftStatus DraftKeeper::Restore() {
 void DraftKeeper::WatchEdits() {
     // The first change of a burst starts the wait; changes made during it go
     // with it, so steady typing is saved every interval, not only once it stops.
-    const auto changed = [this] {
+    connect(&window_, &MainWindow::composedChanged, this, [this] {
         if (!quiet_.isActive())
             quiet_.start();
-    };
-    connect(&recipients_, &QLineEdit::textChanged, this, changed);
-    connect(&subject_, &QLineEdit::textChanged, this, changed);
-    connect(&message_, &QPlainTextEdit::textChanged, this, changed);
+    });
 }
 
 std::optional<SaveResult> DraftKeeper::SaveNow() {
     // After a failed save the texts are not on disk, even if unchanged.
-    const Draft texts = FromWidgets();
+    const Draft texts = FromWindow();
     Post(texts, writer_.LastFailure().has_value());
     writer_.Wait();
     const std::optional<SaveResult> failure = writer_.LastFailure();
     heard_ = posted_;
     Note(failure.value_or(SaveResult{}), false);
-    // Empty widgets have nothing to lose; their failed save (an old file
+    // An empty window has nothing to lose; their failed save (an old file
     // that would not go) is told the ordinary way.
     if (texts.IsEmpty())
         return std::nullopt;
@@ -67,15 +62,18 @@ std::optional<SaveResult> DraftKeeper::SaveNow() {
 
 void DraftKeeper::Discard() {
     Post({}, true);
-    settled_ = FromWidgets();
+    settled_ = FromWindow();
 }
 
 std::optional<SaveResult> DraftKeeper::TakeNewFailure() {
     return std::exchange(untold_, std::nullopt);
 }
 
-Draft DraftKeeper::FromWidgets() const {
-    return {FieldTextUtf8(recipients_), FieldTextUtf8(subject_), EditTextUtf8(message_)};
+// Every character as typed, in UTF-8 with CR LF breaks.
+Draft DraftKeeper::FromWindow() const {
+    const ComposedMessage composed = window_.composed();
+    return {composed.recipients.toStdString(), composed.subject.toStdString(),
+            WithCrLfBreaks(composed.message).toStdString()};
 }
 
 void DraftKeeper::Post(const Draft& draft, bool evenIfSettled) {

@@ -34,8 +34,8 @@
 
 namespace morvane {
 
-class LineField;
-class MessageEdit;
+class MainWindow;
+struct ComposedMessage;
 
 inline constexpr int kDraftDelayMs = 2000;
 
@@ -43,19 +43,19 @@ class DraftKeeper : public QObject {
     Q_OBJECT
 
   public:
-    // Keeps the three widgets' texts in the draft file of the current
-    // working folder. The widgets must outlive the keeper.
-    DraftKeeper(LineField& recipients, LineField& subject, MessageEdit& message, QObject* parent = nullptr);
+    // Keeps what is composed in the window in the draft file of the current
+    // working folder. The window must outlive the keeper.
+    explicit DraftKeeper(MainWindow& window, QObject* parent = nullptr);
 
-    // Puts the draft into the widgets. A file that cannot be read leaves
-    // them empty and gives its status for the caller to tell.
+    // Puts the draft into the window. A file that cannot be read leaves it
+    // empty and gives its status for the caller to tell.
     DraftStatus Restore();
 
-    // Saves kDraftDelayMs after the widgets' texts change.
+    // Saves kDraftDelayMs after what is composed changes.
     void WatchEdits();
 
     // Saves the texts as they stand and waits until it is done (the window
-    // closes). When that save failed and the widgets hold any text, the
+    // closes). When that save failed and the window holds any text, the
     // failure: the text is then nowhere but in the window. Every call tries
     // anew, so a failure that persists is given every time.
     std::optional<SaveResult> SaveNow();
@@ -73,14 +73,12 @@ class DraftKeeper : public QObject {
     void saveFailed(const SaveResult& failure);
 
   private:
-    Draft FromWidgets() const;
+    Draft FromWindow() const;
     void Post(const Draft& draft, bool evenIfSettled);
     void Saved(std::uint64_t job, const SaveResult& result);
     void Note(const SaveResult& result, bool tell);
 
-    LineField& recipients_;
-    LineField& subject_;
-    MessageEdit& message_;
+    MainWindow& window_;
     std::string path_;
     Draft settled_; // what needs no saving: on disk, reset or sent
     QTimer quiet_;

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/compose_aids.h"
 #include "app/compose_toolbar.h"
 #include "app/version.h"
 #include "mail/mail_server.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +31,12 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     label->setBuddy(buddy);
     buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
     return label;
+}
+
+// Ctrl+Return, or Ctrl+Enter on the keypad: the keys of "Absenden".
+bool IsSendKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
 QAction* MenuItem(QMenu* menu, const QString& text, const char* objectName) {
@@ -149,15 +157,17 @@ void MainWindow::createComposeArea() {
     setTabOrder(sendButton_, resetButton_);
 
     // Ctrl+Return sends from any field, the message too.
-    auto* sendKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    auto* sendKeypad = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
-    for (QShortcut* key : {sendKey, sendKeypad})
-        connect(key, &QShortcut::activated, this, [this] {
-            countRecipients();
-            if (sendButton_->isEnabled())
-                sendButton_->click();
-        });
-    connect(sendButton_, &QPushButton::clicked, this, &MainWindow::sendRequested);
+    sendAction_ = new QAction(QStringLiteral("Absenden"), this);
+    sendAction_->setObjectName(QStringLiteral("sendAction"));
+    sendAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addAction(sendAction_);
+    connect(sendAction_, &QAction::enabledChanged, sendButton_, &QWidget::setEnabled);
+    // A click right after an edit goes by the count of the field as it is.
+    connect(sendButton_, &QPushButton::clicked, this, [this] {
+        countRecipients();
+        sendAction_->trigger();
+    });
     connect(resetButton_, &QPushButton::clicked, this, &MainWindow::resetAfterAsking);
 }
 
@@ -166,8 +176,35 @@ void MainWindow::connectComposeRules() {
     recount_.setInterval(0);
     connect(&recount_, &QTimer::timeout, this, &MainWindow::countRecipients);
     connect(recipientField_, &QLineEdit::textChanged, &recount_, qOverload<>(&QTimer::start));
-    connect(subjectField_, &QLineEdit::textChanged, this, &MainWindow::applySendButtonRule);
-    connect(messageEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::applySendButtonRule);
+    connect(subjectField_, &QLineEdit::textChanged, this, &MainWindow::applySendRule);
+    connect(messageEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::applySendRule);
+    connect(recipientField_, &QLineEdit::textChanged, this, &MainWindow::composedChanged);
+    connect(subjectField_, &QLineEdit::textChanged, this, &MainWindow::composedChanged);
+    connect(messageEdit_, &QPlainTextEdit::textChanged, this, &MainWindow::composedChanged);
+}
+
+// Every key is offered here before the window's shortcuts are looked up:
+// the keys of "Absenden" go by the count of the field as it is, not as it
+// was before the last burst of edits.
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && IsSendKey(*static_cast<QKeyEvent*>(event)))
+        countRecipients();
+    return QMainWindow::event(event);
+}
+
+ComposedMessage MainWindow::composed() const {
+    return {recipientField_->text(), subjectField_->text(), TypedText(*messageEdit_)};
+}
+
+void MainWindow::setComposed(const ComposedMessage& composed) {
+    recipientField_->setText(composed.recipients);
+    subjectField_->setText(composed.subject);
+    messageEdit_->setPlainText(composed.message);
+}
+
+std::unique_ptr<ComposeAids> MainWindow::attachComposeAids() {
+    return std::make_unique<ComposeAids>(*recipientField_, *subjectField_, *messageEdit_, *spellCheckAction_,
+                                         this);
 }
 
 bool MainWindow::composeHasText() const {
@@ -218,15 +255,15 @@ void MainWindow::countRecipients() {
         text += QStringLiteral(" – höchstens %1 erlaubt").arg(kRecipientLimit);
     recipientCount_->setText(text);
     recipientCount_->setAccessibleName(text);
-    applySendButtonRule();
+    applySendRule();
 }
 
 // Blanks count as filled. Costs nothing that grows with the texts: the
 // recipients were counted once for the burst of edits.
-void MainWindow::applySendButtonRule() {
+void MainWindow::applySendRule() {
     const bool filled = !messageEdit_->document()->isEmpty() && !recipientField_->text().isEmpty() &&
                         !subjectField_->text().isEmpty();
-    sendButton_->setEnabled(filled && recipientsSendable_);
+    sendAction_->setEnabled(filled && recipientsSendable_);
 }
 
 void MainWindow::resetAfterAsking() {

@@ -1,17 +1,21 @@
 // The main window: the compose fields, the menu bar, the compose toolbar and
 // the rule that enables "Absenden".
 //
-// The window shows and checks what the user composes; what its menu items
-// and buttons set off (a dialog, the send, the draft) is the program's
-// (app/program.h), which listens to the actions and signals below.
+// The window shows and checks what the user composes, and speaks of it in
+// values: what is composed is one ComposedMessage to read and to set. What
+// its menu items and buttons set off (a dialog, the send, the draft) is the
+// program's (app/program.h), which listens to the actions and signals below.
 #pragma once
 
+#include "app/composed_message.h"
 #include "text/text_operations.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -23,6 +27,7 @@ namespace morvane {
 class ComposeToolbar;
 class LineField;
 class MessageEdit;
+struct ComposeAids;
 
 // The window's first size, and its smallest at the standard font.
 inline constexpr int kMainWindowWidth = 550;
@@ -35,21 +40,21 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    LineField* recipientField() const { return recipientField_; }
-    LineField* subjectField() const { return subjectField_; }
-    MessageEdit* messageEdit() const { return messageEdit_; }
-    QPushButton* sendButton() const { return sendButton_; }
-    QPushButton* resetButton() const { return resetButton_; }
-    // "16 Empfänger": how many recipients a send of the field would reach.
-    QLabel* recipientCount() const { return recipientCount_; }
-    ComposeToolbar* composeToolbar() const { return composeToolbar_; }
-
+    // "Absenden", also Ctrl+Return and Ctrl+Enter from anywhere in the
+    // window, and the button of that name: enabled while subject and
+    // message hold any text and the recipients, counted as the send counts
+    // them, are at least one and at most the limit.
+    QAction* sendAction() const { return sendAction_; }
     QAction* manageRecipientsAction() const { return manageRecipientsAction_; } // "Empfänger verwalten"
     QAction* sentMessagesAction() const { return sentMessagesAction_; }         // "Gesendete Nachrichten"
     QAction* senderProfileAction() const { return senderProfileAction_; }       // "Absender Profil"
     QAction* toolButtonsAction() const { return toolButtonsAction_; }           // always greyed
     QAction* spellCheckAction() const { return spellCheckAction_; }             // checked while on
     QAction* aboutAction() const { return aboutAction_; }                       // "Über..."
+
+    // What the fields hold; setComposed replaces all three.
+    ComposedMessage composed() const;
+    void setComposed(const ComposedMessage& composed);
 
     // True when recipients, subject or message hold any text.
     bool composeHasText() const;
@@ -67,8 +72,14 @@ class MainWindow : public QMainWindow {
     void clearCompose();
 
     // Counts the recipient field now rather than at the end of the burst of
-    // edits, shows the count and applies the send-button rule.
+    // edits, shows the count ("16 Empfänger") and applies the rule of
+    // "Absenden".
     void countRecipients();
+
+    // Spell checking and nickname completion on the compose fields
+    // (app/compose_aids.h): the one way to the fields' widgets. The caller
+    // starts them and keeps them no longer than the window.
+    std::unique_ptr<ComposeAids> attachComposeAids();
 
     // Asked when the window is to close (the close box, Alt+F4); false keeps
     // it open. Without one the window closes.
@@ -83,8 +94,8 @@ class MainWindow : public QMainWindow {
     void showInfoBox();
 
   signals:
-    // "Absenden" was pressed (or Ctrl+Return while it is enabled).
-    void sendRequested();
+    // Recipients, subject or message changed, however: typed, pasted, set.
+    void composedChanged();
     // "Rücksetzen" emptied the fields (after the user agreed, where they
     // held text).
     void composeReset();
@@ -92,12 +103,13 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void createMenus();
     void createComposeArea();
     void connectComposeRules();
-    void applySendButtonRule();
+    void applySendRule();
     void resetAfterAsking();
     void updateSmallestSize();
 
@@ -109,6 +121,7 @@ class MainWindow : public QMainWindow {
     QLabel* recipientCount_ = nullptr;
     ComposeToolbar* composeToolbar_ = nullptr;
 
+    QAction* sendAction_ = nullptr;
     QAction* manageRecipientsAction_ = nullptr;
     QAction* sentMessagesAction_ = nullptr;
     QAction* senderProfileAction_ = nullptr;

@@ -1,14 +1,13 @@
 #include "app/program.h"
 
+#include "app/compose_aids.h"
 #include "app/compose_toolbar.h"
 #include "app/draft_keeper.h"
 #include "app/icons/icon_data.h"
+#include "app/interrupted_send.h"
 #include "app/main_window.h"
 #include "app/program_settings.h"
-#include "app/recipient_completion.h"
 #include "app/send_action.h"
-#include "app/send_log.h"
-#include "app/spell_checking.h"
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/profile_dialog.h"
 #include "dialogs/sent_messages_dialog.h"
@@ -17,31 +16,14 @@
 #include "storage/profile_file.h"
 #include "storage/sent_log.h"
 #include "widgets/application_setup.h"
-#include "widgets/line_field.h"
 #include "widgets/message_box.h"
-#include "widgets/message_edit.h"
 #include "widgets/widget_text.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace morvane {
-
-// Spell checking of subject and message and the completion of nicknames in
-// the recipient field, for the window's run.
-struct ComposeAids {
-    explicit ComposeAids(MainWindow& window)
-        : spelling(*window.subjectField(), *window.messageEdit(), *window.spellCheckAction(), &window),
-          completer(AttachRecipientCompleter(*window.recipientField())) {}
-
-    void loadNicknames() { LoadRecipientCompletions(*completer, &spelling.Checker()); }
-
-    SpellChecking spelling;
-    PieceCompleter* completer; // owned by the recipient field
-};
-
 namespace {
 
 void TellTooLargeProfile(QWidget* parent) {
@@ -98,7 +80,7 @@ void Program::connectWindow() {
     connect(window.manageRecipientsAction(), &QAction::triggered, this, &Program::manageRecipients);
     connect(window.sentMessagesAction(), &QAction::triggered, this, &Program::showSentMessages);
     connect(window.senderProfileAction(), &QAction::triggered, this, &Program::editProfile);
-    connect(&window, &MainWindow::sendRequested, this, &Program::send);
+    connect(window.sendAction(), &QAction::triggered, this, &Program::send);
     connect(&window, &MainWindow::composeReset, this, &Program::forgetComposed);
     window.setCloseCheck([this] { return mayClose(); });
 }
@@ -106,15 +88,14 @@ void Program::connectWindow() {
 // The draft, spelling and completions, and a send that was cut off.
 void Program::startSession() {
     MainWindow& window = *window_;
-    aids_ = std::make_unique<ComposeAids>(window);
+    aids_ = window.attachComposeAids();
     connect(&aids_->spelling, &SpellChecking::turned, this, &Program::setSpellChecking);
     QStringList insertions;
     for (const Text& piece : ComposeInsertions())
         insertions << ToWidgetText(piece);
     aids_->spelling.Start(dictionaryFolders, settings.spellChecking, insertions);
     aids_->loadNicknames();
-    draft_ = std::make_unique<DraftKeeper>(*window.recipientField(), *window.subjectField(),
-                                           *window.messageEdit());
+    draft_ = std::make_unique<DraftKeeper>(window);
     if (const DraftStatus status = draft_->Restore();
         status == DraftStatus::TooLarge || status == DraftStatus::Undecodable)
         ShowMessage(&window, QStringLiteral("Fehler"), UnreadableDraftText(status));
@@ -132,12 +113,7 @@ void Program::startSession() {
 
 void Program::send() {
     MainWindow& window = *window_;
-    window.countRecipients();
-    if (!window.sendButton()->isEnabled())
-        return;
-    const ComposedMessage message{window.recipientField()->text(), FieldText(*window.subjectField()),
-                                  EditText(*window.messageEdit())};
-    const SendReport report = RunSendAction(&window, profile, server, message, continued);
+    const SendReport report = RunSendAction(&window, profile, server, window.composed(), continued);
     if (report.allConfirmed && draft_)
         draft_->Discard();
     if (report.enterRecipients)
@@ -164,8 +140,8 @@ void Program::editProfile() {
 void Program::showSentMessages() {
     MainWindow& window = *window_;
     QSize size = SentMessagesDialogSize(settings);
-    const bool composeHasText =
-        !window.subjectField()->text().isEmpty() || !window.messageEdit()->document()->isEmpty();
+    const ComposedMessage composed = window.composed();
+    const bool composeHasText = !composed.subject.isEmpty() || !composed.message.isEmpty();
     const SentMessagesChoice choice = RunSentMessagesDialog(&window, size, composeHasText);
     ProgramSettings changed = settings;
     SetSentMessagesDialogSize(changed, size);

@@ -1,13 +1,11 @@
 #include "app/send_action.h"
 
 #include "app/recipient_check.h"
-#include "app/send_job.h"
 #include "app/send_progress_dialog.h"
-#include "mail/recipient_list.h"
 #include "mail/reply_line.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
-#include "widgets/cp1252.h"
+#include "send/send_job.h"
 #include "widgets/message_box.h"
 #include "widgets/widget_text.h"
 
@@ -49,8 +47,10 @@ Text DeliveryDetails(const SendOutcome& outcome) {
 // sending again when there are any. Before any request went out (no
 // connection, the spam limit, a message too long for one request,
 // "Abbrechen" while connecting) the field already holds them all, and no
-// offer is made. The rest when it was taken.
-std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome, const Text& recipients) {
+// offer is made. The rest when it was taken; `list` is the send's
+// recipient list.
+std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome,
+                                     const std::vector<Text>& list) {
     Text shown = TrimSpaces(outcome.message).empty() ? Text(kUnknownErrorText) : outcome.message;
     if (!outcome.advice.empty())
         shown += "\n" + outcome.advice;
@@ -58,8 +58,7 @@ std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome
         shown += "\n" + outcome.summary;
     const QString title = outcome.refused ? QStringLiteral("Fehler") : QStringLiteral("Servermeldung");
     const QString details = ToWidgetText(DeliveryDetails(outcome));
-    const Text rest =
-        outcome.replies.empty() ? Text() : RecipientsToSendAgain(outcome, CleanRecipientList(recipients));
+    const Text rest = outcome.replies.empty() ? Text() : RecipientsToSendAgain(outcome, list);
     if (rest.empty()) {
         ShowMessage(parent, title, ToWidgetText(shown), details);
         return std::nullopt;
@@ -85,15 +84,16 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
     }
     if (!CheckRecipientCharacters(parent, message.recipients))
         return {};
-    const Text recipients = ToCp1252(message.recipients);
+    const Text subject = FromFieldText(message.subject);
+    const Text text = FromWidgetText(message.message);
     // Editing the recipients keeps the link; another subject or text makes
     // a new message.
-    if (continued && (continued->subject != message.subject || continued->message != message.message))
+    if (continued && (continued->subject != subject || continued->message != text))
         continued.reset();
     const Text follows = continued ? continued->first : Text();
 
-    SendJob job(
-        {profile, server, recipients, message.subject, message.message, follows, SecondsSinceEpoch()});
+    SendJob job(MakeSendRequest(profile, server, FromFieldText(message.recipients), subject, text, follows,
+                                SecondsSinceEpoch()));
     {
         SendProgressDialog progress(job, parent);
         job.start();
@@ -106,12 +106,11 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
         job.wait();
     }
     const SendResult& result = job.result();
-    profile = result.profile;
+    result.ApplyTo(profile);
 
     SendReport report;
-    if (std::optional<Text> rest = ShowServerAnswer(parent, result.outcome, recipients)) {
-        continued =
-            SentMessageLink{follows.empty() ? result.number : follows, message.subject, message.message};
+    if (std::optional<Text> rest = ShowServerAnswer(parent, result.outcome, job.request().mail.recipients)) {
+        continued = SentMessageLink{follows.empty() ? result.number : follows, subject, text};
         report.enterRecipients = std::move(rest);
     }
     if (!result.logProblem.empty())

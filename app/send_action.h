@@ -6,11 +6,11 @@
 // again.
 #pragma once
 
+#include "app/composed_message.h"
 #include "mail/mail_server.h"
 #include "storage/sender_profile.h"
 #include "storage/sent_message.h"
 
-#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -25,13 +25,6 @@ namespace morvane {
 // may have the message.
 inline constexpr QStringView kEnterRestButton = u"Rest eintragen";
 
-// The compose fields as "Absenden" found them.
-struct ComposedMessage {
-    QString recipients; // as the field shows it
-    Text subject;
-    Text message;
-};
-
 struct SendReport {
     // Every recipient confirmed the message.
     bool allConfirmed = false;
@@ -40,8 +33,9 @@ struct SendReport {
     std::optional<Text> enterRecipients;
 };
 
-// Runs the send with its windows over `parent`. May set the profile's
-// server number to "1" (in memory only).
+// Runs the send of `message` (the compose fields as "Absenden" found them)
+// with its windows over `parent`. Keeps what the send changed of the
+// profile: a blank server number becomes "1" (in memory only).
 //
 // `continued` is the message an earlier "Rest eintragen" left to go on
 // with: when subject and message still are that message's, the send is

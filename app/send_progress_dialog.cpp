@@ -1,6 +1,8 @@
 #include "app/send_progress_dialog.h"
 
-#include "app/send_job.h"
+#include "mail/reply_line.h"
+#include "send/send_job.h"
+#include "widgets/widget_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,10 +56,9 @@ void SendProgressDialog::reject() {
     cancelButton_->setEnabled(false);
 }
 
-void SendProgressDialog::noteProgress(int index, int count, const QString& recipient) {
+void SendProgressDialog::noteProgress(int index, int count) {
     pendingIndex_ = index;
     pendingCount_ = count;
-    pendingRecipient_ = recipient;
     if (!refresh_.isActive())
         showPending();
 }
@@ -69,7 +70,8 @@ void SendProgressDialog::showPending() {
         return;
     stateLabel_->setText(
         QStringLiteral("Sende an Empfänger %1 von %2").arg(pendingIndex_ + 1).arg(pendingCount_));
-    recipientLabel_->setText(pendingRecipient_);
+    const Text& recipient = job_.request().mail.recipients.at(static_cast<std::size_t>(pendingIndex_));
+    recipientLabel_->setText(ToWidgetText(ShownLine(recipient)));
     shownIndex_ = pendingIndex_;
     refresh_.start();
 }

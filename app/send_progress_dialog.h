@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
 #include <QTimer>
 
 class QLabel;
@@ -34,7 +33,7 @@ class SendProgressDialog final : public QDialog {
     void reject() override;
 
   private:
-    void noteProgress(int index, int count, const QString& recipient);
+    void noteProgress(int index, int count);
     void showPending();
 
     SendJob& job_;
@@ -44,7 +43,6 @@ class SendProgressDialog final : public QDialog {
     QTimer refresh_;
     int pendingIndex_ = -1; // -1: no recipient yet, the connecting text stays
     int pendingCount_ = 0;
-    QString pendingRecipient_;
     int shownIndex_ = -1;
 };
 

@@ -10,7 +10,6 @@
 #include "mail/signature_block.h"
 
 #include <string>
-#include <thread>
 
 #include <strings.h>
 
@@ -149,20 +148,23 @@ Text RecipientsToSendAgain(const SendOutcome& outcome, const std::vector<Text>& 
     return rest;
 }
 
-SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& password, const Text& recipients,
-                     const Text& subject, const Text& message, const MailServer& server,
-                     SendObserver& observer) {
+SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
     SendOutcome outcome;
-    const std::vector<Text> list = CleanRecipientList(recipients);
-    const Text digest = PasswordDigest(password);
-    DefaultServerNumber(profile);
+    const MailSender& sender = submission.sender;
+    const MailServer& server = submission.server;
+    const std::vector<Text>& list = submission.recipients;
+    Text serverNumber = sender.serverNumber;
+    if (TrimSpaces(serverNumber).empty()) {
+        serverNumber = Text(kDefaultServerNumber);
+        outcome.defaultedServerNumber = serverNumber;
+    }
     outcome.recipientCount = static_cast<int>(list.size());
     if (list.empty()) {
         Refuse(outcome, kNoRecipientText);
         return outcome;
     }
 
-    const OpenedConnection opened = OpenMailConnection(server, ConnectionHost(server, profile.serverNumber));
+    const OpenedConnection opened = OpenMailConnection(server, ConnectionHost(server, serverNumber));
     if (opened.connection == nullptr) {
         Unreachable(outcome, opened.failure);
         return outcome;
@@ -196,8 +198,9 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
         return outcome;
     }
 
-    const Text body = WithSignatureBlock(message, profile.signature);
-    const MailRequestFields fields{userId, digest, {}, subject, body};
+    const Text digest = PasswordDigest(sender.password);
+    const Text body = WithSignatureBlock(submission.message, sender.signature);
+    const MailRequestFields fields{sender.userId, digest, {}, submission.subject, body};
     // Refused whole before the first request rather than halfway through.
     if (LongestTargetLength(server, list, fields) > kRequestTargetLimit) {
         Refuse(outcome, kMessageTooLongText);
@@ -268,9 +271,6 @@ SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& pas
             }
         }
         refusedBefore = !confirmed;
-        observer.BetweenRecipients();
-        // Give the rest of the time slice away, as between any two requests.
-        std::this_thread::yield();
     }
     if (outcome.replies.back().confirmed && ConfirmedCount(outcome) < outcome.recipientCount) {
         // The last one got it, an earlier one did not: the success line would

@@ -3,12 +3,35 @@
 
 #include "mail/mail_server.h"
 #include "mail/reply_line.h"
-#include "storage/sender_profile.h"
 #include "text/text_operations.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
+
+// The server a sender with a blank server number sends to.
+inline constexpr std::string_view kDefaultServerNumber = "1";
+
+// Who sends: the fields of the sender's profile a send needs.
+struct MailSender {
+    Text userId;       // filled: the caller refuses the send otherwise
+    Text password;     // filled; only its digest is sent
+    Text serverNumber; // picks the connection host; blank stands for kDefaultServerNumber
+    Text signature;    // its block is appended to the message once for all recipients
+};
+
+// One message to deliver, as SendMail takes it.
+struct MailSubmission {
+    MailSender sender;
+    MailServer server;
+    // In the order they get their requests, cleaned once by whoever made the
+    // submission (CleanRecipientList): each name gets one request.
+    std::vector<Text> recipients;
+    Text subject;
+    Text message;
+};
 
 // What became of a recipient whose request went out.
 enum class Delivery {
@@ -55,7 +78,11 @@ struct SendOutcome {
     // listed however its exchange ended.
     std::vector<RecipientReply> replies;
     bool cancelled = false; // the observer stopped the send; message is CancelledText
-    int recipientCount = 0; // recipients in the cleaned list (CleanRecipientList)
+    int recipientCount = 0; // the submission's recipients
+    // The sender's server number was empty or only spaces: the number the
+    // send took instead (kDefaultServerNumber), even when it then failed, for
+    // the caller to keep in its profile. None when the sender had one.
+    std::optional<Text> defaultedServerNumber;
 };
 
 // Recipients whose reply was complete and the success text. A refusal in
@@ -63,7 +90,7 @@ struct SendOutcome {
 int ConfirmedCount(const SendOutcome& outcome);
 
 // What is worth sending again after `outcome`, as a recipient list ("a;b;"):
-// first the recipients of `list` (the cleaned list of that send) that got no
+// first the recipients of `list` (the submission's list) that got no
 // request, then the refused ones, each in list order. A recipient whose
 // reply never came or was cut off is left out: the server may have the
 // message. Empty when nothing is left.
@@ -77,13 +104,9 @@ class SendObserver {
     // Before the request to recipient `index` (from 0) of `count`. False stops
     // the send here: this recipient and the ones after it get no request.
     virtual bool BeforeRecipient(int index, int count, const Text& recipient) = 0;
-    // After each reply that lets the send go on (the success text, or a
-    // refusal that is not the second in a row): handle at most one pending
-    // event without waiting.
-    virtual void BetweenRecipients() = 0;
-    // Called about every 50 ms while a connection or reply is awaited, so the
-    // windows can repaint. False stops the send at once: the connection is
-    // dropped, and a recipient whose request is out is listed as Unknown.
+    // Called about every 50 ms while a connection or reply is awaited. False
+    // stops the send at once: the connection is dropped, and a recipient
+    // whose request is out is listed as Unknown.
     virtual bool Waiting() = 0;
     // As soon as the exchange with recipient `index` has ended with its
     // request sent: the reply as SendOutcome::replies will list it. Comes
@@ -95,13 +118,12 @@ class SendObserver {
     }
 };
 
-// Sends the message to every recipient of `recipients` (as typed, cleaned by
-// CleanRecipientList before the first request) in order, one GET of
-// /send_mail.php each, over one connection to
-// ConnectionHost(server, profile.serverNumber) while the server keeps it open
+// Sends the submission's message to each of its recipients in order, one
+// GET of /send_mail.php each, over one connection to
+// ConnectionHost(server, sender.serverNumber) while the server keeps it open
 // (over TLS for an https server, whose certificate is checked before any
-// request). userId and password must be filled (the caller refuses the send
-// otherwise).
+// request). sender.userId and sender.password must be filled (the caller
+// refuses the send otherwise).
 //
 // A recipient whose reply line is not the success text is refused, and the
 // send goes on with the next one; a second refusal right after the first
@@ -109,14 +131,12 @@ class SendObserver {
 // than a name. An exchange that does not end in a complete reply ends the
 // send too. Each request goes out at most once.
 //
-// Sets profile.serverNumber to "1" when it is empty or only spaces, even when
-// the send then fails; reads profile.signature, whose block is appended to
-// the message once for all recipients. A list without a name is refused
-// before any connection. More than kRecipientLimit recipients are refused
-// after a connection has been made and closed without a request; a request
-// target longer than the connection takes is refused before any connection.
-SendOutcome SendMail(SenderProfile& profile, const Text& userId, const Text& password, const Text& recipients,
-                     const Text& subject, const Text& message, const MailServer& server,
-                     SendObserver& observer);
+// A blank server number sends to kDefaultServerNumber and says so in
+// defaultedServerNumber; the signature's block is appended to the message
+// once for all recipients. An empty list is refused before any connection.
+// More than kRecipientLimit recipients are refused after a connection has
+// been made and closed without a request; a request target longer than the
+// connection takes is refused before any connection.
+SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer);
 
 } // namespace morvane

@@ -5,11 +5,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 namespace morvane {
 namespace {
 
 QString FromUtf8(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The separators a text document keeps between lines and paragraphs.
+QString SeparatorsAsLf(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 } // namespace
@@ -21,8 +30,7 @@ QString WithLfBreaks(QString text) {
 }
 
 QString WithCrLfBreaks(QString text) {
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text = SeparatorsAsLf(std::move(text));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
@@ -36,12 +44,20 @@ Text FromWidgetText(QString text) {
     return ToCp1252(WithCrLfBreaks(std::move(text)));
 }
 
+Text FromFieldText(const QString& text) {
+    return ToCp1252(text);
+}
+
 Text FieldText(const QLineEdit& field) {
-    return ToCp1252(field.text());
+    return FromFieldText(field.text());
 }
 
 Text EditText(const QPlainTextEdit& edit) {
     return FromWidgetText(edit.document()->toRawText());
+}
+
+QString TypedText(const QPlainTextEdit& edit) {
+    return SeparatorsAsLf(edit.document()->toRawText());
 }
 
 void SetEditText(QPlainTextEdit& edit, std::string_view text) {

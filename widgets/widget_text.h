@@ -24,8 +24,15 @@ QString ToWidgetText(std::string_view text);
 // separators a text document keeps) as CR LF, encoded to cp1252.
 Text FromWidgetText(QString text);
 
+// A one-line field's text as the program keeps it: encoded to cp1252,
+// nothing else changed.
+Text FromFieldText(const QString& text);
+
 Text FieldText(const QLineEdit& field);
 Text EditText(const QPlainTextEdit& edit);
+// An edit's text exactly as typed (no-break spaces and all), each line
+// break as LF: for a value that FromWidgetText makes the program's text of.
+QString TypedText(const QPlainTextEdit& edit);
 void SetEditText(QPlainTextEdit& edit, std::string_view text);
 
 // The texts exactly as typed, in UTF-8 with CR LF breaks, also characters

@@ -26,7 +26,7 @@
 #include "storage/sent_log.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
-#include "widgets/cp1252.h"
+#include "widgets/widget_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
     const MailServer mailServer = test_support::LoopbackMailServer(server.Port());
     const bench::TribeNotice notice = bench::MakeTribeNotice(kRecipients);
     SenderProfile profile = notice.profile;
-    const ComposedMessage composed{FromCp1252(notice.recipients), notice.subject, notice.message};
+    const ComposedMessage composed{ToWidgetText(notice.recipients), ToWidgetText(notice.subject),
+                                   ToWidgetText(notice.message)};
     QWidget window;
     window.resize(550, 500);
     window.show();

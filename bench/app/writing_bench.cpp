@@ -1,4 +1,4 @@
-// Writing a long message with spell checking on, on the real compose widgets
+// Writing a long message with spell checking on, in the real main window
 // (offscreen) and the real German dictionary of the system:
 //
 //   - opening a 1 MB message (setting the text, then the first painted
@@ -16,6 +16,7 @@
 // The message is made of words of the dictionary the program finds itself,
 // drawn with a fixed seed, with every fiftieth word misspelt.
 #include "app/draft_keeper.h"
+#include "app/main_window.h"
 #include "app/spell_checking.h"
 #include "bench/support/bench_figures.h"
 #include "platform/spell_dictionary.h"
@@ -35,7 +36,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,23 +97,16 @@ QString Message(const QStringList& words, bool paragraphs) {
     return text;
 }
 
-// The compose widgets as the main window stacks them.
+// The main window and its compose widgets, which the draft keeps.
 struct Compose {
     Compose() {
-        auto* layout = new QVBoxLayout(&window);
-        recipients = new LineField(&window, LineField::Cp1252Only);
-        subject = new LineField(&window);
-        message = new MessageEdit(&window);
-        layout->addWidget(recipients);
-        layout->addWidget(subject);
-        layout->addWidget(message, 1);
         window.resize(800, 700);
         window.show();
     }
-    QWidget window;
-    LineField* recipients;
-    LineField* subject;
-    MessageEdit* message;
+    MainWindow window;
+    LineField* recipients = window.findChild<LineField*>(QStringLiteral("recipientField"));
+    LineField* subject = window.findChild<LineField*>(QStringLiteral("subjectField"));
+    MessageEdit* message = window.findChild<MessageEdit*>(QStringLiteral("messageEdit"));
 };
 
 // Runs the event loop for `milliseconds`.
@@ -199,7 +192,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no German dictionary in /usr/share/hunspell (hunspell-de-de)\n");
         return 1;
     }
-    DraftKeeper draft(*compose.recipients, *compose.subject, *compose.message);
+    DraftKeeper draft(compose.window);
     draft.Restore();
     draft.WatchEdits();
 

@@ -37,7 +37,6 @@ constexpr int kRecipients = 99;
 class SilentObserver : public SendObserver {
   public:
     bool BeforeRecipient(int, int, const Text&) override { return true; }
-    void BetweenRecipients() override {}
     bool Waiting() override { return true; }
 };
 
@@ -66,7 +65,8 @@ int main(int argc, char** argv) {
     const Text& recipients = notice.recipients;
     const Text& subject = notice.subject;
     const Text& message = notice.message;
-    SenderProfile profile = notice.profile;
+    const SenderProfile& profile = notice.profile;
+    const MailSender sender{profile.userId, profile.password, profile.serverNumber, profile.signature};
 
     // The same 99 request targets SendMail sends, for curl.
     const std::vector<Text> targets =
@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     for (int round = -1; round < rounds && ok; ++round) { // round -1 warms up
         long before = answered();
         auto start = Clock::now();
-        const SendOutcome outcome = SendMail(profile, profile.userId, profile.password, recipients, subject,
-                                             message, mailServer, observer);
+        // The list cleaned in the timed part, as every send cleans it once.
+        const SendOutcome outcome =
+            SendMail({sender, mailServer, CleanRecipientList(recipients), subject, message}, observer);
         const double sendTime = MillisecondsSince(start);
         ok = outcome.message == kSuccessText && answered() - before == kRecipients;
 

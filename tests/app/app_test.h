@@ -83,11 +83,14 @@ class AppTest : public GuiTest {
         Start();
     }
 
-    LineField* Recipients() const { return window->recipientField(); }
-    LineField* Subject() const { return window->subjectField(); }
-    MessageEdit* Message() const { return window->messageEdit(); }
-    QPushButton* SendButton() const { return window->sendButton(); }
-    QPushButton* ResetButton() const { return window->resetButton(); }
+    // The window's widgets, found as a screen reader or a script finds them.
+    LineField* Recipients() const { return Find<LineField>(window, QStringLiteral("recipientField")); }
+    LineField* Subject() const { return Find<LineField>(window, QStringLiteral("subjectField")); }
+    MessageEdit* Message() const { return Find<MessageEdit>(window, QStringLiteral("messageEdit")); }
+    QPushButton* SendButton() const { return Find<QPushButton>(window, QStringLiteral("sendButton")); }
+    QPushButton* ResetButton() const { return Find<QPushButton>(window, QStringLiteral("resetButton")); }
+    // "16 Empfänger": how many recipients a send of the field would reach.
+    QLabel* RecipientCount() const { return Find<QLabel>(window, QStringLiteral("recipientCount")); }
 
     // Types into all three fields and waits until "Absenden" is enabled.
     void Compose(const QString& recipients, const QString& subject, const QString& message) {

@@ -157,7 +157,7 @@ TEST_F(ComposeToolbarTest, TwelveImageButtonsTwoARowBesideTheMessage) {
                                "quoteAction",  "boldAction",  "italicAction", "underlineAction"};
     const char* names[] = {"Lächeln",  "Traurig",   "Wütend", "Neutral", "Erstaunt", "Lachen",
                            "Zwinkern", "Zweifelnd", "Zitat",  "Fett",    "Kursiv",   "Unterstrichen"};
-    ComposeToolbar* toolbar = window->composeToolbar();
+    ComposeToolbar* toolbar = test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar"));
     ASSERT_EQ(toolbar->buttonActions().size(), 12u);
     QToolButton* first = Button(placement[0]);
     for (int place = 0; place < 12; ++place) {

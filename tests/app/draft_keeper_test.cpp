@@ -1,9 +1,10 @@
-// The draft of the three compose widgets: saved while writing, restored at
-// the next start, removed when the texts need none, and failures told once
-// while typing but at every close.
+// The draft of what the main window composes: saved while writing, restored
+// at the next start, removed when the texts need none, and failures told
+// once while typing but at every close.
 #include "compose_glue_test.h"
 
 #include "app/draft_keeper.h"
+#include "app/main_window.h"
 #include "draft_test_support.h"
 #include "tests/storage/temp_folder.h"
 
@@ -29,6 +30,16 @@ using test::DraftExists;
 using test::DraftHolds;
 using test::kDraft;
 
+// The main window of one start of the program, and its compose widgets.
+struct ComposeWindow {
+    ComposeWindow() { window.show(); }
+
+    MainWindow window;
+    LineField* recipients = test::Find<LineField>(&window, QStringLiteral("recipientField"));
+    LineField* subject = test::Find<LineField>(&window, QStringLiteral("subjectField"));
+    MessageEdit* message = test::Find<MessageEdit>(&window, QStringLiteral("messageEdit"));
+};
+
 class DraftKeeperTest : public test::ComposeGlueTest {
   protected:
     void SetUp() override {
@@ -38,30 +49,32 @@ class DraftKeeperTest : public test::ComposeGlueTest {
 
     void TearDown() override {
         keeper.reset();
+        compose.reset();
         ComposeGlueTest::TearDown();
     }
 
-    // A start of the program: new widgets, a keeper that restores the draft
-    // and watches the edits.
+    // A start of the program: a new window, a keeper that restores the
+    // draft and watches the edits.
     DraftStatus Start() {
         keeper.reset();
-        widgets = std::make_unique<test::ComposeWidgets>();
-        keeper = std::make_unique<DraftKeeper>(*widgets->recipients, *widgets->subject, *widgets->message);
+        compose = std::make_unique<ComposeWindow>();
+        keeper = std::make_unique<DraftKeeper>(compose->window);
         const DraftStatus status = keeper->Restore();
         keeper->WatchEdits();
         return status;
     }
 
+    std::unique_ptr<ComposeWindow> compose;
     std::unique_ptr<DraftKeeper> keeper;
 };
 
 TEST_F(DraftKeeperTest, EditsAreSavedAboutTwoSecondsLaterNotOnEveryKey) {
     QElapsedTimer sinceTyping;
     sinceTyping.start();
-    test::TypeInto(widgets->recipients, QStringLiteral("Anna;Bert"));
-    test::TypeInto(widgets->subject, QStringLiteral("Treffen"));
+    test::TypeInto(compose->recipients, QStringLiteral("Anna;Bert"));
+    test::TypeInto(compose->subject, QStringLiteral("Treffen"));
     // Pasted: a character beyond the first plane has no key to type.
-    test::PasteInto(widgets->message, QString::fromUtf8("Grüße,\nbis morgen \xF0\x9F\x97\xA1"));
+    test::PasteInto(compose->message, QString::fromUtf8("Grüße,\nbis morgen \xF0\x9F\x97\xA1"));
     QTest::qWait(50);
     EXPECT_FALSE(DraftExists());
     const std::string expected = "Anna;Bert\r\nTreffen\r\nGr\xC3\xBC\xC3\x9F"
@@ -84,7 +97,7 @@ TEST_F(DraftKeeperTest, SteadyTypingIsSavedWhileItGoesOn) {
     typing.start();
     while (!DraftExists() && typing.elapsed() < 15'000) {
         typed += words[typed.size() % words.size()];
-        test::TypeInto(widgets->message, QString(QLatin1Char(typed.back())));
+        test::TypeInto(compose->message, QString(QLatin1Char(typed.back())));
         QTest::qWait(250);
     }
     ASSERT_TRUE(DraftExists()) << "nothing saved in " << typing.elapsed() << " ms of typing";
@@ -99,17 +112,17 @@ TEST_F(DraftKeeperTest, SteadyTypingIsSavedWhileItGoesOn) {
 
 TEST_F(DraftKeeperTest, SavingNowWritesAtOnceAndTheNextStartRestoresEveryCharacter) {
     const QString message = QString::fromUtf8("Zeile 1\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\n");
-    test::TypeInto(widgets->recipients, QStringLiteral("Anna"));
-    test::TypeInto(widgets->subject, QString::fromUtf8("Übermorgen"));
-    test::PasteInto(widgets->message, message);
+    test::TypeInto(compose->recipients, QStringLiteral("Anna"));
+    test::TypeInto(compose->subject, QString::fromUtf8("Übermorgen"));
+    test::PasteInto(compose->message, message);
     EXPECT_EQ(keeper->SaveNow(), std::nullopt);
     EXPECT_EQ(ReadBytes(kDraft), "Anna\r\n\xC3\x9C"
                                  "bermorgen\r\nZeile 1\r\n\tZeile 2 \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
 
     EXPECT_EQ(Start(), DraftStatus::Read);
-    EXPECT_EQ(widgets->recipients->text(), "Anna");
-    EXPECT_EQ(widgets->subject->text(), QString::fromUtf8("Übermorgen"));
-    EXPECT_EQ(widgets->message->toPlainText(), QString::fromUtf8("Zeile 1\n\tZeile 2 € \xF0\x9F\x98\x80\n"));
+    EXPECT_EQ(compose->recipients->text(), "Anna");
+    EXPECT_EQ(compose->subject->text(), QString::fromUtf8("Übermorgen"));
+    EXPECT_EQ(compose->message->toPlainText(), QString::fromUtf8("Zeile 1\n\tZeile 2 € \xF0\x9F\x98\x80\n"));
     // Restored texts are no edit: nothing is written again.
     std::filesystem::remove(kDraft);
     QTest::qWait(2500);
@@ -119,11 +132,11 @@ TEST_F(DraftKeeperTest, SavingNowWritesAtOnceAndTheNextStartRestoresEveryCharact
 // "Rücksetzen" empties the widgets and drops the draft; the emptying is an
 // edit too, and saving the empty widgets still writes nothing.
 TEST_F(DraftKeeperTest, DiscardAfterEmptyingRemovesTheDraftForGood) {
-    test::TypeInto(widgets->message, QStringLiteral("Entwurf"));
+    test::TypeInto(compose->message, QStringLiteral("Entwurf"));
     ASSERT_TRUE(DraftHolds("\r\n\r\nEntwurf"));
-    widgets->recipients->clear();
-    widgets->subject->clear();
-    widgets->message->clear();
+    compose->recipients->clear();
+    compose->subject->clear();
+    compose->message->clear();
     keeper->Discard();
     EXPECT_TRUE(QTest::qWaitFor([] { return !DraftExists(); }, 20'000));
     QTest::qWait(2500);
@@ -136,14 +149,14 @@ TEST_F(DraftKeeperTest, DiscardAfterEmptyingRemovesTheDraftForGood) {
 // window closes with the sent text still in it; once the text changes
 // again, it is saved again.
 TEST_F(DraftKeeperTest, DiscardWithTheTextStandingKeepsNoDraftUntilTheNextEdit) {
-    test::TypeInto(widgets->subject, QStringLiteral("Treffen"));
+    test::TypeInto(compose->subject, QStringLiteral("Treffen"));
     ASSERT_EQ(keeper->SaveNow(), std::nullopt);
     ASSERT_TRUE(DraftExists());
     keeper->Discard();
     EXPECT_TRUE(QTest::qWaitFor([] { return !DraftExists(); }, 20'000));
     EXPECT_EQ(keeper->SaveNow(), std::nullopt);
     EXPECT_FALSE(DraftExists());
-    test::TypeInto(widgets->subject, QStringLiteral("!"));
+    test::TypeInto(compose->subject, QStringLiteral("!"));
     EXPECT_TRUE(DraftHolds("\r\nTreffen!\r\n"));
 }
 
@@ -157,11 +170,11 @@ TEST_F(DraftKeeperTest, UnreadableDraftIsLeftAsItIsAndSetAsideByTheFirstNewDraft
     EXPECT_TRUE(UnreadableDraftText(status).contains("draft.txt.unlesbar"));
     EXPECT_TRUE(UnreadableDraftText(status).contains(QString::fromUtf8("kein UTF-8")));
     EXPECT_TRUE(UnreadableDraftText(DraftStatus::TooLarge).contains(QString::fromUtf8("zu groß")));
-    EXPECT_EQ(widgets->recipients->text(), "");
-    EXPECT_EQ(widgets->message->toPlainText(), "");
+    EXPECT_EQ(compose->recipients->text(), "");
+    EXPECT_EQ(compose->message->toPlainText(), "");
     EXPECT_EQ(ReadBytes(kDraft), bytes);
 
-    test::TypeInto(widgets->message, QStringLiteral("Neu"));
+    test::TypeInto(compose->message, QStringLiteral("Neu"));
     ASSERT_TRUE(DraftHolds("\r\n\r\nNeu"));
     EXPECT_EQ(ReadBytes(kDraft + ".unlesbar"), bytes);
 }
@@ -197,7 +210,7 @@ class UnsavableDraftTest : public DraftKeeperTest, public ::testing::WithParamIn
     // while typing).
     void TypeSlowly(const QString& text) {
         for (const QChar key : text) {
-            test::TypeInto(widgets->message, QString(key));
+            test::TypeInto(compose->message, QString(key));
             QTest::qWait(250);
         }
     }
@@ -238,14 +251,14 @@ TEST_P(UnsavableDraftTest, TypingSaysItOnceAndEverySaveNowGivesTheFailure) {
         TypeSlowly(QStringLiteral("?"));
         EXPECT_EQ(failed.size(), 1u);
     }
-    EXPECT_EQ(widgets->message->toPlainText(), QStringLiteral("Treffen am Tor um!?!?"));
+    EXPECT_EQ(compose->message->toPlainText(), QStringLiteral("Treffen am Tor um!?!?"));
 }
 
 // A close that comes upon the first failure tells it itself: the keeper
 // gives it once, and the window kept open hears nothing of it later.
 TEST_P(UnsavableDraftTest, AFailureFirstFoundByTheCloseIsGivenOnceAndNotToldAgain) {
     const std::vector<SaveResult>& failed = Told();
-    test::TypeInto(widgets->message, QStringLiteral("Bis morgen"));
+    test::TypeInto(compose->message, QStringLiteral("Bis morgen"));
     ASSERT_TRUE(keeper->SaveNow().has_value());
     const std::optional<SaveResult> failure = keeper->TakeNewFailure();
     ASSERT_TRUE(failure.has_value());

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace morvane {
@@ -43,10 +44,11 @@ TEST_F(AppTest, WindowHasItsTitleFirstSizeAndTheFieldsInTheirPlaces) {
     const QRect recipients = InWindow(Recipients(), window);
     const QRect subject = InWindow(Subject(), window);
     const QRect message = InWindow(Message(), window);
-    const QRect toolbar = InWindow(window->composeToolbar(), window);
+    const QRect toolbar =
+        InWindow(test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar")), window);
     const QRect send = InWindow(SendButton(), window);
     const QRect reset = InWindow(ResetButton(), window);
-    const QRect count = InWindow(window->recipientCount(), window);
+    const QRect count = InWindow(RecipientCount(), window);
     const QRect messageLabel = InWindow(label(Message()), window);
 
     // Labels left of recipient and subject, on their rows.
@@ -158,7 +160,7 @@ TEST_F(AppTest, LabelsNameTheirFieldsForScreenReaders) {
     EXPECT_EQ(Message()->objectName(), "messageEdit");
     EXPECT_EQ(SendButton()->objectName(), "sendButton");
     EXPECT_EQ(ResetButton()->objectName(), "resetButton");
-    EXPECT_EQ(window->recipientCount()->objectName(), "recipientCount");
+    EXPECT_EQ(RecipientCount()->objectName(), "recipientCount");
 }
 
 // The button follows each edit; blanks count as filled.
@@ -194,18 +196,18 @@ TEST_F(AppTest, SendButtonFollowsEveryEdit) {
 // counts nothing.
 TEST_F(AppTest, RecipientsAreCountedOncePerBurstOfEdits) {
     Compose("Anna;Bert", "Hallo", "Text");
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("2 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("2 Empfänger"));
     test::PasteInto(Recipients(), ";Carl;Dora");
     // Not yet: the paste is counted once the window runs again.
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("2 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("2 Empfänger"));
     Settle();
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("4 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("4 Empfänger"));
 
-    window->recipientCount()->setText(QStringLiteral("unberührt"));
+    RecipientCount()->setText(QStringLiteral("unberührt"));
     QTest::mouseMove(Message(), QPoint(5, 5));
     QTest::mouseMove(Recipients(), QPoint(5, 5));
     Settle();
-    EXPECT_EQ(window->recipientCount()->text(), QStringLiteral("unberührt"));
+    EXPECT_EQ(RecipientCount()->text(), QStringLiteral("unberührt"));
 }
 
 TEST_F(AppTest, ToolbarInsertionCountsAsAnEditOfTheMessage) {
@@ -313,7 +315,7 @@ TEST_F(AppTest, ProfileIsReadFromTheWorkingFolderAtStart) {
 // screen readers the same, and over the limit says so while "Absenden"
 // stays greyed.
 TEST_F(AppTest, RecipientCountFollowsTheFieldAsTheSendCountsIt) {
-    QLabel* count = window->recipientCount();
+    QLabel* count = RecipientCount();
     const auto shown = [count] {
         EXPECT_EQ(count->accessibleName(), count->text());
         return count->text();
@@ -364,6 +366,7 @@ TEST_F(AppTest, CtrlReturnSendsWhenAbsendenIsEnabled) {
         QTest::keyClick(Message(), Qt::Key_Return, Qt::ControlModifier);
         Settle();
         EXPECT_TRUE(boxes.seen().empty()) << "a greyed Absenden sent";
+        EXPECT_EQ(Message()->toPlainText(), "Text") << "Ctrl+Return on a greyed Absenden typed a line break";
     }
     Compose("Anna", "Hallo", "");
     const QString typed = Message()->toPlainText();
@@ -373,6 +376,92 @@ TEST_F(AppTest, CtrlReturnSendsWhenAbsendenIsEnabled) {
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Fehler");
     EXPECT_EQ(Message()->toPlainText(), typed) << "Ctrl+Return typed a line break";
+}
+
+// The keys and the button are one action, and go by the recipients as the
+// field holds them, even before the burst of edits has been counted.
+TEST_F(AppTest, AbsendenKeysAndButtonAreOneActionThatCountsTheFieldFirst) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QSignalSpy sends(window->sendAction(), &QAction::triggered);
+    test::MessageBoxWatcher boxes; // no profile: each send says so
+    test::TypeInto(Subject(), "Hallo");
+    test::TypeInto(Message(), "Text");
+    const struct {
+        const char* how;
+        QString recipients;
+        std::function<void()> press;
+        int sends;
+    } cases[] = {
+        {"Ctrl+Return in the subject", "Anna",
+         [this] { QTest::keyClick(Subject(), Qt::Key_Return, Qt::ControlModifier); }, 1},
+        {"Ctrl+Enter on the keypad in the message", "Anna;Bert",
+         [this] { QTest::keyClick(Message(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier); }, 1},
+        // A greyed button takes no click: the window counts first.
+        {"the button", "Carl",
+         [this] {
+             Settle();
+             test::Click(SendButton());
+         },
+         1},
+        {"Ctrl+Return, a hundred names", QString(),
+         [this] { QTest::keyClick(Recipients(), Qt::Key_Return, Qt::ControlModifier); }, 0},
+    };
+    Text hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += "n" + std::to_string(i) + ";";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        // The keys are the window's: it is in front again after each box.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->setRecipients("");
+        Settle();
+        ASSERT_FALSE(SendButton()->isEnabled());
+        // Typed or pasted just now: not counted until the window runs again.
+        if (c.recipients.isEmpty()) {
+            window->setRecipients("Anna");
+            Settle();
+            ASSERT_TRUE(SendButton()->isEnabled());
+            test::PasteInto(Recipients(), ToWidgetText(hundred));
+        } else {
+            test::TypeInto(Recipients(), c.recipients);
+        }
+        sends.clear();
+        const std::size_t boxesBefore = boxes.seen().size();
+        c.press();
+        Settle();
+        EXPECT_EQ(sends.count(), c.sends);
+        EXPECT_EQ(boxes.seen().size(), boxesBefore + static_cast<std::size_t>(c.sends));
+    }
+    EXPECT_EQ(Subject()->text(), "Hallo");
+    EXPECT_EQ(Message()->toPlainText(), "Text") << "a send key typed a line break";
+}
+
+// What is composed is one value: every character as typed comes out as it
+// went in, a change of any field is told, and setting the value is an edit
+// like any other.
+TEST_F(AppTest, WhatIsComposedIsOneValueAndItsChangesAreTold) {
+    QSignalSpy changed(window, &MainWindow::composedChanged);
+    test::TypeInto(Recipients(), "Anna;");
+    EXPECT_EQ(changed.count(), 5);
+    test::PasteInto(Message(), Unicode("Grüße\nbis\u00A0morgen \xF0\x9F\x97\xA1"));
+    const ComposedMessage typed = window->composed();
+    EXPECT_EQ(typed.recipients, "Anna;");
+    EXPECT_EQ(typed.subject, "");
+    EXPECT_EQ(typed.message, Unicode("Grüße\nbis\u00A0morgen \xF0\x9F\x97\xA1"));
+
+    const ComposedMessage set{Unicode("Jörg;Anna"), Unicode("Łukasz €"), Unicode("eins\n\nzwei\u2028drei")};
+    changed.clear();
+    window->setComposed(set);
+    EXPECT_GE(changed.count(), 3);
+    const ComposedMessage read = window->composed();
+    EXPECT_EQ(read.recipients, set.recipients);
+    EXPECT_EQ(read.subject, set.subject);
+    EXPECT_EQ(read.message, Unicode("eins\n\nzwei\ndrei"));
+    Settle();
+    EXPECT_EQ(RecipientCount()->text(), Unicode("2 Empfänger"));
+    EXPECT_TRUE(SendButton()->isEnabled());
 }
 
 // "Rücksetzen" on empty fields asks nothing; on any text it asks first, and
@@ -476,7 +565,7 @@ TEST_F(AppTest, SentMessagesChoiceComesIntoTheFields) {
     rest.link = link;
     program->takeSentMessagesChoice(rest);
     EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
-    EXPECT_EQ(window->recipientCount()->text(), Unicode("3 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), Unicode("3 Empfänger"));
     EXPECT_EQ(program->continued, link);
     EXPECT_EQ(Subject()->text(), "Alt");
 

@@ -130,8 +130,9 @@ int main(int argc, char** argv) {
         window.manageRecipientsAction()->trigger();
 
         window.setRecipients("anna;");
-        window.recipientField()->setFocus();
-        QTest::keyClicks(window.recipientField(), QStringLiteral("be"));
+        auto* recipients = window.findChild<QWidget*>(QStringLiteral("recipientField"));
+        recipients->setFocus();
+        QTest::keyClicks(recipients, QStringLiteral("be"));
         // The popup is a window of its own: the picture is of the screen
         // around the main window, so that both show.
         QTimer::singleShot(500, [&window] {

@@ -92,7 +92,7 @@ TEST_F(RecipientCompletionTest, TakingANameWithReturnPressesNotAbsendenButEnable
     test::TypeInto(Subject(), QStringLiteral("Treffen"));
     test::TypeInto(Message(), QStringLiteral("Heute"));
     FocusField();
-    const QSignalSpy sends(window, &MainWindow::sendRequested);
+    const QSignalSpy sends(window->sendAction(), &QAction::triggered);
     test::MessageBoxWatcher boxes;
     Type("anna;be");
     ASSERT_EQ(Offered(), (QStringList{"Bert", "bernd"}));
@@ -100,7 +100,7 @@ TEST_F(RecipientCompletionTest, TakingANameWithReturnPressesNotAbsendenButEnable
     Press(Qt::Key_Return);
     Settle();
     EXPECT_EQ(Recipients()->text(), "anna;Bert;");
-    EXPECT_EQ(window->recipientCount()->text(), test::Unicode("2 Empfänger"));
+    EXPECT_EQ(RecipientCount()->text(), test::Unicode("2 Empfänger"));
     EXPECT_TRUE(SendButton()->isEnabled());
     EXPECT_EQ(sends.count(), 0);
     EXPECT_TRUE(boxes.seen().empty()) << boxes.seen()[0].text.toStdString();

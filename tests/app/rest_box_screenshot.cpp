@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     });
     watcher.start(50);
     QTimer::singleShot(0, [&window] {
-        window.sendButton()->click();
+        window.sendAction()->trigger();
         window.clearCompose();
         window.close();
     });

@@ -7,6 +7,7 @@
 #include "app/send_progress_dialog.h"
 #include "gui_test.h"
 #include "tests/support/php_web_server.h"
+#include "widgets/widget_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,12 +38,14 @@ class SendTest : public GuiTest {
     // Sends go to the loopback server on `port`.
     void SendTo(int port) { mailServer = test_support::LoopbackMailServer(port); }
 
-    // "Absenden" with the compose fields holding these texts. A send that
-    // does not come back in 20 s fails the test.
+    // "Absenden" with the compose fields holding these texts (subject and
+    // message as the program keeps them). A send that does not come back in
+    // 20 s fails the test.
     SendReport Send(const QString& recipients, const Text& subject = "Betreff",
                     const Text& message = "Text") {
         HangGuard guard(20'000, "RunSendAction");
-        return RunSendAction(&window, profile, mailServer, {recipients, subject, message}, continued);
+        return RunSendAction(&window, profile, mailServer,
+                             {recipients, ToWidgetText(subject), ToWidgetText(message)}, continued);
     }
 
     QWidget window; // stands for the main window

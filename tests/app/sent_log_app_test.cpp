@@ -4,7 +4,7 @@
 // send a kill cut short.
 #include "send_test.h"
 
-#include "app/send_log.h"
+#include "app/interrupted_send.h"
 #include "dialogs/sent_record_texts.h"
 #include "storage/sent_log.h"
 #include "storage/sent_message.h"

@@ -30,7 +30,7 @@ TEST_F(TypedInputTest, FortyThousandCharacterRecipientListIsKeptWholeAndCounted)
     PasteInto(Recipients(), list);
     Settle();
     EXPECT_EQ(Recipients()->text(), list);
-    EXPECT_TRUE(window->recipientCount()->text().endsWith(test::Unicode("höchstens 99 erlaubt")));
+    EXPECT_TRUE(RecipientCount()->text().endsWith(test::Unicode("höchstens 99 erlaubt")));
 }
 
 // The recipient field refuses a character cp1252 cannot hold where it is

@@ -45,13 +45,11 @@ class WindowGrowthTest : public AppTest {
                 EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
             }
         }
-        const QWidget* controls[] = {Recipients(),
-                                     Subject(),
-                                     Message(),
-                                     window->composeToolbar(),
-                                     SendButton(),
-                                     ResetButton(),
-                                     window->recipientCount()};
+        const QWidget* controls[] = {
+            Recipients(),    Subject(),
+            Message(),       test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar")),
+            SendButton(),    ResetButton(),
+            RecipientCount()};
         for (const QWidget* a : controls) {
             for (const QWidget* b : controls) {
                 if (a != b) {
@@ -67,7 +65,7 @@ class WindowGrowthTest : public AppTest {
 TEST_F(WindowGrowthTest, FieldsFollowTheWindowAndTheButtonsKeepToTheirEdges) {
     const QRect recipients = At(Recipients());
     const QRect message = At(Message());
-    const QRect toolbar = At(window->composeToolbar());
+    const QRect toolbar = At(test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar")));
     const QRect send = At(SendButton());
     window->resize(800, 700);
     Settle();
@@ -75,7 +73,8 @@ TEST_F(WindowGrowthTest, FieldsFollowTheWindowAndTheButtonsKeepToTheirEdges) {
     EXPECT_EQ(At(Recipients()), recipients.adjusted(0, 0, grown.width(), 0));
     EXPECT_EQ(At(Subject()).width(), At(Recipients()).width());
     EXPECT_EQ(At(Message()), message.adjusted(0, 0, grown.width(), grown.height()));
-    EXPECT_EQ(At(window->composeToolbar()), toolbar.translated(grown.width(), 0));
+    EXPECT_EQ(At(test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar"))),
+              toolbar.translated(grown.width(), 0));
     EXPECT_EQ(At(SendButton()), send.translated(0, grown.height()));
 
     // Never smaller than the first size; back there, everything is back.

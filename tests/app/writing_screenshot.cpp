@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
                                 "Viele Gr\xFC\xDF"
                                 "e\r\nEuer Stammesf\xFChrer :-)");
     window.countRecipients();
-    window.messageEdit()->setFocus();
+    auto* message = window.findChild<MessageEdit*>(QStringLiteral("messageEdit"));
+    message->setFocus();
 
     // Once the window has been laid out at its new size: the words are
     // looked up and underlined, and the picture taken.
@@ -63,8 +64,8 @@ int main(int argc, char** argv) {
         spelling->Checker().finishIdleWork();
         QTimer::singleShot(100, [&] {
             // Positions count the widget's characters, one per line break.
-            const QString shown = window.messageEdit()->toPlainText();
-            for (const auto& [start, length] : spelling->Checker().misspeltRanges(window.messageEdit()))
+            const QString shown = message->toPlainText();
+            for (const auto& [start, length] : spelling->Checker().misspeltRanges(message))
                 std::printf("underlined: %s\n", qPrintable(shown.mid(start, length)));
             saved = window.grab().save(picture);
             window.clearCompose();

@@ -2,6 +2,7 @@
 
 #include "mail/send_mail.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/mail/test_send.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -31,10 +32,9 @@ TEST(ReasonPhrase, BareCrInsideIsNotPassedOn) {
         return test_support::ScriptedReply{
             {test_support::ContentLengthReply("Fehlerseite", "503 Bitte\rwarten")}};
     });
-    SenderProfile profile{"4711", "geheim", "1", ""};
     RecordingObserver observer;
-    const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna", "Betreff", "Hallo",
-                                         test_support::LoopbackMailServer(server.Port()), observer);
+    const SendOutcome outcome =
+        SendAsTester(test_support::LoopbackMailServer(server.Port()), "Anna", observer);
     EXPECT_EQ(outcome.message, "503 Bitte warten");
 }
 

@@ -17,7 +17,8 @@ class RecordingObserver : public SendObserver {
     // "index/count recipient" per BeforeRecipient call, and when it came.
     std::vector<std::string> announced;
     std::vector<std::chrono::steady_clock::time_point> announcedAt;
-    int betweenCalls = 0;
+    // The index of each ReplyRead call, in order.
+    std::vector<int> repliesRead;
     int waitingCalls = 0;
     // Waiting answers false from its stopAfterWaits-th call while the
     // recipient of this index is in hand on (none when negative): counted
@@ -34,7 +35,7 @@ class RecordingObserver : public SendObserver {
         waitsForCurrent_ = 0;
         return index != cancelAt;
     }
-    void BetweenRecipients() override { ++betweenCalls; }
+    void ReplyRead(int index, const RecipientReply&) override { repliesRead.push_back(index); }
     bool Waiting() override {
         ++waitingCalls;
         if (stoppedAt)

@@ -84,10 +84,11 @@ TEST(SendMailRequest, ExactBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId);
         ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
-        SenderProfile profile{c.userId, "geheim", "1", ""};
+        MailSubmission submission =
+            AsTester(LoopbackMailServer(server.Port()), c.recipients, c.message, c.subject);
+        submission.sender.userId = c.userId;
         RecordingObserver observer;
-        SendMail(profile, c.userId, "geheim", c.recipients, c.subject, c.message,
-                 LoopbackMailServer(server.Port()), observer);
+        SendMail(submission, observer);
         EXPECT_EQ(server.Requests(), std::vector<std::string>{c.request});
     }
 }
@@ -111,11 +112,12 @@ TEST(SendMailServer, TheServerNumberPicksTheHost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("server number '" + c.number + "'");
-        SenderProfile profile{"4711", "geheim", c.number, ""};
+        MailSubmission submission = AsTester(LoopbackMailServer(c.port), "Anna");
+        submission.sender.serverNumber = c.number;
         RecordingObserver observer;
-        const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna", "Betreff", "Hallo",
-                                             LoopbackMailServer(c.port), observer);
+        const SendOutcome outcome = SendMail(submission, observer);
         EXPECT_EQ(outcome.message, c.message);
+        EXPECT_FALSE(outcome.defaultedServerNumber.has_value());
     }
     EXPECT_EQ(seven.Requests().size(), 1u);
 }
@@ -141,12 +143,16 @@ TEST(SendMailFaults, ServerNotThereAndBlankServerNumber) {
     RefusingPort nobody;
     for (const Text number : {"1", "", "   "}) {
         SCOPED_TRACE("server number '" + number + "'");
-        SenderProfile profile{"4711", "geheim", number, ""};
+        MailSubmission submission = AsTester(LoopbackMailServer(nobody.Port()), "Anna");
+        submission.sender.serverNumber = number;
         RecordingObserver observer;
-        const SendOutcome outcome = SendMail(profile, "4711", "geheim", "Anna", "Betreff", "Hallo",
-                                             LoopbackMailServer(nobody.Port()), observer);
-        // a blank number becomes "1" in the profile even though the send failed
-        EXPECT_EQ(profile.serverNumber, "1");
+        const SendOutcome outcome = SendMail(submission, observer);
+        // a blank number is sent to as "1", and said to be so even though
+        // the send failed
+        if (number == "1")
+            EXPECT_FALSE(outcome.defaultedServerNumber.has_value());
+        else
+            EXPECT_EQ(outcome.defaultedServerNumber, Text("1"));
         EXPECT_EQ(outcome.message, kServerUnreachableText);
         EXPECT_TRUE(outcome.replies.empty());
     }

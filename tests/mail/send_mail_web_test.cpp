@@ -4,6 +4,7 @@
 
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
+#include "tests/mail/test_send.h"
 #include "tests/support/php_web_server.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,9 @@ class SendThroughWebServer : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(web_.Running()) << web_.Error(); }
 
     SendOutcome Send(const Text& recipients, const Text& subject = "Betreff", const Text& message = "Hallo") {
-        return SendMail(profile_, profile_.userId, profile_.password, recipients, subject, message,
-                        LoopbackMailServer(web_.Port()), observer_);
+        MailSubmission submission = AsTester(LoopbackMailServer(web_.Port()), recipients, message, subject);
+        submission.sender.signature = signature_;
+        return SendMail(submission, observer_);
     }
 
     // The "to" values the server got since the last call.
@@ -37,7 +39,7 @@ class SendThroughWebServer : public ::testing::Test {
     }
 
     PhpWebServer web_;
-    SenderProfile profile_{"4711", "geheim", "1", ""};
+    Text signature_;
     RecordingObserver observer_;
 };
 
@@ -75,7 +77,7 @@ TEST_F(SendThroughWebServer, DeliversEveryRecipientOverOneConnection) {
     ASSERT_EQ(outcome.replies.size(), 3u);
     EXPECT_EQ(outcome.replies[2].replyLine, kSuccess);
     EXPECT_EQ(observer_.announced, (std::vector<std::string>{"0/3 Anna", "1/3 J\xF6rg", "2/3 Bert"}));
-    EXPECT_EQ(observer_.betweenCalls, 3);
+    EXPECT_EQ(observer_.repliesRead, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(SendThroughWebServer, RecipientListRules) {
@@ -125,7 +127,7 @@ TEST_F(SendThroughWebServer, SignatureBlockIsAddedOnceForEveryRecipient) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signature);
-        profile_.signature = c.signature;
+        signature_ = c.signature;
         Send("Bert;Carl", "Betreff", "Hallo");
         const std::vector<LoggedMailRequest> got = web_.TakeRequests();
         ASSERT_EQ(got.size(), 2u);

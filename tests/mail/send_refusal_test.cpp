@@ -143,7 +143,7 @@ TEST(SendRefusals, EveryRecipientThatGotARequestIsListedWithItsOutcome) {
     EXPECT_TRUE(outcome.replies[2].confirmed);
     // The progress went on past the refusal.
     EXPECT_EQ(observer.announced, (std::vector<std::string>{"0/3 a", "1/3 b", "2/3 c"}));
-    EXPECT_EQ(observer.betweenCalls, 3);
+    EXPECT_EQ(observer.repliesRead, (std::vector<int>{0, 1, 2}));
 }
 
 // A server that refuses every other name cannot fill the box: it names ten

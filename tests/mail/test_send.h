@@ -2,6 +2,7 @@
 // server number "1", subject "Betreff"; what varies is said at the call.
 #pragma once
 
+#include "mail/recipient_list.h"
 #include "mail/send_mail.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -13,10 +14,16 @@ namespace morvane {
 inline const std::string kSuccessReply =
     test_support::ContentLengthReply("OK\r\nNachricht erfolgreich versendet");
 
+// The tests' submission to `recipients` as typed, cleaned as the program
+// cleans them before a send.
+inline MailSubmission AsTester(const MailServer& server, const Text& recipients,
+                               const Text& message = "Hallo", const Text& subject = "Betreff") {
+    return {{"4711", "geheim", "1", ""}, server, CleanRecipientList(recipients), subject, message};
+}
+
 inline SendOutcome SendAsTester(const MailServer& server, const Text& recipients, SendObserver& observer,
                                 const Text& message = "Hallo") {
-    SenderProfile profile{"4711", "geheim", "1", ""};
-    return SendMail(profile, "4711", "geheim", recipients, "Betreff", message, server, observer);
+    return SendMail(AsTester(server, recipients, message), observer);
 }
 
 } // namespace morvane

@@ -4,8 +4,8 @@
 //
 //     PhpWebServer web;
 //     ASSERT_TRUE(web.Running()) << web.Error();
-//     SenderProfile profile{"4711", "geheim", "1", ""}; // server number "1": 127.0.0.1
-//     SendMail(profile, ..., LoopbackMailServer(web.Port()), observer);
+//     // server number "1": 127.0.0.1
+//     SendMail({{"4711", "geheim", "1", ""}, LoopbackMailServer(web.Port()), {"Anna"}, ...}, observer);
 //     std::vector<LoggedMailRequest> got = web.TakeRequests();
 //
 // send_mail.php logs every request it gets (see LoggedMailRequest) and

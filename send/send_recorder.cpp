@@ -1,11 +1,4 @@
-#include "app/send_log.h"
-
-#include "app/send_action.h"
-#include "dialogs/sent_record_texts.h"
-#include "mail/recipient_list.h"
-#include "mail/reply_line.h"
-#include "widgets/message_box.h"
-#include "widgets/widget_text.h"
+#include "send/send_recorder.h"
 
 namespace morvane {
 namespace {
@@ -41,11 +34,11 @@ Text ProblemText(const SentLogWrite& write) {
 
 } // namespace
 
-SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
-                        const Text& message, const Text& signature, std::int64_t sentAt) {
-    SentRecord record{sentAt, subject, message, signature, {}};
+SentRecord RecordOfSend(const SendRequest& request, const SendOutcome& outcome) {
+    const MailSubmission& mail = request.mail;
+    SentRecord record{request.sentAt, mail.subject, mail.message, mail.sender.signature, {}};
     // The send went down this same list, one reply per request in order.
-    const std::vector<Text> list = CleanRecipientList(recipients);
+    const std::vector<Text>& list = mail.recipients;
     for (std::size_t i = 0; i < list.size(); ++i)
         record.recipients.push_back(i < outcome.replies.size()
                                         ? RecipientOf(list[i], outcome.replies[i])
@@ -59,26 +52,19 @@ Text LogSend(const SentRecord& record, const SendOutcome& outcome) {
     return ProblemText(AppendToSentLog(record));
 }
 
-SendRecorder::SendRecorder(SendObserver& shown, const Text& recipients, const Text& subject,
-                           const Text& message, const Text& signature, std::int64_t sentAt, Text follows)
-    : shown_(shown), recipients_(recipients),
-      record_(RecordOfSend({}, recipients, subject, message, signature, sentAt)),
-      follows_(std::move(follows)) {}
+SendRecorder::SendRecorder(SendObserver& shown, const SendRequest& request)
+    : shown_(shown), request_(request), record_(RecordOfSend(request, {})) {}
 
 bool SendRecorder::BeforeRecipient(int index, int count, const Text& recipient) {
     if (!shown_.BeforeRecipient(index, count, recipient))
         return false;
     if (!begun_) {
         begun_ = true;
-        opened_ = recording_.Begin(record_, follows_);
+        opened_ = recording_.Begin(record_, request_.follows);
         if (!opened_.saved.ok)
             failure_ = opened_.saved;
     }
     return true;
-}
-
-void SendRecorder::BetweenRecipients() {
-    shown_.BetweenRecipients();
 }
 
 bool SendRecorder::Waiting() {
@@ -123,8 +109,7 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
         setAside.setAsideBecause = opened_.setAsideBecause;
         return ProblemText(setAside);
     }
-    const SentRecord settled = RecordOfSend(outcome, recipients_, record_.subject, record_.message,
-                                            record_.signature, record_.sentAt);
+    const SentRecord settled = RecordOfSend(request_, outcome);
     // What the replies did not settle: a recipient whose request never went
     // out after all, though it was about to.
     for (std::size_t i = 0; i < settled.recipients.size() && !failure_; ++i)
@@ -138,49 +123,12 @@ Text SendRecorder::Finish(const SendOutcome& outcome) {
         return ProblemText(opened_);
     // Under the number the step-by-step record had, so that a follow-up
     // started from this send's box still finds it.
-    SentLogWrite whole = AppendToSentLog(settled, {recording_.Number(), follows_});
+    SentLogWrite whole = AppendToSentLog(settled, {recording_.Number(), request_.follows});
     if (whole.setAsideAs.empty()) {
         whole.setAsideAs = opened_.setAsideAs;
         whole.setAsideBecause = opened_.setAsideBecause;
     }
     return ProblemText(whole);
-}
-
-std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent) {
-    // Loading the whole log would hold up every start for a box that
-    // almost never shows.
-    if (!MayHoldUnfinishedSend())
-        return std::nullopt;
-    const SentLogLoad log = LoadSentLog();
-    if (log.unfinished.empty())
-        return std::nullopt;
-    const SentRecord& record = log.records[log.unfinished.back()];
-    const SentLink& link = log.links[log.unfinished.back()];
-    const QString text =
-        QStringLiteral("Die letzte Sendung wurde unterbrochen: an %1 von %2 Empfängern zugestellt.")
-            .arg(DeliveredCount(record))
-            .arg(record.recipients.size());
-    Text details = "Betreff: " + ShownLine(record.subject) + "\n";
-    for (const SentRecipient& recipient : record.recipients)
-        details += ShownLine(RecipientText(recipient)) + ": " + ShownLine(OutcomeText(recipient)) + "\n";
-    const Text rest = RestRecipients(record);
-    const QString title = QStringLiteral("Sendung unterbrochen");
-    std::optional<InterruptedSendRest> taken;
-    if (rest.empty()) {
-        ShowMessage(parent, title, text, ToWidgetText(details));
-    } else if (ShowMessageWithChoice(parent, title, text, ToWidgetText(details),
-                                     kEnterRestButton.toString())) {
-        taken = InterruptedSendRest{rest, SentMessageLink{link.follows.empty() ? link.number : link.follows,
-                                                          record.subject, record.message}};
-    }
-    if (const SaveResult closed = CloseUnfinishedSends(); !closed.ok)
-        ShowMessage(
-            parent, QStringLiteral("Fehler"),
-            QStringLiteral("Die unterbrochene Sendung bleibt in %1 als unterbrochen vermerkt und wird beim "
-                           "nächsten Start wieder gemeldet.\n")
-                    .arg(ToWidgetText(kSentLogFileName)) +
-                ToWidgetText(closed.reason));
-    return taken;
 }
 
 } // namespace morvane

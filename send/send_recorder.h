@@ -1,26 +1,22 @@
 // How a send reaches the log of sent messages: what is recorded of it while
-// it runs, what the user is told when recording it went wrong, and the box
-// on the next start after a send that a kill or a crash cut short.
+// it runs, and the text the user is to be told when recording it went wrong.
+// Shows nothing; the windows put the texts into boxes.
 #pragma once
 
 #include "mail/send_mail.h"
+#include "send/send_request.h"
 #include "storage/sent_log.h"
-#include "storage/sent_message.h"
 #include "storage/sent_record.h"
 
-#include <cstdint>
 #include <optional>
-
-class QWidget;
 
 namespace morvane {
 
-// The whole list of `recipients` (as typed; cleaned here as the send did)
-// with what became of each: the ones that got a request as their replies
-// say (a refused one "abgelehnt" with its line, though the send went on),
-// the rest "nicht gesendet".
-SentRecord RecordOfSend(const SendOutcome& outcome, const Text& recipients, const Text& subject,
-                        const Text& message, const Text& signature, std::int64_t sentAt);
+// The request's whole recipient list with what became of each: the ones
+// that got a request as their replies in `outcome` say (a refused one
+// "abgelehnt" with its line, though the send went on), the rest "nicht
+// gesendet".
+SentRecord RecordOfSend(const SendRequest& request, const SendOutcome& outcome);
 
 // Adds the send to the log whole, if it made at least one request. Empty
 // when all went well; otherwise the text of a "Fehler" box: the send was not
@@ -37,14 +33,13 @@ Text LogSend(const SentRecord& record, const SendOutcome& outcome);
 // A send that makes no request leaves no record. A step that fails (a full
 // disk) takes back what the send had written, and Finish tries the record
 // once more whole, with the same number. A follow-up names the first send
-// of the message it continues in `follows` (else empty).
+// of the message it continues (the request's `follows`).
 class SendRecorder final : public SendObserver {
   public:
-    SendRecorder(SendObserver& shown, const Text& recipients, const Text& subject, const Text& message,
-                 const Text& signature, std::int64_t sentAt, Text follows = {});
+    // `request` is the one SendMail is given; it must outlive the recorder.
+    SendRecorder(SendObserver& shown, const SendRequest& request);
 
     bool BeforeRecipient(int index, int count, const Text& recipient) override;
-    void BetweenRecipients() override;
     bool Waiting() override;
     void ReplyRead(int index, const RecipientReply& reply) override;
 
@@ -61,28 +56,12 @@ class SendRecorder final : public SendObserver {
     void Fail(const SaveResult& failure);
 
     SendObserver& shown_;
-    const Text recipients_;
+    const SendRequest& request_;
     SentRecord record_; // the whole list, each recipient as recorded so far
-    const Text follows_;
     SentLogRecording recording_;
     bool begun_ = false;
     SentLogWrite opened_; // what Begin reported: an old file moved aside
     std::optional<SaveResult> failure_;
 };
-
-// What "Rest eintragen" in the box of an interrupted send gives: the
-// recipients not confirmed, for the recipient field, and the message the
-// next send continues.
-struct InterruptedSendRest {
-    Text recipients;
-    SentMessageLink link;
-};
-
-// On start: when the log holds a send that never ended, says over `parent`
-// how far it got ("an 4 von 6 Empfängern zugestellt") and offers "Rest
-// eintragen", which returns the recipients not confirmed and the link to
-// the message. Then marks the send as told, so that the next start does not
-// tell it again.
-std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent);
 
 } // namespace morvane

@@ -3,7 +3,7 @@
 // "nicht gesendet", and the send counts as unfinished. The send runs in a
 // forked child against a loopback server in that child, which kills its
 // whole process the moment a given request arrives.
-#include "app/send_log.h"
+#include "send/send_recorder.h"
 
 #include "storage/sent_log.h"
 #include "tests/mail/recording_observer.h"
@@ -44,10 +44,11 @@ void SendAndDieAt(int killAt) {
             ::kill(::getpid(), SIGKILL);
         return ScriptedReply{{kSuccessReply}};
     });
-    const Text recipients = "p0;p1;p2;p3;p4;p5";
+    const SendRequest request{
+        AsTester(LoopbackMailServer(server.Port()), "p0;p1;p2;p3;p4;p5"), {}, 1767225600};
     RecordingObserver shown;
-    SendRecorder recorder(shown, recipients, "Betreff", "Hallo", "", 1767225600);
-    const SendOutcome outcome = SendAsTester(LoopbackMailServer(server.Port()), recipients, recorder);
+    SendRecorder recorder(shown, request);
+    const SendOutcome outcome = SendMail(request.mail, recorder);
     (void)recorder.Finish(outcome);
     std::_Exit(0); // not reached: the server ends the process first
 }

@@ -1,8 +1,6 @@
-#include "app/send_job.h"
+#include "send/send_job.h"
 
-#include "app/send_log.h"
-#include "mail/reply_line.h"
-#include "widgets/cp1252.h"
+#include "send/send_recorder.h"
 
 #include <QThread>
 
@@ -15,13 +13,12 @@ class SendJob::Observer final : public SendObserver {
   public:
     explicit Observer(SendJob& job) : job_(job) {}
 
-    bool BeforeRecipient(int index, int count, const Text& recipient) override {
+    bool BeforeRecipient(int index, int count, const Text&) override {
         if (job_.isCancelled())
             return false;
-        emit job_.progress(index, count, FromCp1252(ShownLine(recipient)));
+        emit job_.progress(index, count);
         return true;
     }
-    void BetweenRecipients() override {}
     bool Waiting() override { return !job_.isCancelled(); }
 
   private:
@@ -64,16 +61,12 @@ void SendJob::wait() {
 
 void SendJob::run() {
     Observer shown(*this);
-    SenderProfile& profile = request_.profile;
     // Written as the send goes, so that a kill midway still leaves a true
     // record, and ended before the job reports back.
-    SendRecorder recorder(shown, request_.recipients, request_.subject, request_.message, profile.signature,
-                          request_.sentAt, request_.follows);
-    result_.outcome = SendMail(profile, profile.userId, profile.password, request_.recipients,
-                               request_.subject, request_.message, request_.server, recorder);
+    SendRecorder recorder(shown, request_);
+    result_.outcome = SendMail(request_.mail, recorder);
     result_.logProblem = recorder.Finish(result_.outcome);
     result_.number = recorder.Number();
-    result_.profile = profile;
 }
 
 } // namespace morvane
