@@ -60,7 +60,7 @@
 
 namespace morvane {
 
-// Nine digits: any length up to a billion bytes.
+// Nine digits: any length below a billion bytes.
 inline constexpr std::size_t kMaxSentLogLengthDigits = 9;
 
 // One whole entry for the record ("zeit" first): header and payload. The
