@@ -1,12 +1,8 @@
 #include "mail/network.h"
 
 #include "mail/transport.h"
-#include "platform/program_file.h"
 
-#include <dlfcn.h>
 #include <stdlib.h>
-
-#include <optional>
 
 namespace morvane {
 namespace {
@@ -14,18 +10,21 @@ namespace {
 // The program's module once loaded; it is never unloaded.
 Transport* programTransport = nullptr;
 
-constexpr const char* kOwnPlaceUnknown =
-    "the program cannot tell where its own file lies (no /proc/self/exe)";
+LoadedTransport TransportOf(const LoadedModule& module) {
+    if (module.entry == nullptr)
+        return {nullptr, module.failure};
+    Transport* transport = module.EntryAs<TransportEntry>()();
+    if (transport == nullptr)
+        return {nullptr, Text("the transport module's ") + kTransportEntryName + " gives no transport"};
+    return {transport, {}};
+}
 
+// A program with the transport linked in would take its entry here.
 LoadedTransport ProgramTransport() {
     if (programTransport != nullptr)
         return {programTransport, {}};
-    const TransportModulePlace place = ProgramTransportModule();
-    if (place.file.empty())
-        return {nullptr, place.failure};
-    LoadedTransport loaded = LoadTransportModule(place.file);
-    if (loaded.transport == nullptr && place.installed)
-        loaded.failure = Text(kOwnPlaceUnknown) + ", and the installed module fails: " + loaded.failure;
+    LoadedTransport loaded =
+        TransportOf(LoadProgramModule(MORVANE_TRANSPORT_MODULE_FILE_NAME, kTransportEntryName));
     programTransport = loaded.transport;
     return loaded;
 }
@@ -61,37 +60,19 @@ OpenedConnection OpenMailConnection(const MailServer& server, std::string_view c
 }
 
 std::filesystem::path TransportModuleFile(const std::filesystem::path& program) {
-    return (program.parent_path() / MORVANE_TRANSPORT_MODULE_FROM_PROGRAM).lexically_normal();
+    return ModuleBesideProgram(MORVANE_TRANSPORT_MODULE_FILE_NAME, program);
 }
 
 std::filesystem::path InstalledTransportModuleFile() {
-    return MORVANE_TRANSPORT_MODULE_INSTALLED;
+    return InstalledModule(MORVANE_TRANSPORT_MODULE_FILE_NAME);
 }
 
 TransportModulePlace ProgramTransportModule(const std::filesystem::path& installed) {
-    if (const std::optional<std::filesystem::path> program = ProgramFile())
-        return {TransportModuleFile(*program), {}, false};
-    if (!installed.is_absolute())
-        return {{},
-                Text(kOwnPlaceUnknown) + ", and the installed module's place is no absolute path: \"" +
-                    installed.string() + "\"",
-                true};
-    return {installed, {}, true};
+    return FindModule(MORVANE_TRANSPORT_MODULE_FILE_NAME, installed);
 }
 
 LoadedTransport LoadTransportModule(const std::filesystem::path& file) {
-    // RTLD_LOCAL: none of libcurl's libraries become visible to the rest of
-    // the program, which reaches the module only through its entry.
-    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* why = dlerror();
-        return {nullptr, why != nullptr ? Text(why) : "cannot load " + file.string()};
-    }
-    auto entry = reinterpret_cast<TransportEntry>(dlsym(module, kTransportEntryName));
-    Transport* transport = entry != nullptr ? entry() : nullptr;
-    if (transport == nullptr)
-        return {nullptr, file.string() + " has no " + kTransportEntryName};
-    return {transport, {}};
+    return TransportOf(LoadModule(file, kTransportEntryName));
 }
 
 } // namespace morvane

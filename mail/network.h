@@ -10,7 +10,8 @@
 // beside the program (TransportModuleFile) and starts. A program that cannot
 // tell where its own file lies (no /proc) takes the module from where the
 // installation puts it, and never from a path relative to the working
-// folder: whoever chose that folder would choose the code that runs.
+// folder: whoever chose that folder would choose the code that runs
+// (platform/module_loader.h finds and loads it).
 //
 // A module that is missing or cannot be loaded is not reported here: every
 // connection attempt then fails the ordinary way ("Der Server kann zur Zeit
@@ -19,6 +20,7 @@
 
 #include "mail/mail_connection.h"
 #include "mail/mail_server.h"
+#include "platform/module_loader.h"
 
 #include <filesystem>
 #include <memory>
@@ -46,9 +48,9 @@ struct OpenedConnection {
 };
 OpenedConnection OpenMailConnection(const MailServer& server, std::string_view connectionHost);
 
-// Where the module lies for the program file `program`: at a path relative
-// to the program's folder that the build fixes, the same in the build tree
-// and in the installed tree.
+// Where the module lies for the program file `program`: in the modules'
+// folder, at a path relative to the program's folder that the build fixes,
+// the same in the build tree and in the installed tree.
 std::filesystem::path TransportModuleFile(const std::filesystem::path& program);
 
 // Where the installation puts the module, fixed by the build.
@@ -58,11 +60,7 @@ std::filesystem::path InstalledTransportModuleFile();
 // TransportModuleFile), or, when it cannot tell where that lies, `installed`
 // if that is an absolute path. Otherwise no file, and the reason in
 // `failure`.
-struct TransportModulePlace {
-    std::filesystem::path file;
-    Text failure;
-    bool installed = false; // the program's own place is unknown
-};
+using TransportModulePlace = ModulePlace;
 TransportModulePlace
 ProgramTransportModule(const std::filesystem::path& installed = InstalledTransportModuleFile());
 

@@ -1,14 +1,13 @@
 #include "platform/single_instance.h"
 
 #include "platform/instance_channel.h"
-#include "platform/program_file.h"
+#include "platform/module_loader.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
-#include <QLibrary>
 #include <QLockFile>
 #include <QPointer>
 #include <QThread>
@@ -17,7 +16,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -61,13 +59,15 @@ QString ServerName(const FolderId& folder) {
 
 // --- The socket's module ------------------------------------------------------------
 
-// The channel from the module; null when it cannot be loaded.
+// The channel from the module `given`, or from the program's own; null when
+// it cannot be loaded, and the copy goes on without it. A program with the
+// channel linked in would take its entry here.
 std::unique_ptr<InstanceChannel> LoadChannel(const std::string& given) {
-    // Stays loaded for the rest of the run: the channel's code lives there.
-    QLibrary module(QString::fromStdString(given.empty() ? ChannelModuleFile() : given));
+    const LoadedModule module =
+        given.empty() ? LoadProgramModule(MORVANE_CHANNEL_MODULE_FILE_NAME, kInstanceChannelEntryName)
+                      : LoadModule(given, kInstanceChannelEntryName);
     using Create = InstanceChannel* (*)();
-    const auto create = reinterpret_cast<Create>(module.resolve(kInstanceChannelEntryName));
-    return std::unique_ptr<InstanceChannel>(create ? create() : nullptr);
+    return std::unique_ptr<InstanceChannel>(module.entry ? module.EntryAs<Create>()() : nullptr);
 }
 
 // --- Removing the lock when the process is told to end -------------------------
@@ -262,9 +262,7 @@ void SingleInstance::StopAnswering() {
 }
 
 std::string ChannelModuleFile() {
-    if (const std::optional<std::filesystem::path> program = ProgramFile())
-        return (program->parent_path() / MORVANE_CHANNEL_MODULE_FROM_PROGRAM).lexically_normal().string();
-    return MORVANE_CHANNEL_MODULE_INSTALLED;
+    return FindModule(MORVANE_CHANNEL_MODULE_FILE_NAME).file.string();
 }
 
 std::string InstanceLockFile(const std::string& folder) {

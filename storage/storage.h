@@ -12,7 +12,8 @@
 //   mail_group_file.h  LoadMailGroups, SaveMailGroups (mailgroup.cfg)
 //   file_stamp.h       FileStamp: was a file changed since it was read?
 //   sent_record.h      SentRecord: one send, its recipients and their outcome
-//   sent_log.h         LoadSentLog, AppendToSentLog  (sent_messages.log)
+//   sent_log.h         LoadSentLog, AppendToSentLog  (sent_messages.log), the
+//                      index of its format, file and append units
 //
 // The program's own files in the data folder, on the same layer:
 //

@@ -1,6 +1,6 @@
 #include "widgets/spell_checker.h"
 
-#include "platform/spell_words.h"
+#include "spelling/spell_words.h"
 #include "widgets/spell_client.h"
 
 #include <QDeadlineTimer>

@@ -18,7 +18,7 @@
 // the widgets then underline what was found.
 #pragma once
 
-#include "platform/spell_dictionary.h"
+#include "spelling/spell_dictionary.h"
 
 #include <QElapsedTimer>
 #include <QHash>

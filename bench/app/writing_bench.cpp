@@ -19,7 +19,7 @@
 #include "app/main_window.h"
 #include "app/spell_checking.h"
 #include "bench/support/bench_figures.h"
-#include "platform/spell_dictionary.h"
+#include "spelling/spell_dictionary.h"
 #include "widgets/line_field.h"
 #include "widgets/message_edit.h"
 #include "widgets/widget_text.h"

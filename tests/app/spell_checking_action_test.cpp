@@ -1,6 +1,6 @@
 // The program's part of spell checking on the compose widgets: the menu
 // action, the personal word list and the nicknames, over a dictionary of a
-// few German words (tests/platform/dictionaries).
+// few German words (tests/spelling/dictionaries).
 #include "compose_glue_test.h"
 
 #include "app/recipient_completion.h"

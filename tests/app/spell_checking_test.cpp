@@ -1,5 +1,5 @@
 // Spell checking on the real main window, over a dictionary of a few German
-// words (tests/platform/dictionaries): the menu's switch with the settings
+// words (tests/spelling/dictionaries): the menu's switch with the settings
 // file and the draft around it, and the pieces the toolbar inserts. How
 // words are checked is tests/widgets/spell_checker_test.cpp's.
 #include "app_test.h"

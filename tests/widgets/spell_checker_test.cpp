@@ -1,5 +1,5 @@
 // Spell checking on a real one-line field and a real message edit, over a
-// dictionary of a few German words (tests/platform/dictionaries).
+// dictionary of a few German words (tests/spelling/dictionaries).
 #include "gui_test.h"
 
 #include "widgets/line_field.h"

@@ -1,6 +1,5 @@
 // Which words of a text the spell checker looks at, kept apart from the
-// widgets so that the rules can be checked without a screen. Private to
-// platform/; Qt Core only.
+// widgets so that the rules can be checked without a screen. Qt Core only.
 //
 // A word is a run of letters; a hyphen between two letters stays inside it
 // ("E-Mail", "Nord-Süd"), an apostrophe does not ("geht's" is "geht" and a

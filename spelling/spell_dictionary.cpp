@@ -1,4 +1,4 @@
-#include "platform/spell_dictionary.h"
+#include "spelling/spell_dictionary.h"
 
 #include <hunspell/hunspell.hxx>
 

@@ -1,4 +1,4 @@
-#include "platform/spell_words.h"
+#include "spelling/spell_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,180 @@
+#include "storage/sent_log_append.h"
+
+#include "storage/file_failure.h"
+#include "storage/sent_log_format.h"
+
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+namespace {
+
+// What an opened send sets aside for the entries still to come: two outcome
+// entries per recipient (the server's line is at most a few hundred bytes)
+// and its end. A longer line than that may find no room; its entry is then
+// refused rather than the file passing its bound.
+constexpr std::size_t kOutcomeRoom = 1024;
+constexpr std::size_t kEndRoom = 128;
+
+const char* const kTooLargeText = "Die Sendung ist allein gr\xF6\xDF"
+                                  "er als 16 MiB.";
+
+// The log opened for appending, made if need be, owner only like the
+// profile: it holds every message and recipient. -1 on failure.
+int OpenForAppend(SaveResult& failure) {
+    const std::string name(kSentLogFileName);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        failure = FailureOfErrno(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)) {
+        failure = FailureOfErrno(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Appends the entry; when that fails midway (a full disk), the file is put
+// back to its length before it, so no half entry stays behind. A kill
+// midway leaves a torn entry, which loading skips.
+SaveResult AppendEntry(int fd, std::string_view entry) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return FailureOfErrno(errno);
+    if (static_cast<std::size_t>(st.st_size) + entry.size() > kMaxSentLogBytes)
+        return {false, "Die Liste der gesendeten Nachrichten hat ihre 16 MiB erreicht."};
+    std::size_t written = 0;
+    while (written < entry.size()) {
+        const ssize_t wrote = ::write(fd, entry.data() + written, entry.size() - written);
+        if (wrote > 0) {
+            written += static_cast<std::size_t>(wrote);
+            continue;
+        }
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        const int error = wrote < 0 ? errno : ENOSPC;
+        if (::ftruncate(fd, st.st_size) != 0) {
+            // The entry's torn remains are skipped on every load.
+        }
+        return FailureOfErrno(error);
+    }
+    return {};
+}
+
+} // namespace
+
+SentLogWrite AppendToSentLog(const SentRecord& record, const SentLink& link) {
+    const Text entry = SentLogEntry(record, link);
+    if (entry.size() > kMaxSentLogBytes)
+        return {{false, kTooLargeText}, {}, SentLogState::Read};
+    SentLogRoom prepared = MakeRoomInSentLog(entry.size(), entry);
+    if (!prepared.write.saved.ok || prepared.appended)
+        return prepared.write;
+    const int fd = OpenForAppend(prepared.write.saved);
+    if (fd < 0)
+        return prepared.write;
+    prepared.write.saved = AppendEntry(fd, entry);
+    ::close(fd);
+    return prepared.write;
+}
+
+SentLogRecording::~SentLogRecording() {
+    CloseFile();
+}
+
+void SentLogRecording::CloseFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+SentLogWrite SentLogRecording::Begin(const SentRecord& record, const Text& follows) {
+    CloseFile();
+    number_ = std::to_string(QRandomGenerator::system()->generate64());
+    const Text entry = OpeningEntry(number_, record, follows);
+    const std::size_t need = entry.size() + record.recipients.size() * 2 * kOutcomeRoom + kEndRoom;
+    if (need > kMaxSentLogBytes)
+        return {{false, kTooLargeText}, {}, SentLogState::Read};
+    SentLogRoom prepared = MakeRoomInSentLog(need, {});
+    if (!prepared.write.saved.ok)
+        return prepared.write;
+    const int fd = OpenForAppend(prepared.write.saved);
+    if (fd < 0)
+        return prepared.write;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        prepared.write.saved = FailureOfErrno(errno);
+        ::close(fd);
+        return prepared.write;
+    }
+    prepared.write.saved = AppendEntry(fd, entry);
+    if (!prepared.write.saved.ok) {
+        ::close(fd);
+        return prepared.write;
+    }
+    fd_ = fd;
+    start_ = static_cast<long long>(st.st_size);
+    return prepared.write;
+}
+
+SaveResult SentLogRecording::Note(std::size_t index, const SentRecipient& outcome) {
+    if (fd_ < 0)
+        return {false, "Die Sendung wurde nicht begonnen."};
+    return AppendEntry(fd_, OutcomeEntry(number_, index, outcome));
+}
+
+SaveResult SentLogRecording::End() {
+    if (fd_ < 0)
+        return {false, "Die Sendung wurde nicht begonnen."};
+    SaveResult result = AppendEntry(fd_, EndEntry(number_));
+    if (result.ok && ::fdatasync(fd_) != 0)
+        result = FailureOfErrno(errno);
+    CloseFile();
+    return result;
+}
+
+void SentLogRecording::Withdraw() {
+    if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(start_)) != 0) {
+        // What stays is a true record of the send so far.
+    }
+    CloseFile();
+}
+
+SaveResult CloseUnfinishedSends() {
+    const SentLogBytes log = ReadSentLogFile();
+    if (log.state != SentLogState::Read)
+        return {};
+    const SentLogScan scan = ScanSentLog(log.bytes);
+    Text entries;
+    for (const LoggedSend& send : scan.sends) {
+        if (!send.open)
+            continue;
+        // Said outright, so that the end does not make it "nicht gesendet".
+        if (send.inFlight)
+            entries += OutcomeEntry(send.number, *send.inFlight, {{}, RecipientOutcome::Unknown, {}});
+        entries += EndEntry(send.number);
+    }
+    if (entries.empty())
+        return {};
+    SaveResult result;
+    const int fd = OpenForAppend(result);
+    if (fd < 0)
+        return result;
+    result = AppendEntry(fd, entries);
+    if (result.ok && ::fdatasync(fd) != 0)
+        result = FailureOfErrno(errno);
+    ::close(fd);
+    return result;
+}
+
+} // namespace morvane
