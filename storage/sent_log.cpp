@@ -2,7 +2,7 @@
 
 #include "storage/data_folder.h"
 #include "storage/file_failure.h"
-#include "storage/line_file.h"
+#include "storage/save_file.h"
 #include "storage/whole_file.h"
 
 #include <QByteArray>
