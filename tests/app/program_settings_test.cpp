@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QFile>
 #include <QTest>
 
 #include <filesystem>
@@ -21,17 +20,14 @@ using test::MessageBoxWatcher;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const std::string kFile(kSettingsFileName);
-const std::string kOldFile(kOldSettingsFileName);
-
 class ProgramSettingsTest : public AppTest {
   protected:
     void PrepareFolder() override {
         dictionaryFolders = {std::string(TEST_DICTIONARIES) + "/utf8"};
         if (!oldFile_.empty())
-            WriteBytes(kOldFile, oldFile_);
+            WriteBytes(kOldSettingsFileName, oldFile_);
         if (!file_.empty())
-            WriteBytes(kFile, file_);
+            WriteBytes(kSettingsFileName, file_);
     }
 
     // Opens the dialog behind `action`, leaves it with Escape and gives the
@@ -65,12 +61,12 @@ class SettingsTakeoverTest : public ProgramSettingsTest {
 TEST_F(SettingsTakeoverTest, TheOldFilesValuesGoToTheWindowsAndIntoTheSettingsFile) {
     EXPECT_EQ(window->size(), QSize(720, 610));
     EXPECT_FALSE(window->spellCheckAction()->isChecked());
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(kFile))); // the start writes nothing
+    EXPECT_FALSE(std::filesystem::exists(kSettingsFileName)); // the start writes nothing
     EXPECT_EQ(OpenAndLeave(window->manageRecipientsAction()), QSize(700, 560));
     // The first save holds the window's taken-over size too.
     EXPECT_FALSE(LoadSettings().settings.mainWindowGeometry.isEmpty());
 
-    WriteBytes(kOldFile, "window_width=riesig\r\n");
+    WriteBytes(kOldSettingsFileName, "window_width=riesig\r\n");
     MessageBoxWatcher boxes;
     CloseAndStartAgain();
     EXPECT_TRUE(boxes.seen().empty());
@@ -78,13 +74,13 @@ TEST_F(SettingsTakeoverTest, TheOldFilesValuesGoToTheWindowsAndIntoTheSettingsFi
     EXPECT_FALSE(window->spellCheckAction()->isChecked());
     EXPECT_EQ(OpenAndLeave(window->manageRecipientsAction()), QSize(700, 560));
     EXPECT_EQ(OpenAndLeave(window->sentMessagesAction()), QSize(750, 650));
-    EXPECT_EQ(ReadBytes(kOldFile), "window_width=riesig\r\n");
+    EXPECT_EQ(ReadBytes(kOldSettingsFileName), "window_width=riesig\r\n");
 }
 
 // A run that changes nothing still ends with the values in the new file.
 TEST_F(SettingsTakeoverTest, TheCloseTakesThemOverWhenNothingElseDid) {
     CloseAndStartAgain();
-    std::filesystem::remove(kOldFile);
+    std::filesystem::remove(kOldSettingsFileName);
     CloseAndStartAgain();
     EXPECT_EQ(window->size(), QSize(720, 610));
     EXPECT_FALSE(window->spellCheckAction()->isChecked());
@@ -131,7 +127,7 @@ TEST_F(RefusedSettingsTest, IsToldOfAndNotWrittenOverInThatRun) {
     OpenAndLeave(window->manageRecipientsAction());
     window->resize(700, 560);
     CloseAndStartAgain();
-    EXPECT_EQ(ReadBytes(kFile), file_);
+    EXPECT_EQ(ReadBytes(kSettingsFileName), file_);
     EXPECT_EQ(boxes_.seen().size(), 2u); // the next start tells again
     EXPECT_EQ(window->size(), QSize(550, 500));
 }
@@ -139,8 +135,8 @@ TEST_F(RefusedSettingsTest, IsToldOfAndNotWrittenOverInThatRun) {
 // A settings file the program may not replace: a link into /proc, where
 // not even root makes a file.
 void BlockTheSettingsFile() {
-    std::filesystem::remove(kFile);
-    std::filesystem::create_symlink("/proc/morvane-settings", kFile);
+    std::filesystem::remove(kSettingsFileName);
+    std::filesystem::create_symlink("/proc/morvane-settings", kSettingsFileName);
 }
 
 TEST_F(ProgramSettingsTest, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
@@ -159,7 +155,7 @@ TEST_F(ProgramSettingsTest, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
     }
     // The way is clear again: the close, with nothing new, saves quietly
     // what could not be saved.
-    std::filesystem::remove(kFile);
+    std::filesystem::remove(kSettingsFileName);
     MessageBoxWatcher boxes;
     CloseAndStartAgain();
     EXPECT_TRUE(boxes.seen().empty());
