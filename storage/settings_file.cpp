@@ -60,19 +60,21 @@ SaveResult CutOff() {
     return {false, "Die Datei lie\xDF sich nicht vollst\xE4ndig schreiben."};
 }
 
-// What QSettings makes of the file's bytes with `settings` set: written and
-// read back in a scratch folder beside it, so that the file itself is only
-// ever replaced by SaveFileImage. QSettings writes through a buffered
-// QSaveFile, and in Qt 6.4 a write that fails when commit() flushes it still
-// puts the cut-off file in place and leaves the status at NoError.
-FileImage MergedImage(const Text& bytes, const ProgramSettings& settings) {
+// Into `merged`, what QSettings makes of the file's `bytes` with `settings`
+// set: written and read back in a scratch folder beside the file, so that
+// the file itself is only ever replaced by SaveFileImage. QSettings writes
+// through a buffered QSaveFile, and in Qt 6.4 a write that fails when
+// commit() flushes it still puts the cut-off file in place and leaves the
+// status at NoError.
+SaveResult Merge(const Text& bytes, const ProgramSettings& settings, Text& merged) {
     QTemporaryDir scratch(LocalPath(PathInWorkingFolder(kSettingsFileName)) + QStringLiteral(".XXXXXX"));
     if (!scratch.isValid())
-        return {{false, scratch.errorString().toLatin1().toStdString()}, {}};
+        return {false, scratch.errorString().toLatin1().toStdString()};
     const QString written = scratch.filePath(QStringLiteral("written.ini"));
-    if (SaveResult copied = SaveFileImage(QFile::encodeName(written).toStdString(), {{}, bytes}, false);
-        !copied.ok)
-        return {copied, {}};
+    FileImage copy;
+    copy.bytes = bytes;
+    if (SaveResult copied = SaveFileImage(QFile::encodeName(written).toStdString(), copy, false); !copied.ok)
+        return copied;
     {
         QSettings file(written, QSettings::IniFormat);
         for (const GeometryKey& entry : kGeometryKeys) {
@@ -86,16 +88,17 @@ FileImage MergedImage(const Text& bytes, const ProgramSettings& settings) {
         // A FormatError is the old bytes' (lines QSettings drops), not the
         // write's.
         if (file.status() == QSettings::AccessError)
-            return {CutOff(), {}};
+            return CutOff();
     }
     // Read back under a new name, which QSettings has not cached.
     const QString check = scratch.filePath(QStringLiteral("check.ini"));
     if (!QFile::rename(written, check) || ReadSettings(check) != settings)
-        return {CutOff(), {}};
-    FileContent merged = ReadWholeFile(QFile::encodeName(check).toStdString(), kMaxSettingsFileBytes);
-    if (merged.status != FileReadStatus::Read)
-        return {CutOff(), {}};
-    return {{}, std::move(merged.bytes)};
+        return CutOff();
+    FileContent read = ReadWholeFile(QFile::encodeName(check).toStdString(), kMaxSettingsFileBytes);
+    if (read.status != FileReadStatus::Read)
+        return CutOff();
+    merged = std::move(read.bytes);
+    return {};
 }
 
 } // namespace
@@ -127,7 +130,9 @@ SaveResult SaveSettings(const ProgramSettings& settings) {
     const FileContent old = ReadWholeFile(path, kMaxSettingsFileBytes);
     if (old.status == FileReadStatus::TooLarge)
         return {false, "Die Datei ist zu gro\xDF."};
-    return SaveFileImage(path, MergedImage(old.bytes, settings), /*ownerOnly=*/false);
+    FileImage image;
+    image.check = Merge(old.bytes, settings, image.bytes);
+    return SaveFileImage(path, image, /*ownerOnly=*/false);
 }
 
 } // namespace morvane
