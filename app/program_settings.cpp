@@ -15,7 +15,8 @@ QString RefusedText(SettingsRefusal refused) {
     return QStringLiteral("Die Datei %1 ist zu groß oder beschädigt und wurde nicht gelesen.\n"
                           "Fenstergröße und Rechtschreibprüfung beginnen wie beim ersten Start; %2")
         .arg(ToWidgetText(old ? kOldSettingsFileName : kSettingsFileName),
-             old ? QStringLiteral("sie kommen in die Datei %1, sobald sich eine Einstellung ändert.")
+             old ? QStringLiteral(
+                       "sie werden in der Datei %1 gespeichert, sobald sich eine Einstellung ändert.")
                        .arg(ToWidgetText(kSettingsFileName))
                  : QStringLiteral("die Datei bleibt unverändert, und Einstellungen werden erst wieder "
                                   "gespeichert, wenn sie gelöscht ist."));

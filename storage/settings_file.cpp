@@ -105,6 +105,7 @@ SaveResult Merge(const Text& bytes, const ProgramSettings& settings, Text& merge
 
 SettingsLoad LoadSettings() {
     const QFileInfo file(QLatin1String(kSettingsFileName.data(), qsizetype(kSettingsFileName.size())));
+    // A link that leads nowhere is there all the same: refused below.
     if (!file.exists() && !file.isSymLink()) {
         OldSettingsLoad old = LoadOldSettings();
         SettingsLoad loaded;
