@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSignalBlocker>
 
 namespace morvane {
 namespace {
