@@ -1,11 +1,13 @@
 # What the Windows build sets for everything it compiles: 64-bit MinGW-w64
 # with the static Qt, libcurl and Hunspell of scripts/windows/toolchain.sh.
 
-# Windows 10's API, in its wide-character form; <windows.h> without its min
-# and max macros. MinGW declares localtime_r only when asked for the POSIX
+# Windows 10's API (its headers up to version 1809, for the TCP counters of
+# platform/socket_progress_windows.cpp, which asks at run time), in its
+# wide-character form; <windows.h> without its min and max macros; 64-bit
+# file offsets. MinGW declares localtime_r only when asked for the POSIX
 # thread-safe functions.
-add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN
-                        _POSIX_THREAD_SAFE_FUNCTIONS)
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000006 UNICODE _UNICODE NOMINMAX
+                        WIN32_LEAN_AND_MEAN _FILE_OFFSET_BITS=64 _POSIX_THREAD_SAFE_FUNCTIONS)
 
 # The resource compiler for the programs' icon, manifest and version.
 enable_language(RC)

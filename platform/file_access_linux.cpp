@@ -1,7 +1,10 @@
 #include "platform/file_access.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace morvane {
 
@@ -16,6 +19,26 @@ bool OpenToRead(QFile& file, const std::string& name) {
         return false;
     }
     return true;
+}
+
+int OpenToAppend(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    // A file made with wider rights (by hand, or before this rule) is
+    // narrowed to its owner.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool SyncToDisk(int fd) {
+    return ::fdatasync(fd) == 0;
 }
 
 } // namespace morvane
