@@ -7,6 +7,7 @@
 #include "draft_test_support.h"
 #include "tests/storage/temp_folder.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/test_system.h"
 
 #include <QTest>
 
@@ -15,8 +16,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -176,7 +175,7 @@ using test::UnsavableCase;
 class UnsavableDraftTest : public test::AppTest, public ::testing::WithParamInterface<UnsavableCase> {
   protected:
     void SetUp() override {
-        if (!GetParam().failsForRoot && ::geteuid() == 0)
+        if (!GetParam().failsForRoot && test_support::RunsAsRoot())
             GTEST_SKIP() << "root may write where permissions forbid it";
         test::AppTest::SetUp();
         GetParam().block();
@@ -280,7 +279,7 @@ TEST_P(UnsavableDraftTest, ACloseAfterTheWayIsClearSavesQuietly) {
     EXPECT_EQ(ReadBytes(kDraft), "\r\n\r\nBis morgen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(kUnsavableCases),
+INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(test::UnsavableCasesHere()),
                          [](const ::testing::TestParamInfo<UnsavableCase>& info) { return info.param.name; });
 
 } // namespace
