@@ -3,12 +3,14 @@
 # (lighttpd and php-cgi are Linux programs): a CTest fixture starts them
 # before the tests that send to them and stops them after.
 #
-#   web_server_fixture.sh start DIR SLOTS PHP_CGI LIGHTTPD SEND_MAIL_PHP
+#   web_server_fixture.sh start DIR SLOTS PHP_CGI LIGHTTPD SEND_MAIL_PHP [PORT]
 #   web_server_fixture.sh stop DIR
 #
 # Each of the SLOTS servers lies in DIR/slot-N: htdocs/send_mail.php, which
 # logs to requests.log there, and the port it listens on in `port`, on
-# 127.0.0.1. The configuration is php_web_server_linux.cpp's.
+# 127.0.0.1: a free one, or PORT for the first (the installer's test sends
+# to the port its build names). The configuration is
+# php_web_server_linux.cpp's.
 set -euo pipefail
 
 command=$1
@@ -48,8 +50,8 @@ wait_for() { # TEST...: up to 5 s
 
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-start_slot() { # FOLDER
-    local folder=$1 port attempt pid
+start_slot() { # FOLDER [PORT]
+    local folder=$1 fixed=${2:-} port attempt pid
     mkdir -p "$folder/htdocs"
     cp "$send_mail_php" "$folder/htdocs/send_mail.php"
     : >"$folder/requests.log"
@@ -59,7 +61,7 @@ start_slot() { # FOLDER
     echo $! >>"$dir/pids"
     wait_for test -S "$folder/php.sock"
     for attempt in 1 2 3 4 5; do
-        port=$(free_port)
+        port=${fixed:-$(free_port)}
         cat >"$folder/lighttpd.conf" <<CONFIG
 server.document-root = "$folder/htdocs"
 server.bind = "127.0.0.1"
@@ -77,6 +79,9 @@ CONFIG
             return 0
         fi
         kill "$pid" 2>/dev/null || true
+        if [[ -n "$fixed" ]]; then
+            break
+        fi
     done
     echo "lighttpd did not start in $folder:" >&2
     cat "$folder/lighttpd.out" "$folder/lighttpd-error.log" >&2 || true
@@ -85,11 +90,12 @@ CONFIG
 
 case $command in
 start)
-    slots=$3 php_cgi=$4 lighttpd=$5 send_mail_php=$6
+    slots=$3 php_cgi=$4 lighttpd=$5 send_mail_php=$6 first_port=${7:-}
     stop
     mkdir -p "$dir"
     for ((slot = 0; slot < slots; slot++)); do
-        start_slot "$dir/slot-$slot"
+        start_slot "$dir/slot-$slot" "$first_port"
+        first_port=
     done
     echo "$slots web servers in $dir"
     ;;
@@ -97,7 +103,7 @@ stop)
     stop
     ;;
 *)
-    echo "usage: web_server_fixture.sh start DIR SLOTS PHP_CGI LIGHTTPD SEND_MAIL_PHP | stop DIR" >&2
+    echo "usage: web_server_fixture.sh start DIR SLOTS PHP_CGI LIGHTTPD SEND_MAIL_PHP [PORT] | stop DIR" >&2
     exit 2
     ;;
 esac

@@ -12,6 +12,7 @@ namespace morvane {
 namespace {
 
 constexpr ByteEncoding kEncodings[] = {ByteEncoding::Cp1252, ByteEncoding::Latin1, ByteEncoding::Latin9};
+constexpr const char* kNames[] = {"Cp1252", "Latin1", "Latin9"};
 
 class EachByteEncoding : public ::testing::TestWithParam<ByteEncoding> {};
 
@@ -48,7 +49,8 @@ TEST_P(EachByteEncoding, RefusesMalformedUtf8AndCharactersItLacks) {
               "e \xE4\xF6\xFC");
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, EachByteEncoding, ::testing::ValuesIn(kEncodings));
+INSTANTIATE_TEST_SUITE_P(Encodings, EachByteEncoding, ::testing::ValuesIn(kEncodings),
+                         [](const auto& info) { return std::string(kNames[static_cast<int>(info.param)]); });
 
 // Where the three part ways: cp1252's 0x80 to 0x9F, ISO 8859-15's eight
 // replaced bytes, and the control characters ISO 8859-1 keeps there.
