@@ -137,9 +137,7 @@ void MailGroupModel::removeEntries(std::vector<int> rows) {
 
 // --- Sorting -------------------------------------------------------------------
 
-MailGroupSortModel::MailGroupSortModel(QObject* parent)
-    : QSortFilterProxyModel(parent), collator_(QLocale(QLocale::German, QLocale::Germany)) {
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+MailGroupSortModel::MailGroupSortModel(QObject* parent) : QSortFilterProxyModel(parent) {
     // Rows stay where they are shown until the user sorts again.
     setDynamicSortFilter(false);
 }
@@ -150,7 +148,7 @@ void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
         const int rows = sourceModel()->rowCount();
         keys_.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
-            keys_.push_back(collator_.sortKey(sourceModel()->index(row, column).data().toString()));
+            keys_.push_back(collator_.key(sourceModel()->index(row, column).data().toString()));
     }
     // Qt sorts the rows in the order they are shown now, and keeps that order
     // among equal ones.

@@ -10,11 +10,11 @@
 // the user clicks a column title; the rows themselves never move.
 #pragma once
 
+#include "platform/german_collation.h"
+
 #include "storage/mail_group_entry.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -78,11 +78,11 @@ class MailGroupSortModel : public QSortFilterProxyModel {
   private:
     std::vector<int> sourceRowsShown() const;
 
-    QCollator collator_;
+    GermanCollation collator_;
     // One collation key per source row of the column being sorted, made
     // once per sort: comparing keys is far cheaper than collating the texts
     // again for every comparison.
-    std::vector<QCollatorSortKey> keys_;
+    std::vector<GermanSortKey> keys_;
 };
 
 } // namespace morvane

@@ -5,7 +5,6 @@
 #include "dialogs/mail_group_model.h"
 #include "widgets/line_field.h"
 
-#include <QCollator>
 #include <QTest>
 
 #include <sstream>
@@ -220,15 +219,6 @@ TEST_F(MailGroupRowsTest, AnEditLandsOnItsRowWhenTheTableIsSortedMeanwhile) {
 
 // --- Sorting by a column title -------------------------------------------------------------
 
-// The order of tribes equal but for case ("Wolf", "wolf") is the one shown
-// before only where the system's sort keys ignore case as told; Wine's
-// (unlike Windows') tell case apart, and a test of it would test Wine.
-bool SortKeysIgnoreCase() {
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator.sortKey(QStringLiteral("Wolf")).compare(collator.sortKey(QStringLiteral("wolf"))) == 0;
-}
-
 struct SortCase {
     const char* name;
     std::vector<int> titleClicks; // columns, in click order
@@ -243,8 +233,6 @@ class SortTest : public MailGroupRowsTest, public ::testing::WithParamInterface<
 
 TEST_P(SortTest, SortsInGermanOrderKeepsTheSelectionAndOkSavesTheOrderShown) {
     const SortCase& c = GetParam();
-    if (std::string_view(c.name).find("Tribe") != std::string_view::npos && !SortKeysIgnoreCase())
-        GTEST_SKIP() << "this system's sort keys tell \"Wolf\" from \"wolf\"";
     Script script({
         [] {
             EXPECT_EQ(ShownNicknames(), kFileOrder);
@@ -296,8 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailGroupRowsTest, SortedByTribeAWholeTribeIsOneClickAndOneShiftClickAway) {
-    if (!SortKeysIgnoreCase())
-        GTEST_SKIP() << "this system's sort keys tell \"Wolf\" from \"wolf\"";
     Script script({
         [] { ClickColumnTitle(kTribe); },
         [] {
