@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -68,6 +69,9 @@ class Program : public QObject {
     void startSession();
     void connectWindow();
     void send();
+    // The program's own change of the recipients ("Rest eintragen"), on the
+    // disk in the draft before it goes on.
+    void enterRecipients(std::string_view recipients);
     void manageRecipients();
     void editProfile();
     void showSentMessages();

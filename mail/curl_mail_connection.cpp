@@ -3,13 +3,19 @@
 // libcurl on its own would send a request again on a new connection when the
 // kept one closes before any byte of the reply came; that second copy is
 // refused here, and the exchange ends as one whose reply brought nothing.
+// What is done instead is to look at a kept connection right before the
+// request would leave on it (after the caller's leaving function, which may
+// take a moment): one the server has closed by then is given up before a
+// byte of the request went out, and the request leaves on a new one.
 #include "mail/curl_transport.h"
 
 #include <curl/curl.h>
 
 #include <linux/tcp.h> // struct tcp_info with its byte counters
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -95,9 +101,28 @@ void ReadStatusLine(std::string_view line, int& code, Text& reason) {
         reason = OneLine(rest.substr(reasonAt), rest.size());
 }
 
+// Whether the server has closed a connection kept from an earlier request,
+// or sent on it unasked, which puts it out of step all the same: either way
+// no request may go out on it. Looks without waiting and takes nothing.
+bool ClosedByServer(curl_socket_t socket) {
+    pollfd watched{socket, POLLIN | POLLRDHUP, 0};
+    if (::poll(&watched, 1, 0) <= 0)
+        return false;
+    return (watched.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // What the callbacks collect during one transfer.
 struct TransferState {
     HttpReply reply;
+    const MailConnection::Leaving* leaving = nullptr;
+    // The connection's socket as libcurl keeps it, and the one kept from
+    // the transfer before: the same one means the request would leave on
+    // the kept connection.
+    const curl_socket_t* socket = nullptr;
+    curl_socket_t kept = CURL_SOCKET_BAD;
+    bool withheld = false;   // the leaving function held the request back
+    bool keptClosed = false; // the kept connection was found closed at the last moment
+    bool tooLarge = false;   // the reply passed what is kept of it
     int requestsHandedOver = 0;
     std::optional<Clock::time_point> requestOut;
     // Last time a byte moved either way on the connection: a header or body
@@ -123,8 +148,19 @@ struct TransferState {
 // is refused and the transfer ends.
 int OnRequestReady(void* user, char*, char*, int, int) {
     auto* state = static_cast<TransferState*>(user);
-    if (++state->requestsHandedOver > 1)
+    if (state->requestsHandedOver > 0) {
+        ++state->requestsHandedOver;
         return CURL_PREREQFUNC_ABORT;
+    }
+    if (state->leaving != nullptr && *state->leaving && !(*state->leaving)()) {
+        state->withheld = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    if (state->kept != CURL_SOCKET_BAD && *state->socket == state->kept && ClosedByServer(state->kept)) {
+        state->keptClosed = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    state->requestsHandedOver = 1;
     state->requestOut = state->lastMovement = Clock::now();
     return CURL_PREREQFUNC_OK;
 }
@@ -137,8 +173,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     const size_t length = size * count;
     state->lastMovement = Clock::now();
     state->headBytes += length;
-    if (state->headBytes > kReplyHeadLimit)
+    if (state->headBytes > kReplyHeadLimit) {
+        state->tooLarge = true;
         return 0;
+    }
     std::string_view line(data, length);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
@@ -163,8 +201,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     const size_t length = size * count;
     state->lastMovement = Clock::now();
     Text& body = state->reply.body;
-    if (length > kReplyBodyLimit - body.size())
+    if (length > kReplyBodyLimit - body.size()) {
+        state->tooLarge = true;
         return 0;
+    }
     body.append(data, length);
     return length;
 }
@@ -176,6 +216,33 @@ bool IsCertificateFailure(CURLcode result) {
 // How a transfer loop ended.
 enum class RunEnd { Done, Failed, TimedOut, Cancelled };
 
+// What kept the request, once out, from its complete reply; `reason` is
+// libcurl's word for the failure.
+Breakdown BreakdownOf(const TransferState& state, RunEnd run, CURLcode result, std::string_view reason) {
+    if (run == RunEnd::TimedOut)
+        return Breakdown::NoAnswerInTime;
+    if (state.tooLarge)
+        return Breakdown::ReplyTooLarge;
+    // No status line (what libcurl takes for HTTP/0.9), a garbled head or
+    // chunk: bytes came, but no reply by the rules.
+    if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_WEIRD_SERVER_REPLY ||
+        reason.find("chunk") != std::string_view::npos)
+        return Breakdown::ReplyBroken;
+    // libcurl's second copy comes only after a close without a reply byte.
+    if (state.requestsHandedOver > 1 || (state.headBytes == 0 && state.reply.body.empty()))
+        return Breakdown::ConnectionLost;
+    switch (result) {
+    case CURLE_OK: // the connection ended inside the head
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return Breakdown::ReplyCut;
+    default:
+        return Breakdown::ReplyBroken;
+    }
+}
+
 class CurlMailConnection final : public MailConnection {
   public:
     CurlMailConnection(const MailServer& server, std::string_view connectionHost);
@@ -185,12 +252,14 @@ class CurlMailConnection final : public MailConnection {
 
     bool Ready() const override { return ready_; }
     HttpReply Probe(const Waiting& waiting) override;
-    HttpReply Exchange(std::string_view target, const Waiting& waiting) override;
+    HttpReply Exchange(std::string_view target, const Waiting& waiting, const Leaving& leaving) override;
 
   private:
     bool SetConnectOptions(CURL* handle, char* errorBuffer) const;
     RunEnd Run(CURL* handle, TransferState* state, const Waiting& waiting, CURLcode& result);
+    RunEnd Transfer(TransferState& state, const Waiting& waiting, const Leaving& leaving, CURLcode& result);
     static int OnSocket(void* self, curl_socket_t socket, curlsocktype purpose);
+    static int OnCloseSocket(void* self, curl_socket_t socket);
 
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
@@ -205,8 +274,9 @@ class CurlMailConnection final : public MailConnection {
     std::chrono::milliseconds replyTimeout_{};
     std::chrono::milliseconds exchangeDeadline_{};
     char errorBuffer_[CURL_ERROR_SIZE] = {};
-    // The socket of the request connection, for the silence clock; libcurl
-    // reports each new one as it makes it.
+    // The socket of the request connection, for the silence clock and the
+    // look at a kept connection; libcurl reports each new one as it makes
+    // it, and each one it closes.
     curl_socket_t socket_ = CURL_SOCKET_BAD;
 };
 
@@ -233,6 +303,8 @@ CurlMailConnection::CurlMailConnection(const MailServer& server, std::string_vie
     ready_ = SetConnectOptions(easy_, errorBuffer_) && Set(easy_, CURLOPT_HTTPHEADER, headers_) &&
              Set(easy_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) && Set(easy_, CURLOPT_HTTPGET, 1L) &&
              Set(easy_, CURLOPT_SOCKOPTFUNCTION, OnSocket) && Set(easy_, CURLOPT_SOCKOPTDATA, this) &&
+             Set(easy_, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket) &&
+             Set(easy_, CURLOPT_CLOSESOCKETDATA, this) &&
              Set(easy_, CURLOPT_PREREQFUNCTION, OnRequestReady) &&
              Set(easy_, CURLOPT_HEADERFUNCTION, OnHeader) && Set(easy_, CURLOPT_WRITEFUNCTION, OnBody);
 }
@@ -250,6 +322,16 @@ int CurlMailConnection::OnSocket(void* self, curl_socket_t socket, curlsocktype 
     if (purpose == CURLSOCKTYPE_IPCXN)
         static_cast<CurlMailConnection*>(self)->socket_ = socket;
     return CURL_SOCKOPT_OK;
+}
+
+// Closes the socket for libcurl, and forgets it, so that its number, once
+// the system gives it to another socket or file, is never taken for the
+// kept connection.
+int CurlMailConnection::OnCloseSocket(void* self, curl_socket_t socket) {
+    auto* connection = static_cast<CurlMailConnection*>(self);
+    if (connection->socket_ == socket)
+        connection->socket_ = CURL_SOCKET_BAD;
+    return ::close(socket);
 }
 
 // The options a request and a probe share: where to connect, how long to try
@@ -376,7 +458,32 @@ HttpReply CurlMailConnection::Probe(const Waiting& waiting) {
     return probed;
 }
 
-HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& waiting) {
+// One transfer of the request, and a second on a new connection when the
+// kept one turned out closed before the request left on it.
+RunEnd CurlMailConnection::Transfer(TransferState& state, const Waiting& waiting, const Leaving& leaving,
+                                    CURLcode& result) {
+    state.leaving = &leaving;
+    state.socket = &socket_;
+    state.kept = socket_;
+    errorBuffer_[0] = '\0';
+    const RunEnd run = Run(easy_, &state, waiting, result);
+    if (run != RunEnd::Done || !state.keptClosed)
+        return run;
+    // Given up before a byte left, the request goes on a new connection.
+    state = TransferState{};
+    state.leaving = &leaving;
+    state.socket = &socket_;
+    errorBuffer_[0] = '\0';
+    if (!Set(easy_, CURLOPT_FRESH_CONNECT, 1L))
+        return RunEnd::Failed;
+    const RunEnd again = Run(easy_, &state, waiting, result);
+    if (!Set(easy_, CURLOPT_FRESH_CONNECT, 0L))
+        ready_ = false;
+    return again;
+}
+
+HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& waiting,
+                                       const Leaving& leaving) {
     TransferState state;
     if (!hostUsable_) {
         state.reply.end = ExchangeEnd::NoConnection;
@@ -389,13 +496,14 @@ HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& w
         state.reply.end = ExchangeEnd::Refused;
         return std::move(state.reply);
     }
-    errorBuffer_[0] = '\0';
     CURLcode result = CURLE_OK;
-    const RunEnd run = Run(easy_, &state, waiting, result);
+    const RunEnd run = Transfer(state, waiting, leaving, result);
     HttpReply& reply = state.reply;
     reply.requestSent = state.requestsHandedOver > 0;
     if (run == RunEnd::Cancelled) {
         reply.end = ExchangeEnd::Cancelled;
+    } else if (state.withheld) {
+        reply.end = ExchangeEnd::Withheld;
     } else if (!reply.requestSent) {
         reply.end =
             IsCertificateFailure(result) ? ExchangeEnd::CertificateRejected : ExchangeEnd::NoConnection;
@@ -406,6 +514,7 @@ HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& w
         reply.end = ExchangeEnd::Complete;
     } else {
         reply.end = ExchangeEnd::NothingUsable;
+        reply.breakdown = BreakdownOf(state, run, result, errorBuffer_);
     }
     if (reply.end != ExchangeEnd::Complete) {
         reply.body.clear();

@@ -20,6 +20,10 @@ static_assert(kEntryMark.size() == 10);
 // without line breaks would otherwise cost each mark the rest of the file).
 constexpr std::size_t kLongestHeader = kEntryMark.size() + kMaxSentLogLengthDigits + 1 + kDigestDigits + 1;
 
+// The opening of a send that writes an anfrage before each request.
+constexpr std::string_view kRequestsField = "anfragen";
+constexpr std::string_view kRequestsNoted = "vermerkt";
+
 Text Md5Hex(std::string_view bytes) {
     const QByteArray digest =
         QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
@@ -189,16 +193,23 @@ std::optional<SentRecipient> TakeOutcome(FieldReader& fields) {
     return recipient;
 }
 
-enum class EntryKind { Whole, Opening, Outcome, End };
+enum class EntryKind { Whole, Opening, Request, Outcome, End };
 
 struct Entry {
     EntryKind kind = EntryKind::Whole;
-    Text number;           // the send's number; empty for Whole
-    SentRecord record;     // Whole and Opening
-    SentLink link;         // Whole and Opening
-    std::size_t index = 0; // Outcome: the recipient's place in the list
-    SentRecipient outcome; // Outcome; the name is in the opening entry
+    Text number;                // the send's number; empty for Whole
+    SentRecord record;          // Whole and Opening
+    SentLink link;              // Whole and Opening
+    bool requestsNoted = false; // Opening: anfrage entries come before the requests
+    std::size_t index = 0;      // Request and Outcome: the recipient's place in the list
+    SentRecipient outcome;      // Outcome; the name is in the opening entry
 };
+
+// nummer: a recipient's place in the list.
+std::optional<std::size_t> TakeIndex(FieldReader& fields) {
+    const auto index = fields.Take("nummer");
+    return index ? ParseLength(*index) : std::nullopt;
+}
 
 std::optional<Entry> ParseEntry(std::string_view payload) {
     FieldReader fields(payload);
@@ -227,6 +238,11 @@ std::optional<Entry> ParseEntry(std::string_view payload) {
         entry.link.number = entry.number;
         if (!TakeTexts(fields, entry.record) || !TakeOptionalNumber(fields, "folgt", entry.link.follows))
             return std::nullopt;
+        if (fields.PeekName() == kRequestsField) {
+            if (fields.Take(kRequestsField) != kRequestsNoted)
+                return std::nullopt;
+            entry.requestsNoted = true;
+        }
         while (!fields.AtEnd()) {
             const auto name = fields.Take("an");
             if (!name)
@@ -235,10 +251,17 @@ std::optional<Entry> ParseEntry(std::string_view payload) {
         }
         return entry;
     }
+    if (kind == "anfrage") {
+        entry.kind = EntryKind::Request;
+        const std::optional<std::size_t> place = TakeIndex(fields);
+        if (!place || !fields.AtEnd())
+            return std::nullopt;
+        entry.index = *place;
+        return entry;
+    }
     if (kind == "sendung") {
         entry.kind = EntryKind::Outcome;
-        const auto index = fields.Take("nummer");
-        const std::optional<std::size_t> place = index ? ParseLength(*index) : std::nullopt;
+        const std::optional<std::size_t> place = TakeIndex(fields);
         std::optional<SentRecipient> outcome = place ? TakeOutcome(fields) : std::nullopt;
         if (!outcome || !fields.AtEnd())
             return std::nullopt;
@@ -267,6 +290,18 @@ bool SendWentOnAfter(const std::vector<SentRecipient>& recipients, std::size_t n
         return true;
     return last == RecipientOutcome::Refused &&
            (next < 2 || recipients[next - 2].outcome != RecipientOutcome::Refused);
+}
+
+// Of an open send written by an earlier version: the recipient after the
+// last one with an outcome, when the send would have gone on to it.
+std::optional<std::size_t> GuessedInFlight(const std::vector<SentRecipient>& recipients) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < recipients.size(); ++i)
+        if (recipients[i].outcome != RecipientOutcome::NotSent)
+            next = i + 1;
+    if (next < recipients.size() && SendWentOnAfter(recipients, next))
+        return next;
+    return std::nullopt;
 }
 
 // --- Writing entries ----------------------------------------------------------------
@@ -300,6 +335,13 @@ SentLogScan ScanSentLog(std::string_view bytes) {
     SentLogScan scan;
     scan.frames = FindFrames(bytes);
     std::map<Text, std::size_t, std::less<>> byNumber;
+    // Per send, which recipients have an outcome and which an anfrage; none
+    // for a send that does not note its requests.
+    struct Noted {
+        std::vector<bool> requested;
+        std::vector<bool> settled;
+    };
+    std::vector<std::optional<Noted>> noted;
     for (std::size_t i = 0; i < scan.frames.size(); ++i) {
         std::optional<Entry> entry = ParseEntry(scan.frames[i].payload);
         if (!entry)
@@ -308,6 +350,10 @@ SentLogScan ScanSentLog(std::string_view bytes) {
             const bool opening = entry->kind == EntryKind::Opening;
             if (opening)
                 byNumber[entry->number] = scan.sends.size();
+            const std::size_t count = entry->record.recipients.size();
+            noted.push_back(entry->requestsNoted ? std::optional<Noted>(Noted{std::vector<bool>(count),
+                                                                              std::vector<bool>(count)})
+                                                 : std::nullopt);
             scan.sends.push_back({std::move(entry->record),
                                   {i},
                                   opening,
@@ -327,23 +373,34 @@ SentLogScan ScanSentLog(std::string_view bytes) {
         } else {
             if (entry->index >= send.record.recipients.size())
                 continue;
-            SentRecipient& recipient = send.record.recipients[entry->index];
-            recipient.outcome = entry->outcome.outcome;
-            recipient.serverLine = std::move(entry->outcome.serverLine);
+            std::optional<Noted>& marks = noted[found->second];
+            if (entry->kind == EntryKind::Request) {
+                // Only a send that says so notes its requests.
+                if (!marks)
+                    continue;
+                marks->requested[entry->index] = true;
+            } else {
+                SentRecipient& recipient = send.record.recipients[entry->index];
+                recipient.outcome = entry->outcome.outcome;
+                recipient.serverLine = std::move(entry->outcome.serverLine);
+                if (marks)
+                    marks->settled[entry->index] = true;
+            }
         }
         send.frames.push_back(i);
     }
-    for (LoggedSend& send : scan.sends) {
-        if (!send.open)
-            continue;
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < send.record.recipients.size(); ++i)
-            if (send.record.recipients[i].outcome != RecipientOutcome::NotSent)
-                next = i + 1;
-        if (next < send.record.recipients.size() && SendWentOnAfter(send.record.recipients, next)) {
-            send.record.recipients[next].outcome = RecipientOutcome::Unknown;
-            send.inFlight = next;
+    for (std::size_t s = 0; s < scan.sends.size(); ++s) {
+        LoggedSend& send = scan.sends[s];
+        if (noted[s]) {
+            for (std::size_t i = 0; i < send.record.recipients.size(); ++i)
+                if (noted[s]->requested[i] && !noted[s]->settled[i])
+                    send.inFlight.push_back(i);
+        } else if (send.open) {
+            if (const std::optional<std::size_t> next = GuessedInFlight(send.record.recipients))
+                send.inFlight.push_back(*next);
         }
+        for (const std::size_t i : send.inFlight)
+            send.record.recipients[i].outcome = RecipientOutcome::Unknown;
     }
     return scan;
 }
@@ -400,8 +457,16 @@ Text OpeningEntry(const Text& number, const SentRecord& record, const Text& foll
     AppendTexts(payload, record);
     if (!follows.empty())
         AppendField(payload, "folgt", follows);
+    AppendField(payload, kRequestsField, kRequestsNoted);
     for (const SentRecipient& recipient : record.recipients)
         AppendField(payload, "an", recipient.name);
+    return Framed(payload);
+}
+
+Text RequestEntry(const Text& number, std::size_t index) {
+    Text payload;
+    AppendField(payload, "anfrage", number);
+    AppendField(payload, "nummer", std::to_string(index));
     return Framed(payload);
 }
 

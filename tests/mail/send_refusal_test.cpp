@@ -103,7 +103,7 @@ TEST(SendRefusals, OneRefusalIsPassedTwoInARowOrNoReplyEndTheSend) {
          "+-x",
          {"a", "b", "c"},
          1,
-         Text(kUnknownErrorText),
+         TransportFailureText(Breakdown::ConnectionLost),
          DeliveredToText(1, 4) + "\nAbgelehnt: b (Nein 1)\nUnbekannt, ob zugestellt: c",
          "d;b;"},
         {"everyone reached", "a;b", "++", {"a", "b"}, 2, Text(kSuccessText), "", ""},
