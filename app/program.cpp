@@ -222,13 +222,13 @@ bool Program::mayClose() {
     return true;
 }
 
-int RunProgram() {
+int RunProgram(std::optional<MailServer> server) {
     // Before the profile, with its password, is read.
     ForbidCoreDumps();
     MeetFileSizeLimitAsError();
     SetUpApplication(ProgramIconData());
     SingleInstance instance;
-    std::unique_ptr<Program> program = std::make_unique<Program>();
+    std::unique_ptr<Program> program = std::make_unique<Program>(std::move(server));
     const FolderClaim claim = instance.Claim([&program] {
         if (program && program->mainWindow())
             program->mainWindow()->bringToFront();
