@@ -284,6 +284,23 @@ TEST_P(UnsavableDraftTest, ACloseAfterTheWayIsClearSavesQuietly) {
     EXPECT_EQ(ReadBytes(kDraft), "\r\n\r\nBis morgen");
 }
 
+// Emptied, the window has nothing to lose: its close asks nothing, though
+// the old draft cannot be removed either.
+TEST_P(UnsavableDraftTest, AnEmptiedWindowClosesWithoutAsking) {
+    {
+        MessageBoxWatcher boxes;
+        TypeSlowly(QStringLiteral("Bis morgen"));
+        ASSERT_EQ(boxes.seen().size(), 1u);
+    }
+    Message()->selectAll();
+    QTest::keyClick(Message(), Qt::Key_Delete);
+    ASSERT_FALSE(window->composeHasText());
+    QTest::qWait(kDraftDelayMs + 500);
+    std::vector<test::SeenMessageBox> seen;
+    EXPECT_FALSE(CloseAnswering(QStringLiteral("Abbrechen"), seen));
+    EXPECT_TRUE(seen.empty()) << seen[0].text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(kUnsavableCases),
                          [](const ::testing::TestParamInfo<UnsavableCase>& info) { return info.param.name; });
 
