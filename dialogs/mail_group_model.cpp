@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <iterator>
 
 namespace morvane {
 namespace {
@@ -104,6 +105,16 @@ void MailGroupModel::appendEntry(MailGroupEntry entry) {
     endInsertRows();
 }
 
+void MailGroupModel::appendEntries(std::vector<MailGroupEntry> entries) {
+    if (entries.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+    entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
+                    std::make_move_iterator(entries.end()));
+    endInsertRows();
+}
+
 void MailGroupModel::removeEntries(std::vector<int> rows) {
     std::erase_if(rows, [this](int row) { return row < 0 || row >= rowCount(); });
     if (rows.empty())
@@ -146,17 +157,25 @@ MailGroupSortModel::MailGroupSortModel(QObject* parent)
 
 void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
     const std::vector<int> before = sourceRowsShown();
-    if (sourceModel() && column >= 0 && column < sourceModel()->columnCount()) {
+    const auto keysOf = [this](int column) {
+        std::vector<QCollatorSortKey> keys;
         const int rows = sourceModel()->rowCount();
-        keys_.reserve(static_cast<std::size_t>(rows));
+        keys.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
-            keys_.push_back(collator_.sortKey(sourceModel()->index(row, column).data().toString()));
+            keys.push_back(collator_.sortKey(sourceModel()->index(row, column).data().toString()));
+        return keys;
+    };
+    if (sourceModel() && column >= 0 && column < sourceModel()->columnCount()) {
+        keys_ = keysOf(column);
+        if (column == MailGroupModel::TribeColumn)
+            nicknameKeys_ = keysOf(MailGroupModel::NicknameColumn);
     }
+    order_ = order;
     // Qt sorts the rows in the order they are shown now, and keeps that order
     // among equal ones.
     QSortFilterProxyModel::sort(column, order);
-    keys_.clear();
-    keys_.shrink_to_fit();
+    keys_ = {};
+    nicknameKeys_ = {};
     if (sourceRowsShown() != before)
         emit orderChanged();
 }
@@ -164,9 +183,15 @@ void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
 bool MailGroupSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const auto leftRow = static_cast<std::size_t>(left.row());
     const auto rightRow = static_cast<std::size_t>(right.row());
-    if (leftRow < keys_.size() && rightRow < keys_.size())
-        return keys_[leftRow].compare(keys_[rightRow]) < 0;
-    return collator_.compare(left.data().toString(), right.data().toString()) < 0;
+    if (leftRow >= keys_.size() || rightRow >= keys_.size())
+        return collator_.compare(left.data().toString(), right.data().toString()) < 0;
+    const int order = keys_[leftRow].compare(keys_[rightRow]);
+    if (order != 0 || nicknameKeys_.empty())
+        return order < 0;
+    // Qt asks "greater" as lessThan(right, left) when the order is
+    // descending; the nicknames keep going up.
+    const int nicknames = nicknameKeys_[leftRow].compare(nicknameKeys_[rightRow]);
+    return order_ == Qt::AscendingOrder ? nicknames < 0 : nicknames > 0;
 }
 
 std::vector<int> MailGroupSortModel::sourceRowsShown() const {

@@ -46,6 +46,8 @@ class MailGroupModel : public QAbstractTableModel {
     // Replaces a row's cells; no signal when nothing changes.
     void setEntry(int row, MailGroupEntry entry);
     void appendEntry(MailGroupEntry entry);
+    // Appends the rows in one insertion, however many they are.
+    void appendEntries(std::vector<MailGroupEntry> entries);
     // Removes the rows with these numbers (any order; repeats and numbers
     // that name no row are ignored). Rows in many separate runs go in one
     // reset, after which a sorting view orders its rows afresh.
@@ -56,8 +58,9 @@ class MailGroupModel : public QAbstractTableModel {
 };
 
 // Sorts by a column's texts, case-insensitively in German order (ä with a);
-// rows with equal texts keep the order they were shown in, in both
-// directions. The order is made only when sort() is called (a click on a
+// by tribe, the rows of one tribe by their nicknames, in German order also
+// when the tribes go the other way round. Rows with equal texts keep the
+// order they were shown in, in both directions. The order is made only when sort() is called (a click on a
 // column title): rows added later go to the end and edited rows stay where
 // they are until the user sorts again.
 class MailGroupSortModel : public QSortFilterProxyModel {
@@ -83,6 +86,9 @@ class MailGroupSortModel : public QSortFilterProxyModel {
     // once per sort: comparing keys is far cheaper than collating the texts
     // again for every comparison.
     std::vector<QCollatorSortKey> keys_;
+    // Sorting by tribe: the nicknames' keys, which order one tribe's rows.
+    std::vector<QCollatorSortKey> nicknameKeys_;
+    Qt::SortOrder order_ = Qt::AscendingOrder;
 };
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 // The mail group dialog: what it shows, how it ends, what it hands back and
 // when it saves.
+#include "layout_checks.h"
 #include "mail_group_test_support.h"
 
 #include "dialogs/mail_group_model.h"
@@ -36,18 +37,23 @@ TEST_F(MailGroupDialogTest, ShowsItsControlsAndTheFileRows) {
             ASSERT_EQ(table->model()->columnCount(), 3);
             for (int column = 0; column < 3; ++column)
                 EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
-            const std::pair<const char*, const char*> buttons[] = {{"newEntryButton", "Neuer Name"},
-                                                                   {"deleteEntryButton", "Löschen"},
-                                                                   {"okButton", "OK."},
-                                                                   {"cancelButton", "Abbruch"},
-                                                                   {"useSenderButton", "Absender nutzen"},
-                                                                   {"circularButton", "Rundschreiben"}};
+            const std::pair<const char*, const char*> buttons[] = {
+                {"newEntryButton", "&Neuer Name"},
+                {"editEntryButton", "&Bearbeiten..."},
+                {"deleteEntryButton", "&Löschen"},
+                {"insertMembersButton", "Mitglieder &einfügen..."},
+                {"okButton", "&OK."},
+                {"cancelButton", "&Abbruch"},
+                {"useSenderButton", "Absen&der nutzen"},
+                {"circularButton", "&Rundschreiben"}};
             for (const auto& [name, text] : buttons) {
                 QAbstractButton* button = DialogButton(name);
                 ASSERT_NE(button, nullptr) << name;
                 EXPECT_EQ(button->text(), Unicode(text));
-                EXPECT_EQ(button->accessibleName(), Unicode(text));
+                // Screen readers and tests know it by the text as it reads.
+                EXPECT_EQ(button->accessibleName(), Unicode(text).remove(QLatin1Char('&')));
             }
+            EXPECT_EQ(MnemonicFaults(dialog), std::vector<std::string>());
             EXPECT_EQ(ShownRows(), kExampleRows);
             EXPECT_TRUE(SelectedRows().empty());
             EXPECT_EQ(QApplication::focusWidget(), table);
@@ -66,7 +72,7 @@ TEST_F(MailGroupDialogTest, TabGoesFromTheTableThroughTheButtonsInTheirOrder) {
     std::vector<QString> visited;
     Script script({
         [&visited] {
-            for (int step = 0; step < 7; ++step) {
+            for (int step = 0; step < 10; ++step) {
                 QWidget* focus = QApplication::focusWidget();
                 ASSERT_NE(focus, nullptr);
                 visited.push_back(focus->objectName());
@@ -78,9 +84,11 @@ TEST_F(MailGroupDialogTest, TabGoesFromTheTableThroughTheButtonsInTheirOrder) {
     });
     RunDialog();
     EXPECT_TRUE(script.Done());
-    const std::vector<QString> expected = {"groupTable",     "newEntryButton", "deleteEntryButton",
-                                           "okButton",       "cancelButton",   "useSenderButton",
-                                           "circularButton", "groupTable"};
+    // The tribe choice above the table comes round last.
+    const std::vector<QString> expected = {"groupTable",        "newEntryButton",      "editEntryButton",
+                                           "deleteEntryButton", "insertMembersButton", "okButton",
+                                           "cancelButton",      "useSenderButton",     "circularButton",
+                                           "tribeChoice",       "groupTable"};
     EXPECT_EQ(visited, expected);
 }
 
@@ -517,6 +525,56 @@ TEST_F(MailGroupDialogTest, NothingIsClippedAtTheSmallestSize) {
             // Several rows at least.
             EXPECT_GE(table->viewport()->height(),
                       5 * table->visualRect(table->model()->index(0, 0)).height());
+            Press("cancelButton");
+        },
+    });
+    QSize tiny(10, 10);
+    RunMailGroupDialog(nullptr, tiny);
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(MailGroupDialogTest, OpensWithRoomForFifteenRowsAndWholeNicknames) {
+    std::string file;
+    for (int i = 0; i < 30; ++i)
+        file += "Spieler" + std::to_string(i) + "\r\nWolf\r\n\r\n";
+    file += "Bj\xF6rn Eisenfaust\r\nWolf\r\nStammesf\xFChrer\r\n";
+    WriteBytes(kFile, file);
+    const QString longest = Unicode("Björn Eisenfaust");
+    Script script({
+        [&longest] {
+            QTreeView* table = Table();
+            ASSERT_NE(table, nullptr);
+            QHeaderView* header = table->header();
+            const int rowHeight = table->visualRect(table->model()->index(0, 0)).height();
+            EXPECT_GE(table->viewport()->height(), 15 * rowHeight);
+            // The longest nickname whole; the note takes the rest.
+            EXPECT_GT(header->sectionSize(0), table->fontMetrics().horizontalAdvance(longest));
+            EXPECT_LE(header->sectionSize(0), table->viewport()->width() / 2);
+            EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+                      table->viewport()->width());
+            EXPECT_GE(header->sectionSize(2), table->viewport()->width() / 4);
+            Press("cancelButton");
+        },
+    });
+    RunDialog();
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(MailGroupDialogTest, ANicknameLongerThanHalfTheTableGetsHalfAndMoreWhenTheDialogGrows) {
+    const std::string name(120, 'W');
+    WriteBytes(kFile, "anna\r\n\r\n\r\n" + name + "\r\n\r\n\r\n");
+    Script script({
+        [&name] {
+            QTreeView* table = Table();
+            ASSERT_NE(table, nullptr);
+            QHeaderView* header = table->header();
+            EXPECT_EQ(header->sectionSize(0), table->viewport()->width() / 2);
+            // Wide enough: the whole name, no more.
+            OpenDialog()->resize(4 * table->fontMetrics().horizontalAdvance(QString::fromStdString(name)),
+                                 600);
+            const int whole = header->sectionSize(0);
+            EXPECT_GT(whole, table->fontMetrics().horizontalAdvance(QString::fromStdString(name)));
+            EXPECT_LT(whole, table->viewport()->width() / 2);
             Press("cancelButton");
         },
     });

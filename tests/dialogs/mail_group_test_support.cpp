@@ -5,6 +5,7 @@
 #include "widgets/widget_text.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTest>
@@ -116,7 +117,13 @@ QAbstractButton* EditorButton(const char* objectName) {
 }
 
 LineField* EditorField(const char* objectName) {
-    return Find<LineField>(OpenEditor(), QString::fromLatin1(objectName));
+    QWidget* field = FindNamed(OpenEditor(), QString::fromLatin1(objectName));
+    // A field that offers choices types into the line inside it.
+    if (auto* choices = qobject_cast<QComboBox*>(field))
+        field = choices->lineEdit();
+    auto* line = qobject_cast<LineField*>(field);
+    EXPECT_NE(line, nullptr) << "no field " << objectName;
+    return line;
 }
 
 QTreeView* Table() {

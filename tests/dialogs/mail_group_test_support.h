@@ -60,6 +60,8 @@ bool IsEditorOpen();
 // A control of the open mail group dialog or editor, by objectName.
 QAbstractButton* DialogButton(const char* objectName);
 QAbstractButton* EditorButton(const char* objectName);
+// A field of the editor by objectName; of a field that offers choices, the
+// line typed into.
 LineField* EditorField(const char* objectName);
 QTreeView* Table();
 
