@@ -64,17 +64,16 @@ MemberInsertDialog::MemberInsertDialog(const std::vector<MailGroupEntry>& book, 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* lists = new QGridLayout;
-    lists->addWidget(Caption(QStringLiteral("&Liste:"), list_, QStringLiteral("memberListLabel"), this), 0,
-                     0);
-    lists->addWidget(Caption(QStringLiteral("&Namen:"), names_, QStringLiteral("memberNamesLabel"), this), 0,
-                     1);
+    lists->addWidget(Caption(QStringLiteral("&Liste:"), list_, QStringLiteral("memberListLabel"), this), 0, 0);
+    lists->addWidget(Caption(QStringLiteral("&Namen:"), names_, QStringLiteral("memberNamesLabel"), this), 0, 1);
     lists->addWidget(list_, 1, 0);
     lists->addWidget(names_, 1, 1);
-    lists->addWidget(notice_, 2, 0);
-    lists->addWidget(summary_, 2, 1);
+    lists->addWidget(summary_, 2, 0, 1, 2);
+    lists->addWidget(notice_, 3, 0, 1, 2);
     lists->setRowStretch(1, 1);
-    lists->setColumnStretch(0, 1);
-    lists->setColumnStretch(1, 1);
+    // The names carry what becomes of them: the wider side.
+    lists->setColumnStretch(0, 2);
+    lists->setColumnStretch(1, 3);
     auto* tribeRow = new QFormLayout;
     tribeRow->addRow(Caption(QStringLiteral("&Stamm:"), tribe_, QStringLiteral("tribeLabel"), this), tribe_);
     auto* layout = new QVBoxLayout(this);
@@ -82,10 +81,10 @@ MemberInsertDialog::MemberInsertDialog(const std::vector<MailGroupEntry>& book, 
     layout->addLayout(tribeRow);
     layout->addWidget(buttons);
 
-    // Room for a tribe's names side by side with the list.
+    // Room for a tribe's names beside the list, with what becomes of them.
     const QFontMetrics metrics = fontMetrics();
-    list_->setMinimumSize(metrics.averageCharWidth() * 36, metrics.lineSpacing() * 12);
-    names_->setMinimumSize(metrics.averageCharWidth() * 36, metrics.lineSpacing() * 12);
+    list_->setMinimumSize(metrics.averageCharWidth() * 36, metrics.lineSpacing() * 14);
+    names_->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 14);
 
     setTabOrder(list_, tribe_);
     setTabOrder(tribe_, names_);

@@ -35,11 +35,10 @@ QString Unholdable(const QString& name) {
     if (!FitsCp1252(name)) {
         for (const char32_t character : name.toUcs4())
             if (!FitsCp1252(QString::fromUcs4(&character, 1)))
-                return QStringLiteral("enthält „%1“, das das Adressbuch nicht speichern kann")
-                    .arg(Shown(character));
+                return QStringLiteral("„%1“ kann nicht gespeichert werden").arg(Shown(character));
     }
     if (name.size() > kLongestMemberName)
-        return QStringLiteral("ist länger als %1 Zeichen").arg(kLongestMemberName);
+        return QStringLiteral("länger als %1 Zeichen").arg(kLongestMemberName);
     return {};
 }
 
@@ -80,14 +79,13 @@ MemberReading ReadMembers(const QString& list, const BookRoom& book, std::string
             member.state = MemberState::InBook;
         } else if (rows >= kMaxMailGroupEntries) {
             member.state = MemberState::Refused;
-            member.reason = QStringLiteral("kein Platz mehr, das Adressbuch fasst höchstens %1 Einträge")
-                                .arg(Number(kMaxMailGroupEntries));
+            member.reason =
+                QStringLiteral("kein Platz mehr (höchstens %1 Einträge)").arg(Number(kMaxMailGroupEntries));
         } else if (const std::size_t added = RecordBytes(nickname, tribe, {});
                    bytes + added > kMaxMailGroupFileBytes) {
             member.state = MemberState::Refused;
-            member.reason =
-                QStringLiteral("kein Platz mehr, die Datei der Mailgruppen fasst höchstens %1 MiB")
-                    .arg(kMaxMailGroupFileBytes / (1024 * 1024));
+            member.reason = QStringLiteral("kein Platz mehr (höchstens %1 MiB)")
+                                .arg(kMaxMailGroupFileBytes / (1024 * 1024));
         } else {
             ++rows;
             bytes += added;
@@ -146,7 +144,7 @@ int MemberListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant MemberListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= rowCount())
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || index.row() < 0 || index.row() >= rowCount())
         return {};
     const ListedMember& member = members_[static_cast<std::size_t>(index.row())];
     QString name = member.name;

@@ -69,7 +69,8 @@ MemberReading ReadMembers(const QString& list, const BookRoom& book, std::string
 QString MemberSummary(const MemberReading& reading);
 
 // The names of a reading for a list view, each with what becomes of it
-// ("Horst – schon im Adressbuch"); an overlong name is shown cut.
+// ("Horst – schon im Adressbuch"), also as its tool tip, for a line too
+// long for the view; an overlong name is shown cut.
 class MemberListModel : public QAbstractListModel {
     Q_OBJECT
 

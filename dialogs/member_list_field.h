@@ -12,7 +12,7 @@ namespace morvane {
 
 // The most the field holds: more lines than a tribe, or a world's ranking,
 // ever has; far longer lines than a table row copied from a browser.
-inline constexpr int kMaxListLines = 10'000;
+inline constexpr int kMaxListLines = 20'000;
 inline constexpr int kMaxListLineCharacters = 1'000;
 inline constexpr int kMaxListCharacters = 1'000'000;
 
