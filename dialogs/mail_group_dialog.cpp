@@ -75,10 +75,12 @@ MailGroupDialog::MailGroupDialog(std::vector<MailGroupEntry> rows, FileStamp sta
     connect(sorted_, &MailGroupSortModel::orderChanged, this, [this] { unsaved_ = true; });
     countTribes();
 
-    editAction_ = addTableAction(QStringLiteral("&Bearbeiten..."), QKeySequence(Qt::Key_F2),
-                                 QStringLiteral("editEntryAction"));
+    editAction_ = tableAction(QStringLiteral("&Bearbeiten..."), QKeySequence(Qt::Key_F2),
+                              QStringLiteral("editEntryAction"));
     QAction* deleteAction =
-        addTableAction(QStringLiteral("&Löschen"), QKeySequence::Delete, QStringLiteral("deleteEntryAction"));
+        tableAction(QStringLiteral("&Löschen"), QKeySequence::Delete, QStringLiteral("deleteEntryAction"));
+    // Ahead of the table's own actions in its context menu.
+    table_->insertActions(table_->actions().value(0), {editAction_, deleteAction});
     connect(editAction_, &QAction::triggered, this, &MailGroupDialog::editCurrentRow);
     connect(deleteAction, &QAction::triggered, this, &MailGroupDialog::deleteSelectedRows);
 
@@ -160,15 +162,13 @@ QPushButton* MailGroupDialog::addButton(const QString& text, const QString& obje
     return button;
 }
 
-QAction* MailGroupDialog::addTableAction(const QString& text, const QKeySequence& key,
-                                         const QString& objectName) {
+QAction* MailGroupDialog::tableAction(const QString& text, const QKeySequence& key,
+                                      const QString& objectName) {
     auto* action = new QAction(text, this);
     action->setObjectName(objectName);
     action->setShortcut(key);
     // The key works where the rows are, not in the tribe choice.
     action->setShortcutContext(Qt::WidgetShortcut);
-    // Ahead of the table's own actions in its context menu.
-    table_->insertAction(table_->actions().value(0), action);
     return action;
 }
 

@@ -98,7 +98,7 @@ class MailGroupDialog : public QDialog {
 
   private:
     QPushButton* addButton(const QString& text, const QString& objectName);
-    QAction* addTableAction(const QString& text, const QKeySequence& key, const QString& objectName);
+    QAction* tableAction(const QString& text, const QKeySequence& key, const QString& objectName);
     void editRow(const QModelIndex& shown);
     void editCurrentRow();
     void addRow();

@@ -64,8 +64,10 @@ MemberInsertDialog::MemberInsertDialog(const std::vector<MailGroupEntry>& book, 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* lists = new QGridLayout;
-    lists->addWidget(Caption(QStringLiteral("&Liste:"), list_, QStringLiteral("memberListLabel"), this), 0, 0);
-    lists->addWidget(Caption(QStringLiteral("&Namen:"), names_, QStringLiteral("memberNamesLabel"), this), 0, 1);
+    lists->addWidget(Caption(QStringLiteral("&Liste:"), list_, QStringLiteral("memberListLabel"), this), 0,
+                     0);
+    lists->addWidget(Caption(QStringLiteral("&Namen:"), names_, QStringLiteral("memberNamesLabel"), this), 0,
+                     1);
     lists->addWidget(list_, 1, 0);
     lists->addWidget(names_, 1, 1);
     lists->addWidget(summary_, 2, 0, 1, 2);

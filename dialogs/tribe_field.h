@@ -19,7 +19,8 @@ class TribeField : public QComboBox {
     // `tribes` as the widgets show them, in the order offered; the field
     // starts with `text`. The text field inside is named `accessibleName`
     // for screen readers, as the label names the whole.
-    TribeField(const QStringList& tribes, const QString& text, const QString& accessibleName, QWidget* parent);
+    TribeField(const QStringList& tribes, const QString& text, const QString& accessibleName,
+               QWidget* parent);
 
     LineField* field() const { return field_; }
     // The tribe as typed, untrimmed.

@@ -22,6 +22,8 @@ class QTreeView;
 namespace morvane {
 class EntryEditorDialog;
 class LineField;
+class MemberInsertDialog;
+class TribeChoice;
 } // namespace morvane
 
 namespace morvane::test {
@@ -54,8 +56,10 @@ class Script {
 // The dialogs while they are open; null (and the test failed) otherwise.
 MailGroupDialog* OpenDialog();
 EntryEditorDialog* OpenEditor();
+MemberInsertDialog* OpenMembers();
 bool IsDialogOpen();
 bool IsEditorOpen();
+bool IsMembersOpen();
 
 // A control of the open mail group dialog or editor, by objectName.
 QAbstractButton* DialogButton(const char* objectName);
@@ -64,6 +68,12 @@ QAbstractButton* EditorButton(const char* objectName);
 // line typed into.
 LineField* EditorField(const char* objectName);
 QTreeView* Table();
+
+// "Stamm:" above the table: the texts of its choices, and choosing one by
+// keyboard (typing its name).
+TribeChoice* Choice();
+std::vector<QString> ChoiceItems();
+void ChooseTribe(const QString& item);
 
 // Clicks a button of the open mail group dialog (or of the editor).
 void Press(const char* objectName);
