@@ -93,12 +93,10 @@ MemberInsertDialog::MemberInsertDialog(const std::vector<MailGroupEntry>& book, 
     setTabOrder(names_, insert_);
     setTabOrder(insert_, cancel);
 
-    reread_.setSingleShot(true);
-    reread_.setInterval(0);
-    connect(&reread_, &QTimer::timeout, this, &MemberInsertDialog::readList);
-    connect(list_, &QPlainTextEdit::textChanged, &reread_, qOverload<>(&QTimer::start));
+    // Read at each edit, so that "Einfügen" always adds what the line says.
+    connect(list_, &QPlainTextEdit::textChanged, this, &MemberInsertDialog::readList);
     // The tribe decides the room each row takes in the file.
-    connect(tribe_->field(), &QLineEdit::textChanged, &reread_, qOverload<>(&QTimer::start));
+    connect(tribe_->field(), &QLineEdit::textChanged, this, &MemberInsertDialog::readList);
     connect(list_, &MemberListField::pasted, this, [this](const QString& notice) {
         notice_->setText(notice);
         notice_->setAccessibleName(notice);
@@ -118,11 +116,6 @@ void MemberInsertDialog::readList() {
 }
 
 void MemberInsertDialog::accept() {
-    // An edit whose reading is still to come must not slip past it.
-    if (reread_.isActive()) {
-        reread_.stop();
-        readList();
-    }
     if (!reading_.added.empty())
         QDialog::accept();
 }

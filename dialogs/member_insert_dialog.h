@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <QTimer>
 
 #include <optional>
 #include <vector>
@@ -56,8 +55,6 @@ class MemberInsertDialog : public QDialog {
     QListView* names_;
     QPushButton* insert_;
     MemberReading reading_;
-    // Reads once after a burst of edits, from the event loop.
-    QTimer reread_;
 };
 
 // Shows the dialog, modal over `parent`; the new rows after "Einfügen",
