@@ -1,10 +1,10 @@
 #include "dialogs/entry_editor_dialog.h"
 
+#include "dialogs/end_buttons.h"
 #include "dialogs/tribe_field.h"
 #include "widgets/cp1252.h"
 #include "widgets/line_field.h"
 #include "widgets/message_box.h"
-#include "widgets/mnemonic.h"
 #include "widgets/widget_text.h"
 
 #include <QDialogButtonBox>
@@ -35,14 +35,6 @@ LineField* AddField(QFormLayout& form, const QString& label, const QString& name
     return field;
 }
 
-QPushButton* AddButton(QDialogButtonBox& buttons, const QString& text, QDialogButtonBox::ButtonRole role,
-                       const QString& objectName) {
-    QPushButton* button = buttons.addButton(text, role);
-    button->setObjectName(objectName);
-    button->setAccessibleName(WithoutMnemonic(text));
-    return button;
-}
-
 } // namespace
 
 EntryEditorDialog::EntryEditorDialog(const MailGroupEntry& entry, const QStringList& tribes, QWidget* parent)
@@ -63,21 +55,14 @@ EntryEditorDialog::EntryEditorDialog(const MailGroupEntry& entry, const QStringL
     nicknameField_->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    QPushButton* ok =
-        AddButton(*buttons, QStringLiteral("&OK."), QDialogButtonBox::AcceptRole, QStringLiteral("okButton"));
-    ok->setDefault(true);
-    QPushButton* cancel = AddButton(*buttons, QStringLiteral("&Abbruch"), QDialogButtonBox::RejectRole,
-                                    QStringLiteral("cancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    const EndButtons buttons = AddEndButtons(*this, QStringLiteral("&OK."), QStringLiteral("okButton"),
+                                             QStringLiteral("&Abbruch"), QStringLiteral("cancelButton"));
+    layout->addWidget(buttons.box);
 
     setTabOrder(nicknameField_, tribeField_);
     setTabOrder(tribeField_, noteField_);
-    setTabOrder(noteField_, ok);
-    setTabOrder(ok, cancel);
+    setTabOrder(noteField_, buttons.accept);
+    setTabOrder(buttons.accept, buttons.reject);
     nicknameField_->setFocus();
 }
 

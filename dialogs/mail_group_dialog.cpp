@@ -1,6 +1,7 @@
 #include "dialogs/mail_group_dialog.h"
 
 #include "dialogs/changed_file_check.h"
+#include "dialogs/end_buttons.h"
 #include "dialogs/entry_editor_dialog.h"
 #include "dialogs/mail_group_model.h"
 #include "dialogs/mail_group_table.h"
@@ -29,14 +30,6 @@ Text KeptOnSecondTry(const QString& button) {
         QStringLiteral("Mit \"%1\" überschreibst du sie trotzdem mit den Einträgen hier, mit "
                        "\"Abbruch\" bleibt sie, wie sie jetzt ist.")
             .arg(button));
-}
-
-QPushButton* AddBoxButton(QDialogButtonBox& buttons, const QString& text, QDialogButtonBox::ButtonRole role,
-                          const QString& objectName) {
-    QPushButton* button = buttons.addButton(text, role);
-    button->setObjectName(objectName);
-    button->setAccessibleName(WithoutMnemonic(text));
-    return button;
 }
 
 } // namespace
@@ -100,16 +93,11 @@ MailGroupDialog::MailGroupDialog(std::vector<MailGroupEntry> rows, FileStamp sta
     connect(shown_, &TribeFilterModel::modelReset, this, &MailGroupDialog::updateActions);
     updateActions();
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    QPushButton* ok = AddBoxButton(*buttons, QStringLiteral("&OK."), QDialogButtonBox::AcceptRole,
-                                   QStringLiteral("okButton"));
-    ok->setDefault(true);
-    QPushButton* cancel = AddBoxButton(*buttons, QStringLiteral("&Abbruch"), QDialogButtonBox::RejectRole,
-                                       QStringLiteral("cancelButton"));
-    buttons->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const EndButtons buttons = AddEndButtons(*this, QStringLiteral("&OK."), QStringLiteral("okButton"),
+                                             QStringLiteral("&Abbruch"), QStringLiteral("cancelButton"));
+    buttons.box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QPushButton* ok = buttons.accept;
+    QPushButton* cancel = buttons.reject;
 
     QPushButton* useSender = addButton(QStringLiteral("Absen&der nutzen"), QStringLiteral("useSenderButton"));
     QPushButton* circular = addButton(QStringLiteral("&Rundschreiben"), QStringLiteral("circularButton"));
@@ -135,7 +123,7 @@ MailGroupDialog::MailGroupDialog(std::vector<MailGroupEntry> rows, FileStamp sta
         rowButtons->addWidget(button);
     rowButtons->addStretch();
     auto* endButtons = new QHBoxLayout;
-    endButtons->addWidget(buttons);
+    endButtons->addWidget(buttons.box);
     endButtons->addWidget(useSender);
     endButtons->addWidget(circular);
     endButtons->addStretch();

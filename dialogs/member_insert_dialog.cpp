@@ -1,9 +1,9 @@
 #include "dialogs/member_insert_dialog.h"
 
+#include "dialogs/end_buttons.h"
 #include "dialogs/member_list_field.h"
 #include "dialogs/tribe_field.h"
 #include "widgets/line_field.h"
-#include "widgets/mnemonic.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -52,16 +52,10 @@ MemberInsertDialog::MemberInsertDialog(const std::vector<MailGroupEntry>& book, 
     names_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     notice_->hide();
 
-    auto* buttons = new QDialogButtonBox(this);
-    insert_ = buttons->addButton(QStringLiteral("&Einfügen"), QDialogButtonBox::AcceptRole);
-    insert_->setObjectName(QStringLiteral("insertButton"));
-    insert_->setAccessibleName(WithoutMnemonic(insert_->text()));
-    insert_->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAccessibleName(WithoutMnemonic(cancel->text()));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const EndButtons buttons =
+        AddEndButtons(*this, QStringLiteral("&Einfügen"), QStringLiteral("insertButton"),
+                      QStringLiteral("&Abbrechen"), QStringLiteral("cancelButton"));
+    insert_ = buttons.accept;
 
     auto* lists = new QGridLayout;
     lists->addWidget(Caption(QStringLiteral("&Liste:"), list_, QStringLiteral("memberListLabel"), this), 0,
@@ -81,7 +75,7 @@ MemberInsertDialog::MemberInsertDialog(const std::vector<MailGroupEntry>& book, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(tribeRow);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 
     // Room for a tribe's names beside the list, with what becomes of them.
     const QFontMetrics metrics = fontMetrics();
@@ -91,7 +85,7 @@ MemberInsertDialog::MemberInsertDialog(const std::vector<MailGroupEntry>& book, 
     setTabOrder(list_, tribe_);
     setTabOrder(tribe_, names_);
     setTabOrder(names_, insert_);
-    setTabOrder(insert_, cancel);
+    setTabOrder(insert_, buttons.reject);
 
     // Read at each edit, so that "Einfügen" always adds what the line says.
     connect(list_, &QPlainTextEdit::textChanged, this, &MemberInsertDialog::readList);

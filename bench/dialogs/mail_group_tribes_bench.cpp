@@ -46,15 +46,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace {
 
 using namespace morvane;
-using morvane::bench::Median;
-using morvane::bench::ProcessorMs;
-using morvane::bench::Worst;
+using namespace morvane::bench;
 
 constexpr int kTribes = 97;
 constexpr int kListLines = 10'000;
@@ -143,6 +140,15 @@ void Discard(QDialog* dialog) {
     SetMessageBoxResponder({});
 }
 
+// Runs the mail group dialog as the main window does while the user takes
+// the steps; true when every step was taken.
+bool RunDialogWith(std::vector<std::function<bool()>> steps) {
+    User user(std::move(steps));
+    QSize size;
+    RunMailGroupDialog(nullptr, size);
+    return user.done();
+}
+
 struct Figures {
     std::vector<double> ms;
     std::vector<double> cpuMs;
@@ -164,7 +170,7 @@ bool ReadAndInsert(const QString& page, bool sorted, Figures& read, Figures& ins
     QTreeView* table = nullptr;
     QListView* names = nullptr;
     bool ok = true;
-    User user({
+    const bool done = RunDialogWith({
         [&] {
             if (!(groups = Modal<MailGroupDialog>()))
                 return false;
@@ -212,16 +218,14 @@ bool ReadAndInsert(const QString& page, bool sorted, Figures& read, Figures& ins
             return true;
         },
     });
-    QSize size;
-    RunMailGroupDialog(nullptr, size);
-    return ok && user.done();
+    return ok && done;
 }
 
 // One opening over 100,000 rows: each tribe chosen in turn, "Alle Stämme"
 // between them.
 bool ChooseTribes(bool sorted, int rounds, Figures& choose, Figures& all) {
     bool ok = true;
-    User user({
+    const bool done = RunDialogWith({
         [&] {
             MailGroupDialog* groups = Modal<MailGroupDialog>();
             if (!groups)
@@ -249,16 +253,15 @@ bool ChooseTribes(bool sorted, int rounds, Figures& choose, Figures& all) {
             return true;
         },
     });
-    QSize size;
-    RunMailGroupDialog(nullptr, size);
-    return ok && user.done();
+    return ok && done;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    QApplication app(argc, argv);
+    // The address books lie in a folder of the benchmark's own.
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;

@@ -21,15 +21,7 @@ namespace {
 
 using namespace test;
 
-constexpr const char* kFile = "mailgroup.cfg";
-
-class MailGroupKeyboardTest : public MailGroupTest {
-  protected:
-    void SetUp() override {
-        MailGroupTest::SetUp();
-        WriteBytes(kFile, kExampleFile);
-    }
-};
+using MailGroupKeyboardTest = MailGroupTestWith<kExampleFile>;
 
 // The rows "anna|Wolf|chef", " bo |Bär|", "|Fuchs|neu": the second one
 // edited, whichever way the editor was asked for.
@@ -65,7 +57,7 @@ TEST_P(EditCurrentRowTest, EditsTheCurrentRowInTheEditor) {
     });
     RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(ReadBytes(kFile), "anna\r\nWolf\r\nchef\r\nben\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n");
+    EXPECT_EQ(ReadBytes(kMailGroupFile), "anna\r\nWolf\r\nchef\r\nben\r\nB\xE4r\r\n\r\n\r\nFuchs\r\nneu\r\n");
 }
 
 std::string NameOf(Ask ask) {
@@ -82,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, EditCurrentRowTest, ::testing::Values(Ask::F2, As
                          [](const auto& info) { return NameOf(info.param); });
 
 TEST_F(MailGroupKeyboardTest, WithoutRowsThereIsNothingToEdit) {
-    WriteBytes(kFile, "");
+    WriteBytes(kMailGroupFile, "");
     Script script({
         [] {
             EXPECT_FALSE(DialogButton("editEntryButton")->isEnabled());
@@ -115,11 +107,11 @@ TEST_F(MailGroupKeyboardTest, DeleteDeletesTheSelectedRowsAsLoeschenDoes) {
     });
     RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(ReadBytes(kFile), "bo\r\nB\xE4r\r\n\r\n");
+    EXPECT_EQ(ReadBytes(kMailGroupFile), "bo\r\nB\xE4r\r\n\r\n");
 }
 
 TEST_F(MailGroupKeyboardTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedLinesInTheOrderShown) {
-    WriteBytes(kFile, std::string(kExampleFile) + "tab\there\r\nW\xF6lfe\r\nmit\ttab\r\n");
+    WriteBytes(kMailGroupFile, std::string(kExampleFile) + "tab\there\r\nW\xF6lfe\r\nmit\ttab\r\n");
     QGuiApplication::clipboard()->clear();
     Script script({
         [] {
@@ -140,7 +132,7 @@ TEST_F(MailGroupKeyboardTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedLinesInThe
 
 // The menu key (or Shift+F10) opens the table's menu; its letters choose.
 TEST_F(MailGroupKeyboardTest, TheContextMenuSortsByAColumnAndAgainTheOtherWayRound) {
-    WriteBytes(kFile, "carl\r\nWolf\r\n\r\n\xC4nne\r\nB\xE4r\r\n\r\nbo\r\nAdler\r\n\r\n");
+    WriteBytes(kMailGroupFile, "carl\r\nWolf\r\n\r\n\xC4nne\r\nB\xE4r\r\n\r\nbo\r\nAdler\r\n\r\n");
     const auto sortByTribe = [] {
         QTreeView* table = Table();
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, table->viewport()->rect().center(),
@@ -174,7 +166,7 @@ TEST_F(MailGroupKeyboardTest, TheContextMenuSortsByAColumnAndAgainTheOtherWayRou
     });
     RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(ReadBytes(kFile), "carl\r\nWolf\r\n\r\n\xC4nne\r\nB\xE4r\r\n\r\nbo\r\nAdler\r\n\r\n");
+    EXPECT_EQ(ReadBytes(kMailGroupFile), "carl\r\nWolf\r\n\r\n\xC4nne\r\nB\xE4r\r\n\r\nbo\r\nAdler\r\n\r\n");
 }
 
 TEST_F(MailGroupKeyboardTest, TheContextMenuHoldsTheTablesActionsWithTheirKeys) {
@@ -237,7 +229,7 @@ TEST_F(MailGroupKeyboardTest, AltWithALetterPressesItsButton) {
     EXPECT_EQ(result.nicknames, std::vector<std::string>{" bo "});
     // "Absender nutzen" saved what "Löschen" did.
     EXPECT_TRUE(result.saved);
-    EXPECT_EQ(ReadBytes(kFile), "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n");
+    EXPECT_EQ(ReadBytes(kMailGroupFile), "anna\r\nWolf\r\nchef\r\nbo\r\nB\xE4r\r\n\r\n");
 }
 
 } // namespace

@@ -32,6 +32,15 @@ namespace morvane::test {
 // directory, since the mail group file is found there.
 class MailGroupTest : public FolderTest {};
 
+// Where the dialog finds its rows.
+inline constexpr char kMailGroupFile[] = "mailgroup.cfg";
+
+// One whose folder holds a mail group file of these bytes from the start.
+template <const char* Bytes> class MailGroupTestWith : public MailGroupTest {
+  protected:
+    void SetUp() override;
+};
+
 // Steps that run one after another while a dialog waits for input: each once
 // a dialog (not a message box) is the active modal window, so a step sees the
 // reaction to the step before, also when that opened another dialog. Should
@@ -95,9 +104,9 @@ std::vector<int> SelectedRows();
 
 // A mail group file with the nicknames 'anna', ' bo ' (a space at either
 // end) and an empty one, and the rows it gives.
-inline constexpr const char* kExampleFile = "anna\r\nWolf\r\nchef\r\n"
-                                            " bo \r\nB\xE4r\r\n\r\n"
-                                            "\r\nFuchs\r\nneu\r\n";
+inline constexpr char kExampleFile[] = "anna\r\nWolf\r\nchef\r\n"
+                                       " bo \r\nB\xE4r\r\n\r\n"
+                                       "\r\nFuchs\r\nneu\r\n";
 inline const Rows kExampleRows = {"anna|Wolf|chef", " bo |B\xE4r|", "|Fuchs|neu"};
 // What "OK." writes for them: every cell trimmed.
 inline constexpr const char* kExampleSaved =
@@ -110,5 +119,10 @@ bool FileExists(const std::string& name);
 
 // Runs the dialog as the main window does, with no remembered size.
 MailGroupResult RunDialog(QWidget* parent = nullptr);
+
+template <const char* Bytes> void MailGroupTestWith<Bytes>::SetUp() {
+    MailGroupTest::SetUp();
+    WriteBytes(kMailGroupFile, Bytes);
+}
 
 } // namespace morvane::test

@@ -17,26 +17,18 @@ namespace {
 
 using namespace test;
 
-constexpr const char* kFile = "mailgroup.cfg";
-
 // Tribes in cp1252, one with an umlaut, two equal but for case, rows
 // without a tribe (one of spaces only), and a tribe with spaces at its ends.
-constexpr const char* kTribesFile = "carl\r\nW\xF6lfe\r\n1\r\n"
-                                    "anna\r\nB\xE4ren\r\n2\r\n"
-                                    "bo\r\n\r\n3\r\n"
-                                    "dora\r\n W\xF6lfe \r\n4\r\n"
-                                    "eve\r\nadler\r\n5\r\n"
-                                    "fritz\r\n  \r\n6\r\n"
-                                    "gus\r\nAdler\r\n7\r\n";
+constexpr char kTribesFile[] = "carl\r\nW\xF6lfe\r\n1\r\n"
+                               "anna\r\nB\xE4ren\r\n2\r\n"
+                               "bo\r\n\r\n3\r\n"
+                               "dora\r\n W\xF6lfe \r\n4\r\n"
+                               "eve\r\nadler\r\n5\r\n"
+                               "fritz\r\n  \r\n6\r\n"
+                               "gus\r\nAdler\r\n7\r\n";
 using Names = std::vector<std::string>;
 
-class MailGroupTribesTest : public MailGroupTest {
-  protected:
-    void SetUp() override {
-        MailGroupTest::SetUp();
-        WriteBytes(kFile, kTribesFile);
-    }
-};
+using MailGroupTribesTest = MailGroupTestWith<kTribesFile>;
 
 TEST_F(MailGroupTribesTest, OffersEveryTribeWithItsCountInGermanOrderAndTheRowsWithoutOneLast) {
     Script script({
@@ -79,7 +71,7 @@ TEST_P(ChosenTribeTest, ShowsItsRowsAloneAndRundschreibenTakesThem) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(result.nicknames, c.shown);
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(ReadBytes(kFile), kTribesFile);
+    EXPECT_EQ(ReadBytes(kMailGroupFile), kTribesFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tribes, ChosenTribeTest,
@@ -110,7 +102,7 @@ TEST_F(MailGroupTribesTest, CtrlASelectsTheRowsShownAndDeletingThemKeepsTheOther
     });
     RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(ReadBytes(kFile),
+    EXPECT_EQ(ReadBytes(kMailGroupFile),
               "anna\r\nB\xE4ren\r\n2\r\nbo\r\n\r\n3\r\neve\r\nadler\r\n5\r\nfritz\r\n\r\n6\r\n"
               "gus\r\nAdler\r\n7\r\n");
 }
@@ -149,7 +141,7 @@ TEST_F(MailGroupTribesTest, SortedWhileATribeIsShownTheFileKeepsEveryRowInTheNew
          {"gus\r\nAdler\r\n7\r\n", "fritz\r\n\r\n6\r\n", "eve\r\nadler\r\n5\r\n", "dora\r\nW\xF6lfe\r\n4\r\n",
           "carl\r\nW\xF6lfe\r\n1\r\n", "bo\r\n\r\n3\r\n", "anna\r\nB\xE4ren\r\n2\r\n"})
         expected += row;
-    EXPECT_EQ(ReadBytes(kFile), expected);
+    EXPECT_EQ(ReadBytes(kMailGroupFile), expected);
 }
 
 TEST_F(MailGroupTribesTest, AnEditedTribeIsCountedAndShownWhereItBelongs) {
@@ -175,8 +167,9 @@ TEST_F(MailGroupTribesTest, AnEditedTribeIsCountedAndShownWhereItBelongs) {
     });
     RunDialog();
     EXPECT_TRUE(script.Done());
-    EXPECT_TRUE(ReadBytes(kFile).starts_with("carl\r\nF\xFC"
-                                             "chse\r\n1\r\n"));
+    EXPECT_TRUE(ReadBytes(kMailGroupFile)
+                    .starts_with("carl\r\nF\xFC"
+                                 "chse\r\n1\r\n"));
 }
 
 // The editor's "Stamm" offers the book's tribes, in German order, and the

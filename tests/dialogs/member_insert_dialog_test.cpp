@@ -28,10 +28,9 @@ namespace {
 
 using namespace test;
 
-constexpr const char* kFile = "mailgroup.cfg";
-constexpr const char* kBook = "Falke\r\nW\xF6lfe\r\nchef\r\n"
-                              "Aquila\r\nW\xF6lfe\r\n\r\n"
-                              "bo\r\nB\xE4ren\r\n\r\n";
+constexpr char kBook[] = "Falke\r\nW\xF6lfe\r\nchef\r\n"
+                         "Aquila\r\nW\xF6lfe\r\n\r\n"
+                         "bo\r\nB\xE4ren\r\n\r\n";
 // As a browser copies the game's tribe page.
 const QString kTribePage = Unicode("Rang\tName\tPunkte\n"
                                    "1\tFalke\t48.211\n"
@@ -40,13 +39,7 @@ const QString kTribePage = Unicode("Rang\tName\tPunkte\n"
                                    "4\tLuna ☾\t21.004\n"
                                    "5\tHorst Sturmschwinge\t9.870\n");
 
-class MemberInsertTest : public MailGroupTest {
-  protected:
-    void SetUp() override {
-        MailGroupTest::SetUp();
-        WriteBytes(kFile, kBook);
-    }
-};
+using MemberInsertTest = MailGroupTestWith<kBook>;
 
 QPlainTextEdit* List() {
     return Find<QPlainTextEdit>(OpenMembers(), QStringLiteral("memberList"));
@@ -161,8 +154,8 @@ TEST_F(MemberInsertTest, APastedTribePageBecomesNewRowsOfTheTribeThatOkSaves) {
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(result.saved);
     EXPECT_TRUE(boxes.seen().empty());
-    EXPECT_EQ(ReadBytes(kFile), std::string(kBook) + "Horst Sturmschwinge\r\nW\xF6lfe\r\n\r\n"
-                                                     "Bj\xF6rn Eisenfaust\r\nW\xF6lfe\r\n\r\n");
+    EXPECT_EQ(ReadBytes(kMailGroupFile), std::string(kBook) + "Horst Sturmschwinge\r\nW\xF6lfe\r\n\r\n"
+                                                              "Bj\xF6rn Eisenfaust\r\nW\xF6lfe\r\n\r\n");
 }
 
 TEST_F(MemberInsertTest, TheNewRowsAreAChangeThatLeavingAsksAbout) {
@@ -183,7 +176,7 @@ TEST_F(MemberInsertTest, TheNewRowsAreAChangeThatLeavingAsksAbout) {
     EXPECT_TRUE(script.Done());
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].text, Unicode("Änderungen speichern?"));
-    EXPECT_EQ(ReadBytes(kFile), kBook);
+    EXPECT_EQ(ReadBytes(kMailGroupFile), kBook);
 }
 
 TEST_F(MemberInsertTest, AbbrechenAddsNothingAndNoNewNamesMeanNoEinfuegen) {

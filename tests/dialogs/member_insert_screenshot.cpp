@@ -5,23 +5,17 @@
 
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/member_insert_dialog.h"
-#include "widgets/application_setup.h"
+#include "picture_tool.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdio>
-#include <fstream>
-#include <functional>
 
 namespace {
 
@@ -43,58 +37,38 @@ constexpr const char* kTribePage = "Rang\tName\tPunkte\tD\xC3\xB6rfer\n"
                                    "8\tSteinhauer\t12.020\t4\n"
                                    "9\tHorst Sturmschwinge\t9.870\t3\n";
 
-// Runs `step` once a dialog of type T waits for input.
-template <typename T> void WhenShown(std::function<void(T*)> step) {
-    QTimer::singleShot(10, qApp, [step = std::move(step)] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            step(dialog);
-        else
-            WhenShown<T>(step);
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: member_insert_screenshot picture.png\n");
-        return 2;
-    }
-    QApplication app(argc, argv);
-    SetUpApplication({});
-    const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir folder;
-    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
-        return 1;
-    std::ofstream("mailgroup.cfg", std::ios::binary) << kAddressBook;
-
-    bool saved = false;
-    WhenShown<MailGroupDialog>([&saved, &picture](MailGroupDialog* groups) {
-        WhenShown<MemberInsertDialog>([&saved, &picture, groups](MemberInsertDialog* members) {
-            QGuiApplication::clipboard()->setText(QString::fromUtf8(kTribePage));
-            auto* list = members->findChild<QPlainTextEdit*>(QStringLiteral("memberList"));
-            QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
-            QLineEdit* tribe = members->findChild<QComboBox*>(QStringLiteral("tribeField"))->lineEdit();
-            tribe->selectAll();
-            // Each letter as a key press with its text, as an input method gives "ö".
-            for (const QChar letter : QString::fromUtf8("Wölfe")) {
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
-                QApplication::sendEvent(tribe, &press);
-            }
-            list->setFocus();
-            // Painted with the names read before the picture.
-            QTimer::singleShot(50, members, [&saved, &picture, members, groups] {
-                saved = members->grab().save(picture);
-                members->reject();
-                QTimer::singleShot(0, groups, [groups] { groups->done(0); });
+    return pictures::RunPictureTool(
+        argc, argv, "member_insert_screenshot", kAddressBook, [](const QString& picture) {
+            bool saved = false;
+            pictures::WhenShown<MailGroupDialog>([&saved, &picture](MailGroupDialog* groups) {
+                pictures::WhenShown<MemberInsertDialog>(
+                    [&saved, &picture, groups](MemberInsertDialog* members) {
+                        QGuiApplication::clipboard()->setText(QString::fromUtf8(kTribePage));
+                        auto* list = members->findChild<QPlainTextEdit*>(QStringLiteral("memberList"));
+                        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+                        QLineEdit* tribe =
+                            members->findChild<QComboBox*>(QStringLiteral("tribeField"))->lineEdit();
+                        tribe->selectAll();
+                        // Each letter as a key press with its text, as an input method gives "ö".
+                        for (const QChar letter : QString::fromUtf8("Wölfe")) {
+                            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+                            QApplication::sendEvent(tribe, &press);
+                        }
+                        list->setFocus();
+                        // Painted with the names read before the picture.
+                        QTimer::singleShot(50, members, [&saved, &picture, members, groups] {
+                            saved = members->grab().save(picture);
+                            members->reject();
+                            QTimer::singleShot(0, groups, [groups] { groups->done(0); });
+                        });
+                    });
+                groups->findChild<QAbstractButton*>(QStringLiteral("insertMembersButton"))->click();
             });
+            QSize size;
+            RunMailGroupDialog(nullptr, size);
+            return saved;
         });
-        groups->findChild<QAbstractButton*>(QStringLiteral("insertMembersButton"))->click();
-    });
-    QSize size;
-    RunMailGroupDialog(nullptr, size);
-    QDir::setCurrent(QDir::tempPath());
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
-    return saved ? 0 : 1;
 }
