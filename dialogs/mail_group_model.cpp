@@ -2,10 +2,13 @@
 
 #include "widgets/widget_text.h"
 
+#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
+#include <unordered_map>
 
 namespace morvane {
 namespace {
@@ -155,27 +158,61 @@ MailGroupSortModel::MailGroupSortModel(QObject* parent)
     setDynamicSortFilter(false);
 }
 
+std::vector<int> MailGroupSortModel::ranksOf(int column) const {
+    const int rows = sourceModel()->rowCount();
+    // A tribe column holds few distinct texts: each is collated once.
+    const bool few = column == MailGroupModel::TribeColumn;
+    std::unordered_map<QString, int> distinct;
+    std::vector<int> textOfRow(static_cast<std::size_t>(rows));
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(few ? 0 : static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const QString text = sourceModel()->index(row, column).data().toString();
+        int& held = textOfRow[static_cast<std::size_t>(row)];
+        if (!few) {
+            held = static_cast<int>(keys.size());
+            keys.push_back(collator_.sortKey(text));
+        } else if (const auto [at, added] = distinct.try_emplace(text, static_cast<int>(keys.size()));
+                   added) {
+            held = at->second;
+            keys.push_back(collator_.sortKey(text));
+        } else {
+            held = at->second;
+        }
+    }
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto before = [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+    };
+    std::sort(order.begin(), order.end(), before);
+    // Texts that collate alike share a rank.
+    std::vector<int> rankOfText(keys.size());
+    int rank = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && before(order[i - 1], order[i]))
+            ++rank;
+        rankOfText[static_cast<std::size_t>(order[i])] = rank;
+    }
+    std::vector<int> ranks(textOfRow.size());
+    for (std::size_t row = 0; row < ranks.size(); ++row)
+        ranks[row] = rankOfText[static_cast<std::size_t>(textOfRow[row])];
+    return ranks;
+}
+
 void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
     const std::vector<int> before = sourceRowsShown();
-    const auto keysOf = [this](int column) {
-        std::vector<QCollatorSortKey> keys;
-        const int rows = sourceModel()->rowCount();
-        keys.reserve(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row)
-            keys.push_back(collator_.sortKey(sourceModel()->index(row, column).data().toString()));
-        return keys;
-    };
     if (sourceModel() && column >= 0 && column < sourceModel()->columnCount()) {
-        keys_ = keysOf(column);
+        ranks_ = ranksOf(column);
         if (column == MailGroupModel::TribeColumn)
-            nicknameKeys_ = keysOf(MailGroupModel::NicknameColumn);
+            nicknameRanks_ = ranksOf(MailGroupModel::NicknameColumn);
     }
     order_ = order;
     // Qt sorts the rows in the order they are shown now, and keeps that order
     // among equal ones.
     QSortFilterProxyModel::sort(column, order);
-    keys_ = {};
-    nicknameKeys_ = {};
+    ranks_ = {};
+    nicknameRanks_ = {};
     if (sourceRowsShown() != before)
         emit orderChanged();
 }
@@ -183,15 +220,14 @@ void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
 bool MailGroupSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const auto leftRow = static_cast<std::size_t>(left.row());
     const auto rightRow = static_cast<std::size_t>(right.row());
-    if (leftRow >= keys_.size() || rightRow >= keys_.size())
+    if (leftRow >= ranks_.size() || rightRow >= ranks_.size())
         return collator_.compare(left.data().toString(), right.data().toString()) < 0;
-    const int order = keys_[leftRow].compare(keys_[rightRow]);
-    if (order != 0 || nicknameKeys_.empty())
-        return order < 0;
+    if (ranks_[leftRow] != ranks_[rightRow] || nicknameRanks_.empty())
+        return ranks_[leftRow] < ranks_[rightRow];
     // Qt asks "greater" as lessThan(right, left) when the order is
     // descending; the nicknames keep going up.
-    const int nicknames = nicknameKeys_[leftRow].compare(nicknameKeys_[rightRow]);
-    return order_ == Qt::AscendingOrder ? nicknames < 0 : nicknames > 0;
+    return order_ == Qt::AscendingOrder ? nicknameRanks_[leftRow] < nicknameRanks_[rightRow]
+                                        : nicknameRanks_[leftRow] > nicknameRanks_[rightRow];
 }
 
 std::vector<int> MailGroupSortModel::sourceRowsShown() const {

@@ -14,7 +14,6 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -81,13 +80,17 @@ class MailGroupSortModel : public QSortFilterProxyModel {
   private:
     std::vector<int> sourceRowsShown() const;
 
+    // Each source row's place among the texts of a column in German order
+    // (equal texts share one), made once per sort: the sort then compares
+    // numbers, and collates each distinct text once rather than at every
+    // comparison.
+    std::vector<int> ranksOf(int column) const;
+
     QCollator collator_;
-    // One collation key per source row of the column being sorted, made
-    // once per sort: comparing keys is far cheaper than collating the texts
-    // again for every comparison.
-    std::vector<QCollatorSortKey> keys_;
-    // Sorting by tribe: the nicknames' keys, which order one tribe's rows.
-    std::vector<QCollatorSortKey> nicknameKeys_;
+    // The ranks of the column being sorted, and sorting by tribe those of
+    // the nicknames, which order one tribe's rows.
+    std::vector<int> ranks_;
+    std::vector<int> nicknameRanks_;
     Qt::SortOrder order_ = Qt::AscendingOrder;
 };
 

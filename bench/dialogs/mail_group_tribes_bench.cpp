@@ -12,7 +12,8 @@
 //             shows its 10,000 names and the line says what will happen;
 //   insert  - from the "Einfügen" click, over an address book of 90,000
 //             rows, until the mail group table, painted, shows 100,000 rows
-//             (unsorted: at the end; sorted by "Stamm": in their places);
+//             (unsorted: at the end; sorted by "Stamm": in their places) and
+//             "Stamm:" has counted them;
 //   choose  - choosing a tribe in "Stamm:" over 100,000 rows until the table,
 //             painted, shows that tribe's rows (and "Alle Stämme" back),
 //             with the table unsorted and sorted by "Stamm".
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,6 +81,15 @@ QString TribePage() {
                     .arg(i % 1000, 3, 10, QLatin1Char('0'))
                     .arg(i % 40);
     return page;
+}
+
+// "Stamm:" once the list's names are in their tribe.
+QString InsertedTribeItem() {
+    int rows = kListLines;
+    for (int i = 0; i < kBookRows; ++i)
+        rows += i % kTribes == 5 ? 1 : 0;
+    return QStringLiteral("Stamm der Nordmark 5 (%1)")
+        .arg(QLocale(QLocale::German, QLocale::Germany).toString(rows));
 }
 
 struct Clock {
@@ -210,7 +221,9 @@ bool ReadAndInsert(const QString& page, bool sorted, Figures& read, Figures& ins
             return true;
         },
         [&] {
-            if (Modal<MailGroupDialog>() != groups || table->model()->rowCount() < kBookRows + kListLines)
+            // Until the rows are shown and "Stamm:" counts them too.
+            if (Modal<MailGroupDialog>() != groups || table->model()->rowCount() < kBookRows + kListLines ||
+                Child<TribeChoice>(groups, "tribeChoice")->findText(InsertedTribeItem()) < 0)
                 return false;
             groups->repaint();
             clock.stop(insert.ms, insert.cpuMs);
