@@ -1,4 +1,5 @@
 // The entry editor, opened from the mail group dialog, whose rows it edits.
+#include "layout_checks.h"
 #include "mail_group_test_support.h"
 
 #include "dialogs/entry_editor_dialog.h"
@@ -48,6 +49,7 @@ TEST_F(EntryEditorTest, EditsARowInAWindowTitledForAddingWithNamedFieldsInTabOrd
                 EXPECT_EQ(caption->text(), QLatin1Char('&') + Unicode(label));
                 EXPECT_EQ(caption->buddy(), FindNamed(editor, QString::fromLatin1(name)));
             }
+            EXPECT_EQ(MnemonicFaults(editor), std::vector<std::string>());
             EXPECT_EQ(EditorButton("okButton")->text(), "&OK.");
             EXPECT_EQ(EditorButton("okButton")->accessibleName(), "OK.");
             EXPECT_EQ(EditorButton("cancelButton")->text(), "&Abbruch");
