@@ -110,7 +110,7 @@ void MainWindow::createComposeArea() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("composeArea"));
 
-    recipientField_ = new LineField(central, LineField::Cp1252Only);
+    recipientField_ = new LineField(central, LineField::Cp1252Only | LineField::PastedListAsNames);
     recipientField_->setObjectName(QStringLiteral("recipientField"));
     subjectField_ = new LineField(central);
     subjectField_->setObjectName(QStringLiteral("subjectField"));
