@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -184,16 +183,6 @@ class SendKillTest : public ::testing::Test {
     QString image_;
 };
 
-// The recipients a server script was sent to, in order.
-std::vector<std::string> To(const ScriptedHttpServer& server) {
-    std::vector<std::string> to;
-    for (const std::string& request : server.Requests()) {
-        const std::size_t begin = request.find("&to=") + 4;
-        to.push_back(request.substr(begin, request.find('&', begin) - begin));
-    }
-    return to;
-}
-
 // y1, y2 and y4 are served, refuse1 refused: "Rest eintragen" gives
 // "refuse1;". Whenever the program is killed after the send, its next start
 // shows only what is worth sending again.
@@ -220,7 +209,7 @@ TEST_P(KillAfterTheSend, NeverBringsBackTheServedRecipients) {
         ASSERT_TRUE(run->Said(QString::fromLatin1(c.waitFor))) << run->Lines().join(u'\n').toStdString();
         run->Kill(c.signal);
     }
-    EXPECT_EQ(To(server), (std::vector<std::string>{"y1", "y2", "refuse1", "y4"}));
+    EXPECT_EQ(RecipientsOf(server), (std::vector<std::string>{"y1", "y2", "refuse1", "y4"}));
 
     const Seen next = StartAndLook();
     EXPECT_EQ(next.recipients, QStringLiteral("refuse1;"));
@@ -307,7 +296,7 @@ TEST_F(SendKillTest, APowerCutDuringASendLosesNoServedRecipient) {
     std::vector<std::string> rest;
     for (int i = kCutAt + 1; i < kRecipients; ++i)
         rest.push_back("p" + std::to_string(i));
-    EXPECT_EQ(To(second), rest);
+    EXPECT_EQ(RecipientsOf(second), rest);
 }
 
 // A power cut after a send, while its box is open: the draft that follows
@@ -330,10 +319,3 @@ TEST_F(SendKillTest, APowerCutAfterTheSendKeepsTheDraftThatFollowedIt) {
 
 } // namespace
 } // namespace morvane
-
-// QProcess reports its children's ends through an event loop.
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -146,6 +146,36 @@ class SingleInstanceTest : public ::testing::Test {
         return link;
     }
 
+    // The program in the data folder, started by a shell after `setUp`, as
+    // a terminal starts it; once it holds the folder.
+    std::unique_ptr<Copy> StartAfter(const QString& setUp) {
+        auto copy =
+            std::make_unique<Copy>(Folder(), QStringLiteral("sh"),
+                                   QStringList{QStringLiteral("-c"), setUp + QStringLiteral("; exec \"$0\""),
+                                               QStringLiteral(MESSENGER_PROGRAM)});
+        EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == copy->pid(); }));
+        return copy;
+    }
+
+    // The lock a copy killed in the data folder leaves, with `pid` in it as
+    // the process that holds it.
+    void LeaveKilledLockNaming(qint64 pid) {
+        auto killed = std::make_unique<Copy>(Folder());
+        ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == killed->pid(); }));
+        // Kept from removal meanwhile, as removals wait for one another.
+        QLockFile keep(LockFile(Folder()) + QStringLiteral(".rmlock"));
+        ASSERT_TRUE(keep.tryLock(0));
+        ::kill(static_cast<pid_t>(killed->pid()), SIGKILL);
+        ASSERT_TRUE(killed->Ends(kEndsSoon));
+        QFile lock(LockFile(Folder()));
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = lock.readAll().split('\n');
+        lock.close();
+        lines[0] = QByteArray::number(pid);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(lines.join('\n'));
+    }
+
   private:
     QTemporaryDir parent_;
     QTemporaryDir links_;
@@ -438,24 +468,8 @@ TEST_F(SingleInstanceTest, ALockWhoseNumberNowBelongsToACopyElsewhereIsTakenOver
     // Past the moment it answers, when it also clears the locks no one holds.
     QThread::msleep(2 * SingleInstance::kReachRunningCopyMs / 3);
 
-    auto killed = std::make_unique<Copy>(Folder());
-    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == killed->pid(); }));
-    auto keep = std::make_unique<QLockFile>(LockFile(Folder()) + QStringLiteral(".rmlock"));
-    ASSERT_TRUE(keep->tryLock(0));
-    ::kill(static_cast<pid_t>(killed->pid()), SIGKILL);
-    ASSERT_TRUE(killed->Ends(kEndsSoon));
-    killed.reset();
-
     // The killed copy's lock, with the other copy's number in it.
-    QFile lock(LockFile(Folder()));
-    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = lock.readAll().split('\n');
-    lock.close();
-    lines[0] = QByteArray::number(other.pid());
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    lock.write(lines.join('\n'));
-    lock.close();
-    keep.reset();
+    LeaveKilledLockNaming(other.pid());
 
     Copy next(Folder(), QStringLiteral(START_PROBE));
     EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == next.pid(); }))
@@ -469,32 +483,16 @@ TEST_F(SingleInstanceTest, ALockWhoseNumberNowBelongsToACopyElsewhereIsTakenOver
 // system's flock tool holds the file, which names a sleeping process): the
 // start cannot take it and says so, but sends the user to end no process.
 TEST_F(SingleInstanceTest, ARefusedStartNamesNoProcessThatIsNotThisProgram) {
-    auto killed = std::make_unique<Copy>(Folder());
-    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == killed->pid(); }));
-    auto keep = std::make_unique<QLockFile>(LockFile(Folder()) + QStringLiteral(".rmlock"));
-    ASSERT_TRUE(keep->tryLock(0));
-    ::kill(static_cast<pid_t>(killed->pid()), SIGKILL);
-    ASSERT_TRUE(killed->Ends(kEndsSoon));
-    killed.reset();
-
     QProcess sleeper;
     sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(sleeper.waitForStarted());
-    QFile lock(LockFile(Folder()));
-    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = lock.readAll().split('\n');
-    lock.close();
-    lines[0] = QByteArray::number(sleeper.processId());
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    lock.write(lines.join('\n'));
-    lock.close();
+    LeaveKilledLockNaming(sleeper.processId());
     QProcess holder;
     // Not forking, so that the lock goes with the process.
     holder.start(QStringLiteral("flock"),
                  {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), LockFile(Folder()),
                   QStringLiteral("sleep"), QStringLiteral("60")});
     ASSERT_TRUE(holder.waitForStarted());
-    keep.reset();
     QThread::msleep(200);
 
     Copy later(Folder(), QStringLiteral(START_PROBE));
@@ -537,24 +535,18 @@ TEST_F(SingleInstanceTest, LocksLeftByKillsElsewhereAreRemoved) {
 // A copy started with SIGHUP ignored (nohup, a terminal's job control) keeps
 // it ignored: its terminal going away does not end it.
 TEST_F(SingleInstanceTest, ACopyStartedWithHangupIgnoredOutlivesItsTerminal) {
-    Copy copy(Folder(), QStringLiteral("sh"),
-              {QStringLiteral("-c"), QStringLiteral("trap '' HUP; exec \"$0\""),
-               QStringLiteral(MESSENGER_PROGRAM)});
-    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == copy.pid(); }));
-    ASSERT_EQ(::kill(static_cast<pid_t>(copy.pid()), SIGHUP), 0);
-    EXPECT_FALSE(copy.Ends(std::chrono::milliseconds(1000))) << "SIGHUP ended a copy that ignores it";
-    EXPECT_EQ(LockHolder(Folder()), copy.pid());
+    const std::unique_ptr<Copy> copy = StartAfter(QStringLiteral("trap '' HUP"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(copy->pid()), SIGHUP), 0);
+    EXPECT_FALSE(copy->Ends(std::chrono::milliseconds(1000))) << "SIGHUP ended a copy that ignores it";
+    EXPECT_EQ(LockHolder(Folder()), copy->pid());
 }
 
 // The program holds the password in its memory from its start on: started
 // where core dumps are allowed, it allows itself none, and a crash leaves no
 // core file behind.
 TEST_F(SingleInstanceTest, TheProgramLeavesNoCoreDump) {
-    Copy copy(Folder(), QStringLiteral("sh"),
-              {QStringLiteral("-c"), QStringLiteral("ulimit -c unlimited && exec \"$0\""),
-               QStringLiteral(MESSENGER_PROGRAM)});
-    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == copy.pid(); }));
-    QFile limits(QStringLiteral("/proc/%1/limits").arg(copy.pid()));
+    const std::unique_ptr<Copy> copy = StartAfter(QStringLiteral("ulimit -c unlimited"));
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(copy->pid()));
     ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
     const QString coreLimit = QString::fromLatin1(limits.readAll())
                                   .split(u'\n')
@@ -562,9 +554,9 @@ TEST_F(SingleInstanceTest, TheProgramLeavesNoCoreDump) {
                                   .value(0)
                                   .simplified();
     EXPECT_EQ(coreLimit, QStringLiteral("Max core file size 0 0 bytes"));
-    ASSERT_EQ(::kill(static_cast<pid_t>(copy.pid()), SIGSEGV), 0);
-    ASSERT_TRUE(copy.Ends(kEndsSoon));
-    EXPECT_EQ(copy.process().exitStatus(), QProcess::CrashExit);
+    ASSERT_EQ(::kill(static_cast<pid_t>(copy->pid()), SIGSEGV), 0);
+    ASSERT_TRUE(copy->Ends(kEndsSoon));
+    EXPECT_EQ(copy->process().exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(QDir(Folder()).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty());
 }
 

@@ -36,12 +36,7 @@ ScriptedReply Play(const std::string& script, int i) {
 }
 
 std::vector<Text> SentTo(const ScriptedHttpServer& server) {
-    std::vector<Text> to;
-    for (const std::string& request : server.Requests()) {
-        const std::size_t begin = request.find("&to=") + 4;
-        to.push_back(request.substr(begin, request.find('&', begin) - begin));
-    }
-    return to;
+    return test_support::RecipientsOf(server);
 }
 
 struct RefusalCase {

@@ -191,6 +191,15 @@ void ScriptedHttpServer::Serve() {
         close(c.fd);
 }
 
+std::vector<std::string> RecipientsOf(const ScriptedHttpServer& server) {
+    std::vector<std::string> to;
+    for (const std::string& request : server.Requests()) {
+        const std::size_t begin = request.find("&to=") + 4;
+        to.push_back(request.substr(begin, request.find('&', begin) - begin));
+    }
+    return to;
+}
+
 RefusingPort::RefusingPort() {
     socket_ = BindLoopback(port_);
 }

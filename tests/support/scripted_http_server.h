@@ -101,6 +101,10 @@ class ScriptedHttpServer {
     std::thread thread_;
 };
 
+// The "to" value of each mail request the server received, in order, as it
+// stood in the request (encoded).
+std::vector<std::string> RecipientsOf(const ScriptedHttpServer& server);
+
 // A loopback port where nothing listens, held for the object's lifetime (its
 // socket is bound but not listening, so connecting there is refused at once).
 class RefusingPort {
