@@ -135,8 +135,9 @@ class BoxCloser : public QObject {
 };
 
 // One sync of an entry appended in the current folder, as the log makes
-// before each request: the median of `times`, in microseconds.
-double OneSyncMicros(int times) {
+// before each request, `apart` after the one before: the median of `times`,
+// in microseconds. A disk that has been idle for a while may take longer.
+double OneSyncMicros(int times, std::chrono::milliseconds apart) {
     const char* name = "sync-bench.log";
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -149,6 +150,7 @@ double OneSyncMicros(int times) {
         const auto start = Clock::now();
         morvane::SyncFileData(fd);
         syncs.push_back(Micros(Clock::now() - start));
+        std::this_thread::sleep_for(apart);
     }
     ::close(fd);
     ::unlink(name);
@@ -307,6 +309,9 @@ int main(int argc, char** argv) {
                 Median(programCpu) / Median(curlCpu), Median(programGap) / Median(curlGap));
     std::printf("program, whole send: %.0f us to the first request, %.0f us from the last one to the box\n",
                 Median(firstRequest), Median(afterLastRequest));
-    std::printf("one sync of an entry on this disk (fdatasync): %.0f us\n", OneSyncMicros(200));
+    std::printf(
+        "one sync of an entry on this disk (fdatasync): %.0f us one after another, %.0f us %d ms apart\n",
+        OneSyncMicros(200, std::chrono::milliseconds(0)),
+        OneSyncMicros(200, std::chrono::milliseconds(replyAfterMs)), replyAfterMs);
     return 0;
 }
