@@ -8,10 +8,11 @@
 // the server closes it (Connection: close, HTTP/1.0, an idle close) the next
 // request opens a new one. A kept connection is looked at once more right
 // before a request would leave on it: one the server has closed meanwhile
-// carries no request, which goes out on a new connection instead. Every wait runs in short slices, and
-// between slices the caller's waiting function runs, so windows keep repainting while the network is slow and
-// the user can stop the wait in any phase: the name lookup, the connection, the TLS handshake, the request
-// and the reply.
+// carries no request, which goes out on a new connection instead. Every
+// wait runs in short slices, and between slices the caller's waiting
+// function runs, so windows keep repainting while the network is slow and
+// the user can stop the wait in any phase: the name lookup, the connection,
+// the TLS handshake, the request and the reply.
 //
 // A request is handed to the server at most once, and no redirect is ever
 // followed.

@@ -23,8 +23,9 @@
 //            number, decimal, which its later entries repeat), zeit,
 //            betreff, nachricht, signatur, folgt (only for a follow-up: the
 //            number of the first send of the message it continues),
-//            anfragen (below), then an (the name) for every recipient of
-//            the list. Every recipient starts "nicht gesendet".
+//            anfragen (the word "vermerkt": the send writes an anfrage
+//            before each request, below), then an (the name) for every
+//            recipient of the list. Every recipient starts "nicht gesendet".
 //   anfrage  The request to one recipient is about to go out: anfrage (the
 //            send's number) and nummer (the recipient's place in the list,
 //            from 0). It is on the disk before the request leaves.
