@@ -244,6 +244,10 @@ void MainWindow::clearCompose() {
     messageEdit_->clear();
 }
 
+void MainWindow::focusMessage() {
+    messageEdit_->setFocus(Qt::OtherFocusReason);
+}
+
 // The count the send would reach, by the same cleaning as the send, so the
 // label and "Absenden" never disagree with what goes out.
 void MainWindow::countRecipients() {

@@ -71,6 +71,9 @@ class MainWindow : public QMainWindow {
     // Empties the three fields, asking nothing.
     void clearCompose();
 
+    // Puts the keyboard focus into the message, as after a send.
+    void focusMessage();
+
     // Counts the recipient field now rather than at the end of the burst of
     // edits, shows the count ("16 Empfänger") and applies the rule of
     // "Absenden".

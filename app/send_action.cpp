@@ -77,7 +77,8 @@ std::int64_t SecondsSinceEpoch() {
 } // namespace
 
 SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServer& server,
-                         const ComposedMessage& message, std::optional<SentMessageLink>& continued) {
+                         const ComposedMessage& message, std::optional<SentMessageLink>& continued,
+                         const SendSettled& settled) {
     if (profile.password.empty() || profile.userId.empty()) {
         ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(kProfileMissingText));
         return {};
@@ -107,17 +108,22 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
     }
     const SendResult& result = job.result();
     result.ApplyTo(profile);
+    const SendOutcome& outcome = result.outcome;
+    const std::vector<Text>& list = job.request().mail.recipients;
 
     SendReport report;
-    if (std::optional<Text> rest = ShowServerAnswer(parent, result.outcome, job.request().mail.recipients)) {
+    report.allConfirmed =
+        !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
+    if (!outcome.replies.empty())
+        report.leftToSend = RecipientsToSendAgain(outcome, list);
+    if (settled)
+        settled(report);
+    if (std::optional<Text> rest = ShowServerAnswer(parent, outcome, list)) {
         continued = SentMessageLink{follows.empty() ? result.number : follows, subject, text};
         report.enterRecipients = std::move(rest);
     }
     if (!result.logProblem.empty())
         ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(result.logProblem));
-    const SendOutcome& outcome = result.outcome;
-    report.allConfirmed =
-        !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
     return report;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -28,10 +29,17 @@ inline constexpr QStringView kEnterRestButton = u"Rest eintragen";
 struct SendReport {
     // Every recipient confirmed the message.
     bool allConfirmed = false;
+    // Once a request went out: the recipients worth sending again, as
+    // "Rest eintragen" would give them (empty when every one was reached).
+    std::optional<Text> leftToSend;
     // "Rest eintragen" was chosen: the caller puts this text into the
     // recipient field.
     std::optional<Text> enterRecipients;
 };
+
+// Told of a send's end before anything of it is shown: allConfirmed and
+// leftToSend are set.
+using SendSettled = std::function<void(const SendReport&)>;
 
 // Runs the send of `message` (the compose fields as "Absenden" found them)
 // with its windows over `parent`. Keeps what the send changed of the
@@ -42,7 +50,11 @@ struct SendReport {
 // recorded as its follow-up, and the link stays for the next one. Otherwise
 // the send is a new message and the link goes. "Rest eintragen" in the box
 // links the next send to this send's message.
+//
+// `settled` hears of the send's end before its box shows, so that the draft
+// can follow at once.
 SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServer& server,
-                         const ComposedMessage& message, std::optional<SentMessageLink>& continued);
+                         const ComposedMessage& message, std::optional<SentMessageLink>& continued,
+                         const SendSettled& settled = {});
 
 } // namespace morvane
