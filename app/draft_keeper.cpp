@@ -98,10 +98,6 @@ void DraftKeeper::Post(const Draft& draft, bool evenIfSettled) {
         SaveResult result = SetAsideOnce(path, *setAside);
         if (result.ok)
             result = SaveDraft(path, draft);
-        // The file's new name (or its removal) reaches the disk too, so that
-        // a power cut cannot bring back the draft it replaced.
-        if (result.ok)
-            result = SyncFolderOf(path);
         // Told in the event loop; a keeper gone by then hears nothing.
         QMetaObject::invokeMethod(
             this, [this, job, result] { Saved(job, result); }, Qt::QueuedConnection);
