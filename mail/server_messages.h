@@ -13,6 +13,12 @@ namespace morvane {
 // The last line of a reply that means "delivered, go on with the next one".
 inline constexpr std::string_view kSuccessText = "Nachricht erfolgreich versendet";
 
+// The line the server answers for a name it has no player of. Such a
+// refusal costs that one recipient and never counts toward the stop after
+// two refusals in a row.
+inline constexpr std::string_view kUnknownRecipientLine = "Empf\xE4"
+                                                          "nger unbekannt";
+
 // Shown under "Fehler" by the send action when userId or password is empty.
 inline constexpr std::string_view kProfileMissingText =
     "Die Nachricht konnte nicht gesendet werden.\nBitte richte dein Profil ein.";
