@@ -14,6 +14,11 @@
 namespace morvane {
 namespace {
 
+bool ReachedEveryone(const SendOutcome& outcome) {
+    return !outcome.refused && outcome.recipientCount > 0 &&
+           ConfirmedCount(outcome) == outcome.recipientCount;
+}
+
 // What the details say of one recipient that got a request. A reply that
 // never came and one whose last line was empty look alike in the box (both
 // are the unknown error); here they are told apart.
@@ -56,6 +61,9 @@ std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome
         shown += "\n" + outcome.advice;
     if (!outcome.summary.empty())
         shown += "\n" + outcome.summary;
+    // The server's line speaks of the last recipient only.
+    if (ReachedEveryone(outcome))
+        shown += "\n" + AllDeliveredText(outcome.recipientCount);
     const QString title = outcome.refused ? QStringLiteral("Fehler") : QStringLiteral("Servermeldung");
     const QString details = ToWidgetText(DeliveryDetails(outcome));
     const Text rest = outcome.replies.empty() ? Text() : RecipientsToSendAgain(outcome, list);
@@ -115,9 +123,7 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
     }
     if (!result.logProblem.empty())
         ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(result.logProblem));
-    const SendOutcome& outcome = result.outcome;
-    report.allConfirmed =
-        !outcome.refused && outcome.recipientCount > 0 && ConfirmedCount(outcome) == outcome.recipientCount;
+    report.allConfirmed = ReachedEveryone(result.outcome);
     return report;
 }
 

@@ -90,6 +90,16 @@ inline Text DeliveredToText(int confirmed, int count) {
            "ngern zugestellt.";
 }
 
+// Below the server's line after a send that every recipient confirmed.
+inline Text AllDeliveredText(int count) {
+    if (count == 1)
+        return "An den Empf\xE4"
+               "nger zugestellt.";
+    return "An alle " + std::to_string(count) +
+           " Empf\xE4"
+           "nger zugestellt.";
+}
+
 // Shown under "Fehler" when the network layer refused the request for a
 // recipient after earlier ones had been served.
 inline Text RequestRefusedMidwayText(int confirmed, int count) {

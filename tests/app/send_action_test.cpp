@@ -77,7 +77,8 @@ TEST_F(SendActionTest, DeliversThroughTheRealMailScriptAndListsWhoGotIt) {
                                    "Hallo");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
-    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Nachricht erfolgreich versendet\nAn alle 2 Empfänger zugestellt."));
     EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
     EXPECT_TRUE(boxes.seen()[0].details.contains("Anna: Nachricht erfolgreich versendet"));
     EXPECT_TRUE(boxes.seen()[0].details.contains("Bert: Nachricht erfolgreich versendet"));
@@ -112,7 +113,8 @@ TEST_F(SendActionTest, NeverWritesTheProfileFile) {
     MessageBoxWatcher boxes;
     Send("Anna");
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Nachricht erfolgreich versendet\nAn den Empfänger zugestellt."));
     EXPECT_EQ(profile.serverNumber, "1");
     QFile file("qev_config.cfg");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -431,7 +433,8 @@ TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
     watcher.stop();
 
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Nachricht erfolgreich versendet\nAn alle 80 Empfänger zugestellt."));
     EXPECT_EQ(labelWhileWaiting, QStringLiteral("Sende an Empfänger 60 von 80"));
     EXPECT_EQ(recipientWhileWaiting, "S60");
     ASSERT_TRUE(counter);
