@@ -8,11 +8,13 @@
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
@@ -195,8 +197,9 @@ TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
     EXPECT_TRUE(boxes.seen()[0].text.contains("zu lange")) << boxes.seen()[0].text.toStdString();
 }
 
-// The progress window while the send waits for Bert: its title, and labels
-// that say whom the send is at.
+// The progress window while the send waits for Bert: its whole title, the
+// labels that say whom the send is at, and the bar as a screen reader reads
+// it.
 TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     ScriptedHttpServer server([](int i) {
         return i == 1 ? TricklingReply(Success(), std::chrono::milliseconds(20)) : ScriptedReply{{Success()}};
@@ -204,6 +207,9 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     SendTo(server.Port());
     QString title, label, recipient;
     bool modal = false;
+    bool titleFits = false;
+    QVariant barValue, barMinimum, barMaximum;
+    QString barName;
     // Read once, well into the second or so that Bert's reply takes.
     QElapsedTimer sinceBertsRequest;
     QTimer look;
@@ -219,14 +225,33 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
         modal = dialog->isModal();
         label = test::Find<QLabel>(dialog, "progressLabel")->text();
         recipient = test::Find<QLabel>(dialog, "progressRecipientLabel")->text();
+        // Even in the bold font many window managers give titles, with room
+        // for the title bar's buttons.
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        titleFits = dialog->width() >=
+                    QFontMetrics(bold).horizontalAdvance(title) + 3 * dialog->fontMetrics().height();
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(test::Find<QProgressBar>(dialog, "progressBar"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->valueInterface(), nullptr);
+        barName = bar->text(QAccessible::Name);
+        barValue = bar->valueInterface()->currentValue();
+        barMinimum = bar->valueInterface()->minimumValue();
+        barMaximum = bar->valueInterface()->maximumValue();
     });
     look.start(10);
     MessageBoxWatcher boxes;
     EXPECT_TRUE(Send("Anna;Bert;Carl").allConfirmed);
     EXPECT_EQ(title, "Nachricht wird gesendet");
+    EXPECT_TRUE(titleFits);
     EXPECT_TRUE(modal);
     EXPECT_EQ(label, QStringLiteral("Sende an Empfänger 2 von 3"));
     EXPECT_EQ(recipient, "Bert");
+    EXPECT_EQ(barName, "Fortschritt");
+    EXPECT_EQ(barValue, QVariant(2));
+    EXPECT_EQ(barMinimum, QVariant(0));
+    EXPECT_EQ(barMaximum, QVariant(3));
 }
 
 // Until the first request is about to go out, the window says it connects:
