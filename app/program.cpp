@@ -109,11 +109,21 @@ void Program::startSession() {
         continued = rest->link;
     }
     window.countRecipients();
+    // Once the unfinished sends are closed; nothing else writes the log
+    // before the first send, which waits for this.
+    deliveredLoad_ = std::async(std::launch::async, [] { return DeliveredIndex::FromLog(LoadSentLog()); });
+}
+
+DeliveredIndex& Program::delivered() {
+    if (!delivered_)
+        delivered_ = deliveredLoad_.valid() ? deliveredLoad_.get() : DeliveredIndex::FromLog(LoadSentLog());
+    return *delivered_;
 }
 
 void Program::send() {
     MainWindow& window = *window_;
-    const SendReport report = RunSendAction(&window, profile, server, window.composed(), continued);
+    const SendReport report =
+        RunSendAction(&window, profile, server, window.composed(), continued, delivered());
     if (report.allConfirmed && draft_)
         draft_->Discard();
     if (report.enterRecipients)

@@ -303,6 +303,7 @@ TEST_F(SendActionTest, AStopEndsTheSendWithinASecondInEveryPhase) {
         SCOPED_TRACE(way.name);
         {
             SCOPED_TRACE("waiting for a reply");
+            delivered = {}; // each phase sends anew
             ScriptedHttpServer server([&](int i) {
                 // Some 5 s for Bert's reply, far longer than the stop may take.
                 return i == 1 ? TricklingReply(Success(), std::chrono::milliseconds(100))
@@ -331,6 +332,7 @@ TEST_F(SendActionTest, AStopEndsTheSendWithinASecondInEveryPhase) {
         }
         {
             SCOPED_TRACE("connecting");
+            delivered = {};
             ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
             SendTo(server.Port());
             mailServer.scheme = Scheme::Https;

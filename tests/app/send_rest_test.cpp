@@ -173,6 +173,7 @@ TEST_F(SendRestTest, OkAloneWhenThereIsNoRest) {
         SCOPED_TRACE(c.name);
         profile = c.profile;
         SendTo(c.port);
+        delivered = {}; // each case sends anew
         MessageBoxWatcher boxes(kRest);
         const SendReport report = Send("anna;bert");
         ASSERT_EQ(boxes.seen().size(), 1u);

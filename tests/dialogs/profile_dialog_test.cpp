@@ -143,6 +143,9 @@ TEST_F(ProfileDialogTest, ShowsItsControlsAsDescribed) {
 TEST_F(ProfileDialogTest, EveryControlHasItsOwnMnemonic) {
     SenderProfile profile{"4711", "pw", "2", ""};
     const bool confirmed = Run(profile, [](Profile& p) {
+        // Alt and a letter go to the active window.
+        p.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.dialog));
         EXPECT_EQ(test::MnemonicClashes(p.dialog), std::vector<QString>{});
         const std::pair<Qt::Key, QWidget*> keys[] = {{Qt::Key_S, p.serverNumber},
                                                      {Qt::Key_I, p.signature},
@@ -157,7 +160,12 @@ TEST_F(ProfileDialogTest, EveryControlHasItsOwnMnemonic) {
         // Nothing was typed on the way.
         EXPECT_EQ(p.userId->text(), "4711");
         EXPECT_EQ(p.signature->toPlainText(), "");
+        // A button's mnemonic clicks it as the eye can follow: a moment later.
         QTest::keyClick(p.dialog->focusWidget(), Qt::Key_O, Qt::AltModifier);
+        if (!QTest::qWaitFor([&p] { return !p.dialog->isVisible(); }, 2000)) {
+            ADD_FAILURE() << "Alt+O did not confirm";
+            p.dialog->reject();
+        }
     });
     EXPECT_TRUE(confirmed);
 }
