@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSignalBlocker>
 
 namespace morvane {
 namespace {
@@ -68,8 +67,8 @@ void Program::start() {
     StartNetwork(); // loads libcurl only when the first send needs it
     window_ = std::make_unique<MainWindow>();
     connectWindow();
-    settings = LoadProgramSettings(nullptr);
-    ShowWithKeptSize(*window_, settings);
+    settings.Load(nullptr);
+    settings.ShowWindow(*window_);
     if (loaded.tooLarge)
         TellTooLargeProfile(window_.get());
     startSession();
@@ -93,7 +92,7 @@ void Program::startSession() {
     QStringList insertions;
     for (const Text& piece : ComposeInsertions())
         insertions << ToWidgetText(piece);
-    aids_->spelling.Start(dictionaryFolders, settings.spellChecking, insertions);
+    aids_->spelling.Start(dictionaryFolders, settings.Values().spellChecking, insertions);
     aids_->loadNicknames();
     draft_ = std::make_unique<DraftKeeper>(window);
     if (const DraftStatus status = draft_->Restore();
@@ -132,11 +131,9 @@ void Program::send() {
 }
 
 void Program::manageRecipients() {
-    QSize size = MailGroupDialogSize(settings);
-    const MailGroupResult result = RunMailGroupDialog(window_.get(), size);
-    ProgramSettings changed = settings;
-    SetMailGroupDialogSize(changed, size);
-    KeepSettings(window_.get(), settings, changed);
+    ProgramSettings changed = settings.Values();
+    const MailGroupResult result = RunMailGroupDialog(window_.get(), changed.mailGroupDialogGeometry);
+    settings.Keep(window_.get(), changed);
     if (result.saved && aids_)
         aids_->loadNicknames();
     window_->insertRecipients(result.nicknames);
@@ -149,13 +146,12 @@ void Program::editProfile() {
 
 void Program::showSentMessages() {
     MainWindow& window = *window_;
-    QSize size = SentMessagesDialogSize(settings);
+    ProgramSettings changed = settings.Values();
     const ComposedMessage composed = window.composed();
     const bool composeHasText = !composed.subject.isEmpty() || !composed.message.isEmpty();
-    const SentMessagesChoice choice = RunSentMessagesDialog(&window, size, composeHasText);
-    ProgramSettings changed = settings;
-    SetSentMessagesDialogSize(changed, size);
-    KeepSettings(&window, settings, changed);
+    const SentMessagesChoice choice =
+        RunSentMessagesDialog(&window, changed.sentMessagesDialogGeometry, composeHasText);
+    settings.Keep(&window, changed);
     takeSentMessagesChoice(choice);
 }
 
@@ -181,9 +177,9 @@ void Program::takeSentMessagesChoice(const SentMessagesChoice& choice) {
 }
 
 void Program::setSpellChecking(bool on) {
-    ProgramSettings changed = settings;
+    ProgramSettings changed = settings.Values();
     changed.spellChecking = on;
-    KeepSettings(window_.get(), settings, changed);
+    settings.Keep(window_.get(), changed);
 }
 
 // "Rücksetzen" emptied the fields: nothing is continued, nothing to keep.
@@ -210,7 +206,7 @@ bool Program::mayClose() {
                             ToWidgetText(failed->reason));
         }
     }
-    KeepWindowSize(*window_, settings);
+    settings.KeepWindow(*window_);
     return true;
 }
 

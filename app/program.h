@@ -6,12 +6,12 @@
 // back here, where they go into the main window.
 #pragma once
 
+#include "app/program_settings.h"
 #include "mail/mail_server.h"
 #include "send/delivered_index.h"
 #include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
 #include "storage/sent_message.h"
-#include "storage/settings_file.h"
 
 #include <QObject>
 
@@ -53,7 +53,7 @@ class Program : public QObject {
     MailServer server;       // where "Absenden" delivers
     // Where the German spelling dictionary is looked for, in order.
     std::vector<std::string> dictionaryFolders;
-    ProgramSettings settings; // as the settings file holds them
+    SettingsKeeper settings; // the settings file's, for the run
     // The message the next "Absenden" continues, after "Rest eintragen".
     std::optional<SentMessageLink> continued;
 

@@ -1,6 +1,7 @@
 #include "dialogs/mail_group_dialog.h"
 
 #include "dialogs/changed_file_check.h"
+#include "dialogs/dialog_geometry.h"
 #include "dialogs/entry_editor_dialog.h"
 #include "dialogs/mail_group_model.h"
 #include "storage/mail_group_file.h"
@@ -249,7 +250,7 @@ std::vector<MailGroupEntry> MailGroupDialog::rowsShown() const {
     return rows;
 }
 
-MailGroupResult RunMailGroupDialog(QWidget* parent, QSize& size) {
+MailGroupResult RunMailGroupDialog(QWidget* parent, QByteArray& geometry) {
     // Refused before the window opens, so that rows loaded in part can never
     // be saved over the file.
     MailGroupLoad loaded = LoadMailGroups();
@@ -261,9 +262,9 @@ MailGroupResult RunMailGroupDialog(QWidget* parent, QSize& size) {
         return {};
     }
     MailGroupDialog dialog(std::move(loaded.rows), loaded.stamp, parent);
-    dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
+    RestoreDialogGeometry(dialog, geometry);
     dialog.exec();
-    size = dialog.size();
+    geometry = dialog.saveGeometry();
     return dialog.outcome();
 }
 

@@ -10,9 +10,9 @@
 
 #include <vector>
 
+class QByteArray;
 class QModelIndex;
 class QPushButton;
-class QSize;
 class QTreeView;
 class QWidget;
 
@@ -52,10 +52,10 @@ struct MailGroupResult {
 // every selected row and leaves none selected; a double-click edits the row
 // it hits (below the rows: adds one); "Neuer Name" adds one at the end.
 //
-// The dialog can be resized: it opens with `size` (its own smallest size
-// when that is smaller or empty) and gives back the size it had when it
-// ended, for the caller to remember.
-MailGroupResult RunMailGroupDialog(QWidget* parent, QSize& size);
+// The dialog can be resized: it opens with the size `geometry` holds (its
+// own smallest size when that is smaller or none) and gives back the
+// geometry it had when it ended, for the caller to keep.
+MailGroupResult RunMailGroupDialog(QWidget* parent, QByteArray& geometry);
 
 class MailGroupModel;
 class MailGroupSortModel;

@@ -1,5 +1,6 @@
 #include "dialogs/sent_messages_dialog.h"
 
+#include "dialogs/dialog_geometry.h"
 #include "dialogs/sent_messages_model.h"
 #include "dialogs/sent_record_texts.h"
 #include "storage/sent_log.h"
@@ -241,7 +242,7 @@ bool ReportUnusableLog(QWidget* parent, SentLogState state) {
 
 } // namespace
 
-SentMessagesChoice RunSentMessagesDialog(QWidget* parent, QSize& size, bool composeHasText) {
+SentMessagesChoice RunSentMessagesDialog(QWidget* parent, QByteArray& geometry, bool composeHasText) {
     SentLogLoad loaded = LoadSentLog();
     if (ReportUnusableLog(parent, loaded.state))
         return {};
@@ -252,9 +253,9 @@ SentMessagesChoice RunSentMessagesDialog(QWidget* parent, QSize& size, bool comp
     dialog.setSizeGripEnabled(true);
     // Never smaller than it always was, nor than its texts need.
     dialog.setMinimumSize(dialog.minimumSizeHint().expandedTo(kSmallestSize));
-    dialog.resize(size.expandedTo(dialog.minimumSize()));
+    RestoreDialogGeometry(dialog, geometry);
     dialog.exec();
-    size = dialog.size();
+    geometry = dialog.saveGeometry();
     return dialog.choice();
 }
 

@@ -6,7 +6,7 @@
 #include "storage/sent_message.h"
 #include "text/text_operations.h"
 
-class QSize;
+class QByteArray;
 class QWidget;
 
 namespace morvane {
@@ -44,9 +44,9 @@ struct SentMessagesChoice {
 // in the main window are not empty). A log that is too large or cannot be
 // read is reported in a "Fehler" box instead, and left as it is.
 //
-// The dialog can be resized: it opens with `size` (its own smallest size
-// when that is smaller or empty) and gives back the size it had when it
-// ended, for the caller to remember.
-SentMessagesChoice RunSentMessagesDialog(QWidget* parent, QSize& size, bool composeHasText);
+// The dialog can be resized: it opens with the size `geometry` holds (its
+// own smallest size when that is smaller or none) and gives back the
+// geometry it had when it ended, for the caller to keep.
+SentMessagesChoice RunSentMessagesDialog(QWidget* parent, QByteArray& geometry, bool composeHasText);
 
 } // namespace morvane

@@ -1,8 +1,8 @@
 #include "storage/draft_file.h"
 
 #include "storage/file_failure.h"
-#include "storage/line_file.h"
 #include "storage/line_reader.h"
+#include "storage/save_file.h"
 #include "storage/utf8.h"
 #include "storage/whole_file.h"
 

@@ -1,7 +1,7 @@
 #include "storage/mail_group_file.h"
 
-#include "storage/line_file.h"
 #include "storage/line_reader.h"
+#include "storage/save_file.h"
 #include "storage/whole_file.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "storage/profile_file.h"
 
-#include "storage/line_file.h"
 #include "storage/line_reader.h"
+#include "storage/save_file.h"
 #include "storage/whole_file.h"
 
 namespace morvane {

@@ -1,7 +1,7 @@
 #include "storage/sent_log_file.h"
 
 #include "storage/data_folder.h"
-#include "storage/line_file.h"
+#include "storage/save_file.h"
 #include "storage/whole_file.h"
 
 #include <algorithm>

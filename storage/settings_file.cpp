@@ -1,132 +1,139 @@
 #include "storage/settings_file.h"
 
-#include "storage/line_file.h"
-#include "storage/line_reader.h"
+#include "storage/data_folder.h"
+#include "storage/save_file.h"
 #include "storage/whole_file.h"
 
-#include <charconv>
-#include <string>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace morvane {
 namespace {
 
-constexpr std::string_view kWidthKey = "window_width";
-constexpr std::string_view kHeightKey = "window_height";
-constexpr std::string_view kMaximizedKey = "window_maximized";
-constexpr std::string_view kSpellCheckingKey = "spell_checking";
-constexpr std::string_view kMailGroupWidthKey = "mail_group_width";
-constexpr std::string_view kMailGroupHeightKey = "mail_group_height";
-constexpr std::string_view kSentMessagesWidthKey = "sent_messages_width";
-constexpr std::string_view kSentMessagesHeightKey = "sent_messages_height";
+const QString kMainWindowKey = QStringLiteral("MainWindow/geometry");
+const QString kMailGroupDialogKey = QStringLiteral("MailGroupDialog/geometry");
+const QString kSentMessagesDialogKey = QStringLiteral("SentMessagesDialog/geometry");
+const QString kSpellCheckingKey = QStringLiteral("spellChecking");
 
-// The sizes, each with where it goes.
-struct ExtentKey {
-    std::string_view key;
-    int ProgramSettings::*extent;
+// The geometries, each with where it goes.
+struct GeometryKey {
+    const QString& key;
+    QByteArray ProgramSettings::*geometry;
 };
-constexpr ExtentKey kExtentKeys[] = {
-    {kWidthKey, &ProgramSettings::windowWidth},
-    {kHeightKey, &ProgramSettings::windowHeight},
-    {kMailGroupWidthKey, &ProgramSettings::mailGroupDialogWidth},
-    {kMailGroupHeightKey, &ProgramSettings::mailGroupDialogHeight},
-    {kSentMessagesWidthKey, &ProgramSettings::sentMessagesDialogWidth},
-    {kSentMessagesHeightKey, &ProgramSettings::sentMessagesDialogHeight},
+const GeometryKey kGeometryKeys[] = {
+    {kMainWindowKey, &ProgramSettings::mainWindowGeometry},
+    {kMailGroupDialogKey, &ProgramSettings::mailGroupDialogGeometry},
+    {kSentMessagesDialogKey, &ProgramSettings::sentMessagesDialogGeometry},
 };
 
-const ExtentKey* FindExtentKey(std::string_view key) {
-    for (const ExtentKey& entry : kExtentKeys)
-        if (entry.key == key)
-            return &entry;
-    return nullptr;
+QString LocalPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-std::optional<int> Extent(std::string_view value) {
-    const Text trimmed = TrimSpaces(value);
-    int number = 0;
-    const char* end = trimmed.data() + trimmed.size();
-    const auto [stop, error] = std::from_chars(trimmed.data(), end, number);
-    if (trimmed.empty() || error != std::errc() || stop != end || number < 1 || number > kMaxWindowExtent)
+// The settings the file at `path` holds, missing ones at their defaults;
+// none when QSettings finds it damaged or a value is of the wrong kind.
+std::optional<ProgramSettings> ReadSettings(const QString& path) {
+    const QSettings file(path, QSettings::IniFormat);
+    ProgramSettings settings;
+    bool ok = true;
+    for (const GeometryKey& entry : kGeometryKeys) {
+        const QVariant value = file.value(entry.key);
+        if (value.typeId() == QMetaType::QByteArray)
+            settings.*(entry.geometry) = value.toByteArray();
+        else
+            ok = ok && !value.isValid();
+    }
+    if (const QVariant value = file.value(kSpellCheckingKey); value.isValid()) {
+        // As QSettings writes a bool.
+        const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+        ok = ok && (text == QLatin1String("true") || text == QLatin1String("false"));
+        settings.spellChecking = text != QLatin1String("false");
+    }
+    if (!ok || file.status() != QSettings::NoError)
         return std::nullopt;
-    return number;
+    return settings;
 }
 
-std::optional<bool> Switch(std::string_view value) {
-    const Text trimmed = TrimSpaces(value);
-    if (trimmed == "0")
-        return false;
-    if (trimmed == "1")
-        return true;
-    return std::nullopt;
+SaveResult CutOff() {
+    return {false, "Die Datei lie\xDF sich nicht vollst\xE4ndig schreiben."};
+}
+
+// Into `merged`, what QSettings makes of the file's `bytes` with `settings`
+// set: written and read back in a scratch folder beside the file, so that
+// the file itself is only ever replaced by SaveFileImage. QSettings writes
+// through a buffered QSaveFile, and in Qt 6.4 a write that fails when
+// commit() flushes it still puts the cut-off file in place and leaves the
+// status at NoError.
+SaveResult Merge(const Text& bytes, const ProgramSettings& settings, Text& merged) {
+    QTemporaryDir scratch(LocalPath(PathInWorkingFolder(kSettingsFileName)) + QStringLiteral(".XXXXXX"));
+    if (!scratch.isValid())
+        return {false, scratch.errorString().toLatin1().toStdString()};
+    const QString written = scratch.filePath(QStringLiteral("written.ini"));
+    FileImage copy;
+    copy.bytes = bytes;
+    if (SaveResult copied = SaveFileImage(QFile::encodeName(written).toStdString(), copy, false); !copied.ok)
+        return copied;
+    {
+        QSettings file(written, QSettings::IniFormat);
+        for (const GeometryKey& entry : kGeometryKeys) {
+            if ((settings.*(entry.geometry)).isEmpty())
+                file.remove(entry.key);
+            else
+                file.setValue(entry.key, settings.*(entry.geometry));
+        }
+        file.setValue(kSpellCheckingKey, settings.spellChecking);
+        file.sync();
+        // A FormatError is the old bytes' (lines QSettings drops), not the
+        // write's.
+        if (file.status() == QSettings::AccessError)
+            return CutOff();
+    }
+    // Read back under a new name, which QSettings has not cached.
+    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    if (!QFile::rename(written, check) || ReadSettings(check) != settings)
+        return CutOff();
+    FileContent read = ReadWholeFile(QFile::encodeName(check).toStdString(), kMaxSettingsFileBytes);
+    if (read.status != FileReadStatus::Read)
+        return CutOff();
+    merged = std::move(read.bytes);
+    return {};
 }
 
 } // namespace
 
-std::optional<ProgramSettings> ParseSettings(std::string_view bytes) {
-    ProgramSettings settings;
-    LineReader lines(bytes);
-    while (!lines.AtEnd()) {
-        const Text line = lines.ReadLine();
-        if (TrimSpaces(line).empty())
-            continue;
-        const std::size_t equals = line.find('=');
-        if (equals == Text::npos)
-            return std::nullopt;
-        const Text key = TrimSpaces(std::string_view(line).substr(0, equals));
-        const std::string_view value = std::string_view(line).substr(equals + 1);
-        if (const ExtentKey* sized = FindExtentKey(key)) {
-            const std::optional<int> extent = Extent(value);
-            if (!extent)
-                return std::nullopt;
-            settings.*(sized->extent) = *extent;
-        } else if (key == kMaximizedKey || key == kSpellCheckingKey) {
-            const std::optional<bool> on = Switch(value);
-            if (!on)
-                return std::nullopt;
-            (key == kMaximizedKey ? settings.windowMaximized : settings.spellChecking) = *on;
-        }
-    }
-    return settings;
-}
-
-FileImage SettingsFileImage(const ProgramSettings& settings) {
-    const auto line = [](std::string_view key, const std::string& value) {
-        return Text(key) + "=" + value + Text(kCrLf);
-    };
-    FileImage image;
-    if (settings.windowWidth > 0 && settings.windowHeight > 0) {
-        image.bytes += line(kWidthKey, std::to_string(settings.windowWidth));
-        image.bytes += line(kHeightKey, std::to_string(settings.windowHeight));
-    }
-    image.bytes += line(kMaximizedKey, settings.windowMaximized ? "1" : "0");
-    image.bytes += line(kSpellCheckingKey, settings.spellChecking ? "1" : "0");
-    // The dialogs' sizes come after the older keys, each pair only when known.
-    const auto size = [&](std::string_view widthKey, int width, std::string_view heightKey, int height) {
-        if (width > 0 && height > 0) {
-            image.bytes += line(widthKey, std::to_string(width));
-            image.bytes += line(heightKey, std::to_string(height));
-        }
-    };
-    size(kMailGroupWidthKey, settings.mailGroupDialogWidth, kMailGroupHeightKey,
-         settings.mailGroupDialogHeight);
-    size(kSentMessagesWidthKey, settings.sentMessagesDialogWidth, kSentMessagesHeightKey,
-         settings.sentMessagesDialogHeight);
-    return image;
-}
-
 SettingsLoad LoadSettings() {
-    FileContent file = ReadWholeFile(kSettingsFileName, kMaxSettingsFileBytes);
-    if (file.status == FileReadStatus::TooLarge)
-        return {{}, true};
-    if (file.status != FileReadStatus::Read)
-        return {};
-    std::optional<ProgramSettings> settings = ParseSettings(file.bytes);
+    const QFileInfo file(QLatin1String(kSettingsFileName.data(), qsizetype(kSettingsFileName.size())));
+    // A link that leads nowhere is there all the same: refused below.
+    if (!file.exists() && !file.isSymLink()) {
+        OldSettingsLoad old = LoadOldSettings();
+        SettingsLoad loaded;
+        if (old.refused)
+            loaded.refused = SettingsRefusal::OldSettingsFile;
+        if (old.settings)
+            loaded.settings.spellChecking = old.settings->spellChecking;
+        loaded.takenOver = old.settings;
+        return loaded;
+    }
+    std::optional<ProgramSettings> settings;
+    if (file.isFile() && file.size() <= kMaxSettingsFileBytes)
+        settings = ReadSettings(file.absoluteFilePath());
     if (!settings)
-        return {{}, true};
-    return {*settings, false};
+        return {{}, SettingsRefusal::SettingsFile, std::nullopt};
+    return {*settings, SettingsRefusal::None, std::nullopt};
 }
 
 SaveResult SaveSettings(const ProgramSettings& settings) {
-    return SaveFileImage(kSettingsFileName, SettingsFileImage(settings), /*ownerOnly=*/false);
+    const std::string path = PathInWorkingFolder(kSettingsFileName);
+    // The keys of a later version are kept; a file that has grown too large
+    // since it was read is not replaced.
+    const FileContent old = ReadWholeFile(path, kMaxSettingsFileBytes);
+    if (old.status == FileReadStatus::TooLarge)
+        return {false, "Die Datei ist zu gro\xDF."};
+    FileImage image;
+    image.check = Merge(old.bytes, settings, image.bytes);
+    return SaveFileImage(path, image, /*ownerOnly=*/false);
 }
 
 } // namespace morvane

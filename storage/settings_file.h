@@ -1,62 +1,60 @@
 // The settings file: what the program remembers of its own state from one
-// run to the next (the sizes of the main window and of the two table
-// dialogs, spell checking on or off).
+// run to the next (where and how large the main window and the two table
+// dialogs were, spell checking on or off), as a QSettings INI file.
 //
-// One setting per line, "key=value", each line ended by CR LF when written;
-// read by the line rule of LineReader. Lines with a key the program does not
-// know are skipped (a later version may write more); a line without "=" or
-// with a value out of range makes the whole file refused, so that nothing is
-// taken from a file that is something else.
+// The file is refused whole, and left as it is, when it is no regular file
+// or too large (found out before a byte of it is read: QSettings would read
+// a device for ever and a huge file whole), when QSettings finds it damaged,
+// or when a value the program knows is of the wrong kind; keys it does not
+// know are kept (a later version may write more). While there is no such
+// file, the one earlier versions wrote (settings.cfg) is taken over.
 #pragma once
 
+#include "storage/old_settings_file.h"
 #include "storage/save_result.h"
 
-#include <cstddef>
+#include <QByteArray>
+
 #include <optional>
 #include <string_view>
 
 namespace morvane {
 
-// Lies in the current working directory.
-inline constexpr std::string_view kSettingsFileName = "settings.cfg";
+// Lies in the data folder.
+inline constexpr std::string_view kSettingsFileName = "settings.ini";
 
-// A larger file is refused whole: the settings take a few dozen bytes.
-inline constexpr std::size_t kMaxSettingsFileBytes = 4096;
-// Window sizes beyond this are no screen's.
-inline constexpr int kMaxWindowExtent = 100'000;
+// A larger file is refused whole: the settings take about a kilobyte.
+inline constexpr qint64 kMaxSettingsFileBytes = 64 * 1024;
 
 struct ProgramSettings {
-    int windowWidth = 0; // 0: the window's own size
-    int windowHeight = 0;
-    bool windowMaximized = false;
+    // From saveGeometry(); empty when none was kept.
+    QByteArray mainWindowGeometry;
+    QByteArray mailGroupDialogGeometry;
+    QByteArray sentMessagesDialogGeometry;
     bool spellChecking = true;
-    int mailGroupDialogWidth = 0; // 0: the dialog's own size
-    int mailGroupDialogHeight = 0;
-    int sentMessagesDialogWidth = 0;
-    int sentMessagesDialogHeight = 0;
 
     bool operator==(const ProgramSettings&) const = default;
 };
 
-struct SettingsLoad {
-    ProgramSettings settings;
-    bool refused = false; // too large or not a settings file: defaults, file untouched
+enum class SettingsRefusal {
+    None,
+    SettingsFile,    // kSettingsFileName: left as it is, never to be written over in this run
+    OldSettingsFile, // kOldSettingsFileName: left as it is
 };
 
-// The settings the bytes hold, missing ones at their defaults; none when a
-// line is not "key=value" or a known key has a bad value (sizes are 1 to
-// kMaxWindowExtent, with spaces around allowed; switches are "0" or "1").
-std::optional<ProgramSettings> ParseSettings(std::string_view bytes);
+struct SettingsLoad {
+    ProgramSettings settings; // the defaults where refused
+    SettingsRefusal refused = SettingsRefusal::None;
+    // No settings file yet: what the old one held, its spell checking
+    // already in `settings`. The first save takes it over.
+    std::optional<OldSettings> takenOver;
+};
 
-// Every setting, one line each. A size of 0 (not known) is left out.
-FileImage SettingsFileImage(const ProgramSettings& settings);
-
-// Never fails: a missing file gives the defaults; a file larger than
-// kMaxSettingsFileBytes or one ParseSettings refuses is refused whole and
-// left as it is.
+// Never fails: a missing file (and no old one) gives the defaults.
 SettingsLoad LoadSettings();
 
-// Replaces the file with the settings, whole or not at all.
+// Writes the settings into the file, keeping the keys the program does not
+// know, whole or not at all; a failure carries the reason.
 [[nodiscard]] SaveResult SaveSettings(const ProgramSettings& settings);
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #include "storage/word_list_file.h"
 
-#include "storage/line_file.h"
 #include "storage/line_reader.h"
+#include "storage/save_file.h"
 #include "storage/utf8.h"
 #include "storage/whole_file.h"
 

@@ -6,18 +6,19 @@
 // reports the first painted frame (first_frame_probe.cpp), so none of them
 // is changed for the measurement.
 //
-//   startup_bench [runs] [--detail] [--messenger <program>]
+//   startup_bench [runs] [--detail] [--messenger <program>] [--with <file>]...
 //
-// Each run starts the three programs once each, in a rotating order, in an
-// empty temporary folder (so no profile file is read). Prints the median and
-// best wall time, the median processor time and the median peak resident
-// memory of each, and the messenger's ratios to each yardstick against the
-// targets (judged on the wall time; the processor time is the steadier
-// figure on a busy machine). --detail adds where the
-// resident memory is at the first frame, per mapping, for the mappings where
-// the messenger and the minimal window differ by 32 KiB or more.
-// --messenger measures another build of the program (an older one, say) in
-// place of the one built beside this benchmark.
+// Each run starts the three programs once each, in a rotating order, in a
+// temporary folder that is empty (so no profile file is read) but for a
+// copy of each file given with --with (a settings file, say). Prints the
+// median and best wall time, the median processor time and the median peak
+// resident memory of each, and the messenger's ratios to each yardstick
+// against the targets (judged on the wall time; the processor time is the
+// steadier figure on a busy machine). --detail adds where the resident
+// memory is at the first frame, per mapping, for the mappings where the
+// messenger and the minimal window differ by 32 KiB or more. --messenger
+// measures another build of the program (an older one, say) in place of the
+// one built beside this benchmark.
 //
 // Uses the platform Qt picks (set QT_QPA_PLATFORM=offscreen without a
 // display). The machine's load average is printed with the figures: time
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -176,16 +178,25 @@ int main(int argc, char** argv) {
     int runs = 21;
     bool detail = false;
     QString messengerPath = QStringLiteral(MESSENGER_PROGRAM);
+    QStringList seeds;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--detail") == 0)
             detail = true;
         else if (std::strcmp(argv[i], "--messenger") == 0 && i + 1 < argc)
             messengerPath = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--with") == 0 && i + 1 < argc)
+            seeds << QString::fromLocal8Bit(argv[++i]);
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
+    for (const QString& seed : seeds) {
+        if (!QFile::copy(seed, folder.filePath(QFileInfo(seed).fileName()))) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(seed));
+            return 1;
+        }
+    }
     Program programs[] = {
         {"messenger", messengerPath, {}, {}},
         {"minimal", QStringLiteral(MINIMAL_PROGRAM), {}, {}},

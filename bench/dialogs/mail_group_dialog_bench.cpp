@@ -157,8 +157,8 @@ int RunChild(int argc, char** argv, int rows, bool save) {
     watch.start(0);
     clock.start();
     openCpuMs = ProcessorMs();
-    QSize size;
-    const MailGroupResult result = RunMailGroupDialog(&mainWindow, size);
+    QByteArray geometry;
+    const MailGroupResult result = RunMailGroupDialog(&mainWindow, geometry);
     HandlePending();
     const double closeMs = static_cast<double>(clock.nsecsElapsed() - clickedAt) / 1e6;
     const double closeCpuMs = ProcessorMs() - clickedCpuMs;

@@ -142,8 +142,8 @@ Opening OpenSearchAndClose() {
     user.start();
     clock.start();
     opening.cpuMs = ProcessorMs();
-    QSize size;
-    RunSentMessagesDialog(nullptr, size, false);
+    QByteArray geometry;
+    RunSentMessagesDialog(nullptr, geometry, false);
     return opening;
 }
 

@@ -77,7 +77,7 @@ TEST_F(DialogInterplayTest, CircularLetterFillsTheRecipientsAndEnablesSending) {
 }
 
 // The mail group dialog opens with the size it was left with, also after a
-// new start, and the settings file keeps it.
+// new start, and still over the middle of the window.
 TEST_F(DialogInterplayTest, MailGroupDialogKeepsItsSize) {
     QSize left;
     WhenShown<QDialog>([&left](QDialog* dialog) {
@@ -86,18 +86,18 @@ TEST_F(DialogInterplayTest, MailGroupDialogKeepsItsSize) {
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     window->manageRecipientsAction()->trigger();
-    const ProgramSettings kept = LoadSettings().settings;
-    const QSize remembered(kept.mailGroupDialogWidth, kept.mailGroupDialogHeight);
-    EXPECT_EQ(remembered, left);
+    EXPECT_FALSE(LoadSettings().settings.mailGroupDialogGeometry.isEmpty());
 
     CloseAndStartAgain();
-    QSize opened;
+    window->move(70, 50);
+    QRect opened;
     WhenShown<QDialog>([&opened](QDialog* dialog) {
-        opened = dialog->size();
+        opened = dialog->geometry();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     window->manageRecipientsAction()->trigger();
-    EXPECT_EQ(opened, remembered);
+    EXPECT_EQ(opened.size(), left);
+    EXPECT_EQ(opened.center(), window->geometry().center());
 }
 
 } // namespace

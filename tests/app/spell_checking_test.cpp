@@ -18,7 +18,6 @@ namespace morvane {
 namespace {
 
 using test::Unicode;
-using testing::ReadBytes;
 using Ranges = std::vector<std::pair<int, int>>;
 
 class SpellCheckingTest : public test::AppTest {
@@ -77,7 +76,7 @@ TEST_F(SpellCheckingTest, SwitchInTheMenuIsKeptInTheSettingsFile) {
     Settle();
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(InMessage(), Ranges{});
-    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_maximized=0\r\nspell_checking=0\r\n");
+    EXPECT_FALSE(LoadSettings().settings.spellChecking);
 
     RestartAndSettle();
     ASSERT_EQ(Message()->toPlainText(), QStringLiteral("Angrif"));
@@ -91,7 +90,7 @@ TEST_F(SpellCheckingTest, SwitchInTheMenuIsKeptInTheSettingsFile) {
     Settle();
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(InMessage(), (Ranges{{0, 6}}));
-    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_maximized=0\r\nspell_checking=1\r\n");
+    EXPECT_TRUE(LoadSettings().settings.spellChecking);
 }
 
 // What the toolbar's buttons insert, emoticons and forum tags, also round a

@@ -1,6 +1,6 @@
 // The main window grows and shrinks: its fields follow, nothing is cut at
 // its smallest size, also with a larger font, its message wraps, and its
-// size is there again at the next start.
+// place and size are there again at the next start.
 #include "app_test.h"
 
 #include "app/compose_toolbar.h"
@@ -17,11 +17,14 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <sys/stat.h>
+
 namespace morvane {
 namespace {
 
 using test::AppTest;
 using testing::ReadBytes;
+using testing::WriteBytes;
 
 class WindowGrowthTest : public AppTest {
   protected:
@@ -115,27 +118,47 @@ TEST_F(WindowGrowthTest, NothingIsCutWithAFontHalfAsLargeAgain) {
     ExpectNothingCut();
 }
 
-TEST_F(WindowGrowthTest, SizeAndMaximizedStateComeBackAtTheNextStart) {
+TEST_F(WindowGrowthTest, PlaceSizeAndMaximizedStateComeBackAtTheNextStart) {
+    window->move(40, 60);
     window->resize(720, 610);
     Settle();
     CloseAndStartAgain();
+    EXPECT_EQ(window->pos(), QPoint(40, 60));
     EXPECT_EQ(window->size(), QSize(720, 610));
-    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)),
-              "window_width=720\r\nwindow_height=610\r\nwindow_maximized=0\r\nspell_checking=1\r\n");
 
     window->showMaximized();
     Settle();
     CloseAndStartAgain();
     EXPECT_TRUE(window->isMaximized());
-    // What it returns to from maximized is the size it had before.
+    // What it returns to from maximized is the place and size it had before.
     window->showNormal();
     Settle();
+    EXPECT_EQ(window->pos(), QPoint(40, 60));
     EXPECT_EQ(window->size(), QSize(720, 610));
+}
+
+ino_t SettingsFileNode() {
+    struct stat st {};
+    return ::stat(std::string(kSettingsFileName).c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 TEST_F(WindowGrowthTest, TheFirstSizeIsNotWrittenAndAnUnchangedRunWritesNothing) {
     CloseAndStartAgain();
     EXPECT_FALSE(QFile::exists(QString::fromLatin1(kSettingsFileName.data())));
+    window->move(30, 40); // the place alone is no news
+    CloseAndStartAgain();
+    EXPECT_FALSE(QFile::exists(QString::fromLatin1(kSettingsFileName.data())));
+
+    // Once kept, a run that leaves the window as it came writes nothing
+    // either (every save puts a new file in place).
+    window->resize(700, 560);
+    Settle();
+    CloseAndStartAgain();
+    const ino_t kept = SettingsFileNode();
+    ASSERT_NE(kept, 0u);
+    CloseAndStartAgain();
+    EXPECT_EQ(SettingsFileNode(), kept);
+    EXPECT_EQ(window->size(), QSize(700, 560));
 }
 
 // Display only: the lines wrap at the message's width, the text stays as
@@ -162,25 +185,23 @@ TEST_F(WindowGrowthTest, LongLineWrapsBetweenWordsAndTheTextStaysAsTyped) {
     EXPECT_EQ(Message()->toPlainText(), line);
 }
 
-// A settings file that is something else: a box says so, the window starts
-// at its first size, and the file stays until a setting changes.
-class RefusedSettingsTest : public AppTest {
+// An old settings file that is something else: a box says so, the window
+// starts at its first size, and the file stays as it is.
+class RefusedOldSettingsTest : public AppTest {
   protected:
     void PrepareFolder() override {
-        QFile file(QString::fromLatin1(kSettingsFileName.data()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("window_width=riesig\r\n");
+        WriteBytes(std::string(kOldSettingsFileName), "window_width=riesig\r\n");
     }
     test::MessageBoxWatcher boxes_; // made before SetUp starts the program
 };
 
-TEST_F(RefusedSettingsTest, IsToldOfAndLeftAsItIs) {
+TEST_F(RefusedOldSettingsTest, IsToldOfAndLeftAsItIs) {
     ASSERT_EQ(boxes_.seen().size(), 1u);
     EXPECT_EQ(boxes_.seen()[0].title, "Fehler");
     EXPECT_TRUE(boxes_.seen()[0].text.contains("settings.cfg"));
     EXPECT_EQ(window->size(), QSize(550, 500));
     CloseAndStartAgain();
-    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_width=riesig\r\n");
+    EXPECT_EQ(ReadBytes(std::string(kOldSettingsFileName)), "window_width=riesig\r\n");
 }
 
 // The switch in the menu is kept in the settings file for the next start.
@@ -195,7 +216,7 @@ TEST_F(SpellCheckSwitchTest, IsKeptForTheNextStart) {
     EXPECT_TRUE(spelling->isChecked());
     spelling->trigger();
     EXPECT_FALSE(spelling->isChecked());
-    EXPECT_EQ(ReadBytes(std::string(kSettingsFileName)), "window_maximized=0\r\nspell_checking=0\r\n");
+    EXPECT_FALSE(LoadSettings().settings.spellChecking);
     CloseAndStartAgain();
     EXPECT_FALSE(window->spellCheckAction()->isChecked());
     EXPECT_TRUE(window->spellCheckAction()->isEnabled());

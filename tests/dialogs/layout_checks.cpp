@@ -62,6 +62,12 @@ std::vector<std::string> TabOrder(const QWidget* first) {
     return order;
 }
 
+QSize SizeIn(const QByteArray& geometry) {
+    QWidget window;
+    window.restoreGeometry(geometry);
+    return window.size();
+}
+
 ScaledApplicationFont::ScaledApplicationFont(double factor) : previous_(QApplication::font()) {
     QFont scaled = previous_;
     if (scaled.pointSizeF() > 0)

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFont>
+#include <QSize>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ std::vector<std::string> ClippedTexts(const QWidget* window);
 // The objectNames of the window's controls in the order Tab visits them,
 // starting at `first`, once round.
 std::vector<std::string> TabOrder(const QWidget* first);
+
+// The size a window given `geometry` (from saveGeometry()) takes.
+QSize SizeIn(const QByteArray& geometry);
 
 // The application's font scaled for the life of the object, for windows made
 // meanwhile (as a user's larger system font would).

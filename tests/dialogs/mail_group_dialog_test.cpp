@@ -1,7 +1,9 @@
 // The mail group dialog: what it shows, how it ends, what it hands back and
 // when it saves.
+#include "layout_checks.h"
 #include "mail_group_test_support.h"
 
+#include "dialogs/dialog_geometry.h"
 #include "dialogs/mail_group_model.h"
 #include "widgets/line_field.h"
 
@@ -525,34 +527,38 @@ TEST_F(MailGroupDialogTest, NothingIsClippedAtTheSmallestSize) {
 }
 
 TEST_F(MailGroupDialogTest, OpensWithTheSizeGivenAndGivesBackTheSizeItEndedWith) {
-    QSize size(900, 700);
+    QByteArray geometry = DialogGeometryOfSize({700, 600});
     QSize resized;
     Script script({
         [&resized] {
             MailGroupDialog* dialog = OpenDialog();
-            EXPECT_EQ(dialog->size(), QSize(900, 700));
-            dialog->resize(950, 720);
+            EXPECT_EQ(dialog->size(), QSize(700, 600));
+            dialog->resize(750, 620);
             resized = dialog->size();
             Press("cancelButton");
         },
     });
-    RunMailGroupDialog(nullptr, size);
+    RunMailGroupDialog(nullptr, geometry);
     EXPECT_TRUE(script.Done());
-    EXPECT_EQ(size, resized);
+    EXPECT_EQ(SizeIn(geometry), resized);
+}
 
-    // Smaller than the dialog can be: its smallest size.
-    QSize tiny(10, 10);
-    QSize smallest;
-    Script again({
-        [&smallest] {
-            smallest = OpenDialog()->size();
-            EXPECT_EQ(smallest, OpenDialog()->minimumSizeHint());
-            Press("cancelButton");
-        },
-    });
-    RunMailGroupDialog(nullptr, tiny);
-    EXPECT_TRUE(again.Done());
-    EXPECT_EQ(tiny, smallest);
+// Smaller than the dialog can be, none at all, or bytes that are no
+// geometry: its smallest size.
+TEST_F(MailGroupDialogTest, OpensAtItsSmallestSizeWithoutAGeometryToUse) {
+    for (QByteArray geometry : {DialogGeometryOfSize({10, 10}), QByteArray(), QByteArray("kein Fenster")}) {
+        QSize smallest;
+        Script script({
+            [&smallest] {
+                smallest = OpenDialog()->size();
+                EXPECT_EQ(smallest, OpenDialog()->minimumSizeHint());
+                Press("cancelButton");
+            },
+        });
+        RunMailGroupDialog(nullptr, geometry);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(SizeIn(geometry), smallest);
+    }
 }
 
 } // namespace

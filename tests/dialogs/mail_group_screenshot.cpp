@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
                     button->click();
     });
     discard.start(10);
-    QSize size;
-    RunMailGroupDialog(nullptr, size);
+    QByteArray geometry;
+    RunMailGroupDialog(nullptr, geometry);
     QDir::setCurrent(QDir::tempPath());
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
     return saved ? 0 : 1;

@@ -220,8 +220,8 @@ bool FileExists(const std::string& name) {
 }
 
 MailGroupResult RunDialog(QWidget* parent) {
-    QSize size;
-    return RunMailGroupDialog(parent, size);
+    QByteArray geometry;
+    return RunMailGroupDialog(parent, geometry);
 }
 
 } // namespace morvane::test

@@ -3,6 +3,7 @@
 #include "folder_test.h"
 #include "layout_checks.h"
 
+#include "dialogs/dialog_geometry.h"
 #include "dialogs/sent_messages_dialog.h"
 #include "dialogs/sent_record_texts.h"
 #include "storage/sent_log.h"
@@ -134,12 +135,12 @@ class SentMessagesDialogTest : public test::FolderTest {
             ran = true;
         });
         test::HangGuard guard(20000, "the sent messages dialog did not end");
-        SentMessagesChoice choice = RunSentMessagesDialog(nullptr, size_, composeHasText);
+        SentMessagesChoice choice = RunSentMessagesDialog(nullptr, geometry_, composeHasText);
         EXPECT_TRUE(ran);
         return choice;
     }
 
-    QSize size_;
+    QByteArray geometry_;
 };
 
 TEST_F(SentMessagesDialogTest, ShowsItsControlsAsDescribed) {
@@ -397,7 +398,7 @@ TEST_F(SentMessagesDialogTest, ReturnInTheSearchOrTheTableChoosesNothing) {
 
 struct SizeCase {
     const char* name;
-    QSize given;     // what the caller remembered
+    QSize given;     // the size of the geometry the caller kept; empty: none
     QSize opensAt;   // the dialog's size once shown
     QSize resizedTo; // by the user; empty: left as it opened
     QSize givenBack;
@@ -411,7 +412,7 @@ class SentMessagesSizeTest : public SentMessagesDialogTest, public ::testing::Wi
 
 TEST_P(SentMessagesSizeTest, OpensWithTheSizeGivenAndGivesBackItsOwn) {
     const SizeCase& c = GetParam();
-    size_ = c.given;
+    geometry_ = DialogGeometryOfSize(c.given);
     Run([&c](Sent& s) {
         EXPECT_EQ(s.dialog->size(), c.opensAt);
         EXPECT_EQ(s.dialog->minimumSize(), QSize(600, 560));
@@ -421,16 +422,16 @@ TEST_P(SentMessagesSizeTest, OpensWithTheSizeGivenAndGivesBackItsOwn) {
         EXPECT_EQ(s.dialog->size(), c.givenBack);
         Click(s.close);
     });
-    EXPECT_EQ(size_, c.givenBack);
+    EXPECT_EQ(test::SizeIn(geometry_), c.givenBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SentMessagesSizeTest,
     ::testing::Values(SizeCase{"NoneYetOpensAtTheSmallest", {}, {600, 560}, {}, {600, 560}},
-                      SizeCase{"SmallerOpensAtTheSmallest", {300, 900}, {600, 900}, {}, {600, 900}},
-                      SizeCase{"LargerIsKept", {900, 700}, {900, 700}, {}, {900, 700}},
-                      SizeCase{"ResizedIsGivenBack", {}, {600, 560}, {1000, 800}, {1000, 800}},
-                      SizeCase{"NeverBelowTheSmallest", {900, 700}, {900, 700}, {400, 300}, {600, 560}}),
+                      SizeCase{"SmallerOpensAtTheSmallest", {300, 700}, {600, 700}, {}, {600, 700}},
+                      SizeCase{"LargerIsKept", {750, 650}, {750, 650}, {}, {750, 650}},
+                      SizeCase{"ResizedIsGivenBack", {}, {600, 560}, {780, 700}, {780, 700}},
+                      SizeCase{"NeverBelowTheSmallest", {750, 650}, {750, 650}, {400, 300}, {600, 560}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SentMessagesFontTest : public SentMessagesDialogTest, public ::testing::WithParamInterface<double> {};
@@ -471,11 +472,12 @@ TEST_F(SentMessagesDialogTest, AnUnusableLogIsReportedAndLeftAsItIs) {
             std::filesystem::resize_file(file, kMaxSentLogBytes + 1);
         }
         MessageBoxWatcher boxes;
-        QSize size(700, 600);
+        const QByteArray kept = DialogGeometryOfSize({700, 600});
+        QByteArray geometry = kept;
         test::HangGuard guard(20000, "the sent messages dialog opened over an unusable log");
-        const SentMessagesChoice choice = RunSentMessagesDialog(nullptr, size, true);
+        const SentMessagesChoice choice = RunSentMessagesDialog(nullptr, geometry, true);
         EXPECT_EQ(choice.kind, Kind::Nothing);
-        EXPECT_EQ(size, QSize(700, 600));
+        EXPECT_EQ(geometry, kept);
         ASSERT_EQ(boxes.seen().size(), 1u);
         EXPECT_EQ(boxes.seen()[0].title, "Fehler");
         EXPECT_TRUE(boxes.seen()[0].text.contains("sent_messages.log")) << boxes.seen()[0].text.toStdString();

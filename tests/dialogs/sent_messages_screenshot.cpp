@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
         });
     });
     user.start();
-    QSize size;
-    RunSentMessagesDialog(nullptr, size, false);
+    QByteArray geometry;
+    RunSentMessagesDialog(nullptr, geometry, false);
     QDir::setCurrent(QDir::tempPath());
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
     return saved ? 0 : 1;

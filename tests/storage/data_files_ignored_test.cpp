@@ -4,6 +4,7 @@
 #include "storage/data_folder.h"
 #include "storage/draft_file.h"
 #include "storage/mail_group_file.h"
+#include "storage/old_settings_file.h"
 #include "storage/profile_file.h"
 #include "storage/sent_log.h"
 #include "storage/settings_file.h"
@@ -22,12 +23,13 @@ namespace morvane {
 namespace {
 
 // Every name the program may leave in its data folder: each file, its
-// set-aside copies, the temporary file of an atomic save cut short, the
-// sent log's moved-aside copies and the folder's lock.
+// set-aside copies, the temporary file of an atomic save cut short (for the
+// settings also the scratch folder QSettings writes in), the sent log's
+// moved-aside copies and the folder's lock.
 std::vector<std::string> DataFolderNames() {
     std::vector<std::string> names;
     for (std::string_view file : {kDraftFileName, kMailGroupFileName, kProfileFileName, kSentLogFileName,
-                                  kSettingsFileName, kWordListFileName}) {
+                                  kSettingsFileName, kOldSettingsFileName, kWordListFileName}) {
         const std::string name(file);
         names.push_back(name);
         names.push_back(UnreadableName(name, 1));

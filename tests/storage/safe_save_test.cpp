@@ -4,6 +4,7 @@
 #include "storage/draft_file.h"
 #include "storage/mail_group_file.h"
 #include "storage/profile_file.h"
+#include "storage/settings_file.h"
 
 #include "temp_folder.h"
 
@@ -64,6 +65,11 @@ const NamedSave kDraftSave{
         return SaveDraft(PathInWorkingFolder(kDraftFileName), {"Anna", "Plan", "geheim"});
     }};
 
+// QSettings makes what is written; the file it replaces is the program's.
+const NamedSave kSettingsSave{"Settings", std::string(kSettingsFileName), [] {
+                                  return SaveSettings({QByteArray("Fenster"), {}, {}, false});
+                              }};
+
 // --- rights -----------------------------------------------------------------
 
 struct RightsCase {
@@ -104,17 +110,19 @@ TEST_P(SavedFileRights, EndUpAsRequired) {
     EXPECT_EQ(ModeOf(c.save.file), c.expected) << std::oct << ModeOf(c.save.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SavedFileRights,
-                         ::testing::Values(RightsCase{"NewProfile", kProfileSave, std::nullopt, 0600},
-                                           RightsCase{"ProfileReplacing0644", kProfileSave, 0644, 0600},
-                                           RightsCase{"ProfileReplacing0666", kProfileSave, 0666, 0600},
-                                           RightsCase{"NewMailGroupsGetDefault", kMailGroupSave, std::nullopt,
-                                                      0644},
-                                           RightsCase{"MailGroupsKeep0600", kMailGroupSave, 0600, 0600},
-                                           RightsCase{"MailGroupsKeep0666", kMailGroupSave, 0666, 0666},
-                                           RightsCase{"NewDraft", kDraftSave, std::nullopt, 0600},
-                                           RightsCase{"DraftReplacing0644", kDraftSave, 0644, 0600}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SavedFileRights,
+    ::testing::Values(RightsCase{"NewProfile", kProfileSave, std::nullopt, 0600},
+                      RightsCase{"ProfileReplacing0644", kProfileSave, 0644, 0600},
+                      RightsCase{"ProfileReplacing0666", kProfileSave, 0666, 0600},
+                      RightsCase{"NewMailGroupsGetDefault", kMailGroupSave, std::nullopt, 0644},
+                      RightsCase{"MailGroupsKeep0600", kMailGroupSave, 0600, 0600},
+                      RightsCase{"MailGroupsKeep0666", kMailGroupSave, 0666, 0666},
+                      RightsCase{"NewDraft", kDraftSave, std::nullopt, 0600},
+                      RightsCase{"DraftReplacing0644", kDraftSave, 0644, 0600},
+                      RightsCase{"NewSettingsGetDefault", kSettingsSave, std::nullopt, 0644},
+                      RightsCase{"SettingsKeep0600", kSettingsSave, 0600, 0600}),
+    [](const auto& info) { return info.param.name; });
 
 // --- a folder that refuses the save -------------------------------------------
 
@@ -169,7 +177,7 @@ TEST_P(SaveIntoReadOnlyFolder, FailsWithAReasonAndKeepsTheOldFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveIntoReadOnlyFolder,
-                         ::testing::Values(kProfileSave, kMailGroupSave, kDraftSave),
+                         ::testing::Values(kProfileSave, kMailGroupSave, kDraftSave, kSettingsSave),
                          [](const auto& info) { return info.param.name; });
 
 // --- a save cut off half-way --------------------------------------------------
@@ -229,6 +237,25 @@ TEST_P(InterruptedSave, FailsWithAReasonAndLeavesTheOldFileWhole) {
 INSTANTIATE_TEST_SUITE_P(Cuts, InterruptedSave,
                          ::testing::Values(CutCase{"InTheLastWrite", 800}, CutCase{"InAnEarlyWrite", 20000}),
                          [](const auto& info) { return info.param.name; });
+
+// QSettings itself would put the cut-off file in place and call it a success.
+TEST_F(InTempFolder, ASettingsSaveCutOffFailsWithAReasonAndLeavesTheOldFileWhole) {
+    const std::string file(kSettingsFileName);
+    ASSERT_TRUE(SaveSettings({QByteArray("alt"), {}, {}, false}).ok);
+    const std::string old = ReadBytes(file);
+
+    SaveResult saved;
+    {
+        FileSizeLimit limit(10'000);
+        saved = SaveSettings({QByteArray(20'000, 'g'), {}, {}, true});
+    }
+
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.reason.empty());
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{file});
+    EXPECT_EQ(LoadSettings().settings, (ProgramSettings{QByteArray("alt"), {}, {}, false}));
+}
 
 } // namespace
 } // namespace morvane

@@ -1,0 +1,49 @@
+#include "storage/save_file.h"
+
+#include "storage/data_folder.h"
+#include "storage/file_failure.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace morvane {
+
+SaveResult SaveFileImage(std::string_view name, const FileImage& image, bool ownerOnly) {
+    if (!image.check.ok)
+        return image.check;
+    // Resolved now, so that a change of directory during the save cannot
+    // make it land in another folder.
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(PathInWorkingFolder(name))));
+    // Writing over the old file in place is exactly what could destroy it
+    // half-way.
+    file.setDirectWriteFallback(false);
+    // Unbuffered: QSaveFile sees a failed write only when it happens in
+    // write(); in Qt 6.4 a buffered tail that commit() fails to flush is
+    // renamed into place all the same, cut off.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return FailureOf(file);
+    // Set on the temporary file, which takes the old file's place, so that
+    // a replaced file with wider rights does not pass them on.
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return FailureOf(file);
+    // A short write is no error to QSaveFile (it would commit the part
+    // written), so the rest is written again until the error behind it (a
+    // full disk, a file too large) shows with its reason. Without commit()
+    // the temporary file goes with `file`.
+    const char* rest = image.bytes.data();
+    qint64 left = static_cast<qint64>(image.bytes.size());
+    while (left > 0) {
+        const qint64 wrote = file.write(rest, left);
+        if (wrote <= 0)
+            return FailureOf(file);
+        rest += wrote;
+        left -= wrote;
+    }
+    // commit() syncs the temporary file to the disk (ignoring a failure of
+    // the sync) and only then renames it over the old one.
+    if (!file.commit())
+        return FailureOf(file);
+    return {};
+}
+
+} // namespace morvane
