@@ -8,6 +8,7 @@
 #include "widgets/line_field.h"
 #include "widgets/message_box.h"
 #include "widgets/message_edit.h"
+#include "widgets/press_button.h"
 #include "widgets/widget_text.h"
 
 #include <QAction>
@@ -123,21 +124,22 @@ void MainWindow::createComposeArea() {
     recipientCount_->setObjectName(QStringLiteral("recipientCount"));
     composeToolbar_ = new ComposeToolbar(*messageEdit_, central);
 
-    sendButton_ = new QPushButton(QStringLiteral("Absenden"), central);
+    // Alt with the underlined letter: none of the menus' (M, N, E, I).
+    sendButton_ = new QPushButton(QStringLiteral("&Absenden"), central);
     sendButton_->setObjectName(QStringLiteral("sendButton"));
     sendButton_->setAccessibleName(QStringLiteral("Absenden"));
-    resetButton_ = new QPushButton(QStringLiteral("Rücksetzen"), central);
+    resetButton_ = new QPushButton(QStringLiteral("Rück&setzen"), central);
     resetButton_->setObjectName(QStringLiteral("resetButton"));
     resetButton_->setAccessibleName(QStringLiteral("Rücksetzen"));
 
     // Labels left of the fields; the count under them, beside "Nachricht:";
     // the toolbar at the right of the message; the buttons at the bottom.
     auto* grid = new QGridLayout(central);
-    grid->addWidget(BuddyLabel(QStringLiteral("Empfänger:"), recipientField_, central), 0, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("Em&pfänger:"), recipientField_, central), 0, 0);
     grid->addWidget(recipientField_, 0, 1, 1, 2);
-    grid->addWidget(BuddyLabel(QStringLiteral("Betreff:"), subjectField_, central), 1, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("&Betreff:"), subjectField_, central), 1, 0);
     grid->addWidget(subjectField_, 1, 1, 1, 2);
-    grid->addWidget(BuddyLabel(QStringLiteral("Nachricht:"), messageEdit_, central), 2, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("Nachrich&t:"), messageEdit_, central), 2, 0);
     grid->addWidget(recipientCount_, 2, 1, 1, 2);
     grid->addWidget(messageEdit_, 3, 0, 1, 2);
     grid->addWidget(composeToolbar_, 3, 2, Qt::AlignTop);
@@ -150,11 +152,17 @@ void MainWindow::createComposeArea() {
     grid->setRowStretch(3, 1);
     setCentralWidget(central);
 
-    // Fields first, then the buttons; the toolbar takes no focus.
+    // Fields first, then the buttons, then the toolbar's (a click on one
+    // leaves the focus where it was).
     setTabOrder(recipientField_, subjectField_);
     setTabOrder(subjectField_, messageEdit_);
     setTabOrder(messageEdit_, sendButton_);
     setTabOrder(sendButton_, resetButton_);
+    QWidget* previous = resetButton_;
+    for (QWidget* button : composeToolbar_->buttons()) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
 
     // Ctrl+Return sends from any field, the message too.
     sendAction_ = new QAction(QStringLiteral("Absenden"), this);

@@ -1,7 +1,9 @@
 #include "widgets/line_field.h"
 
 #include "widgets/cp1252.h"
+#include "widgets/field_keys.h"
 
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 
 #include <limits>
@@ -38,6 +40,26 @@ void LineField::restoreKeptSelection() {
         setSelection(kept_->start + kept_->length, -kept_->length);
     else
         setSelection(kept_->start, kept_->length);
+}
+
+bool LineField::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && IsFormattingKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void LineField::keyPressEvent(QKeyEvent* event) {
+    if (IsStrayAltKey(*event)) {
+        event->ignore();
+        return;
+    }
+    if (IsContextMenuKey(*event)) {
+        OpenContextMenuAtCaret(*this);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void LineField::focusInEvent(QFocusEvent* event) {

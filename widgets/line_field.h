@@ -8,6 +8,10 @@
 // DigitsOnly field or a character cp1252 cannot hold in a Cp1252Only one.
 // Text set by the program is never refused.
 //
+// Alt with a letter that no control takes types nothing, the formatting
+// keys are left to the window, and Shift+F10 opens the context menu at the
+// caret (widgets/field_keys.h).
+//
 // The field keeps its selection while another control has the focus, so
 // that an insertion made from elsewhere (a toolbar, a dialog's result)
 // replaces what the user selected.
@@ -45,6 +49,8 @@ class LineField : public QLineEdit {
     bool isInsertingForProgram() const { return insertingForProgram_; }
 
   protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "widgets/message_edit.h"
 
+#include "widgets/field_keys.h"
+
 #include <QKeyEvent>
 
 namespace morvane {
@@ -10,7 +12,23 @@ MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(false);
 }
 
+bool MessageEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && IsFormattingKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void MessageEdit::keyPressEvent(QKeyEvent* event) {
+    if (IsStrayAltKey(*event)) {
+        event->ignore();
+        return;
+    }
+    if (IsContextMenuKey(*event)) {
+        OpenContextMenuAtCaret(*this);
+        return;
+    }
     if (event->key() == Qt::Key_Backtab) {
         // The editor refuses to give up the focus by key; the widget may.
         QWidget::focusNextPrevChild(false);
