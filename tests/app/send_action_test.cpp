@@ -3,6 +3,8 @@
 // send waits on its worker.
 #include "send_test.h"
 
+#include "mnemonics.h"
+
 #include "app/send_action.h"
 #include "app/send_progress_dialog.h"
 #include "tests/support/php_web_server.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -210,6 +213,7 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     bool titleFits = false;
     QVariant barValue, barMinimum, barMaximum;
     QString barName;
+    QChar cancelLetter;
     // Read once, well into the second or so that Bert's reply takes.
     QElapsedTimer sinceBertsRequest;
     QTimer look;
@@ -239,6 +243,7 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
         barValue = bar->valueInterface()->currentValue();
         barMinimum = bar->valueInterface()->minimumValue();
         barMaximum = bar->valueInterface()->maximumValue();
+        cancelLetter = test::MnemonicOf(test::Find<QPushButton>(dialog, "cancelSendButton")->text());
     });
     look.start(10);
     MessageBoxWatcher boxes;
@@ -252,6 +257,7 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     EXPECT_EQ(barValue, QVariant(2));
     EXPECT_EQ(barMinimum, QVariant(0));
     EXPECT_EQ(barMaximum, QVariant(3));
+    EXPECT_EQ(cancelLetter, QLatin1Char('a')); // Alt+A: "Abbrechen"
 }
 
 // Until the first request is about to go out, the window says it connects:
