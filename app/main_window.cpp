@@ -2,6 +2,7 @@
 
 #include "app/compose_aids.h"
 #include "app/compose_toolbar.h"
+#include "app/message_preview.h"
 #include "app/version.h"
 #include "mail/mail_server.h"
 #include "mail/recipient_list.h"
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 
 #include <limits>
 
@@ -123,6 +125,14 @@ void MainWindow::createComposeArea() {
     recipientCount_ = new QLabel(central);
     recipientCount_->setObjectName(QStringLiteral("recipientCount"));
     composeToolbar_ = new ComposeToolbar(*messageEdit_, central);
+    // The message and, when shown, the preview beside it.
+    auto* messageAndPreview = new QSplitter(Qt::Horizontal, central);
+    messageAndPreview->setObjectName(QStringLiteral("messageSplitter"));
+    messageAndPreview->setChildrenCollapsible(false);
+    messageAndPreview->addWidget(messageEdit_);
+    preview_ = new MessagePreview(*messageEdit_, messageAndPreview);
+    messageAndPreview->addWidget(preview_);
+    preview_->hide();
 
     // Alt with the underlined letter: none of the menus' (M, N, E, I).
     sendButton_ = new QPushButton(QStringLiteral("&Absenden"), central);
@@ -131,6 +141,10 @@ void MainWindow::createComposeArea() {
     resetButton_ = new QPushButton(QStringLiteral("Rück&setzen"), central);
     resetButton_->setObjectName(QStringLiteral("resetButton"));
     resetButton_->setAccessibleName(QStringLiteral("Rücksetzen"));
+    previewButton_ = new QPushButton(QStringLiteral("&Vorschau"), central);
+    previewButton_->setObjectName(QStringLiteral("previewButton"));
+    previewButton_->setAccessibleName(QStringLiteral("Vorschau"));
+    previewButton_->setCheckable(true);
 
     // Labels left of the fields; the count under them, beside "Nachricht:";
     // the toolbar at the right of the message; the buttons at the bottom.
@@ -141,12 +155,13 @@ void MainWindow::createComposeArea() {
     grid->addWidget(subjectField_, 1, 1, 1, 2);
     grid->addWidget(BuddyLabel(QStringLiteral("Nachrich&t:"), messageEdit_, central), 2, 0);
     grid->addWidget(recipientCount_, 2, 1, 1, 2);
-    grid->addWidget(messageEdit_, 3, 0, 1, 2);
+    grid->addWidget(messageAndPreview, 3, 0, 1, 2);
     grid->addWidget(composeToolbar_, 3, 2, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sendButton_);
     buttons->addWidget(resetButton_);
     buttons->addStretch();
+    buttons->addWidget(previewButton_);
     grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
@@ -156,9 +171,11 @@ void MainWindow::createComposeArea() {
     // leaves the focus where it was).
     setTabOrder(recipientField_, subjectField_);
     setTabOrder(subjectField_, messageEdit_);
-    setTabOrder(messageEdit_, sendButton_);
+    setTabOrder(messageEdit_, preview_);
+    setTabOrder(preview_, sendButton_);
     setTabOrder(sendButton_, resetButton_);
-    QWidget* previous = resetButton_;
+    setTabOrder(resetButton_, previewButton_);
+    QWidget* previous = previewButton_;
     for (QWidget* button : composeToolbar_->buttons()) {
         setTabOrder(previous, button);
         previous = button;
@@ -177,6 +194,15 @@ void MainWindow::createComposeArea() {
         sendAction_->trigger();
     });
     connect(resetButton_, &QPushButton::clicked, this, &MainWindow::resetAfterAsking);
+
+    previewAction_ = new QAction(QStringLiteral("Vorschau"), this);
+    previewAction_->setObjectName(QStringLiteral("previewAction"));
+    previewAction_->setCheckable(true);
+    connect(previewButton_, &QPushButton::toggled, previewAction_, &QAction::setChecked);
+    connect(previewAction_, &QAction::toggled, this, [this](bool shown) {
+        previewButton_->setChecked(shown);
+        preview_->setVisible(shown);
+    });
 }
 
 void MainWindow::connectComposeRules() {
@@ -244,6 +270,10 @@ void MainWindow::setRecipients(std::string_view recipients) {
 void MainWindow::setSubjectAndMessage(std::string_view subject, std::string_view message) {
     subjectField_->setText(ToWidgetText(subject));
     SetEditText(*messageEdit_, message);
+}
+
+void MainWindow::setPreviewSignature(std::string_view signature) {
+    preview_->setSignature(ToWidgetText(signature));
 }
 
 void MainWindow::clearCompose() {

@@ -66,8 +66,10 @@ void Program::start() {
     profileOnDisk = loaded.stamp;
     StartNetwork(); // loads libcurl only when the first send needs it
     window_ = std::make_unique<MainWindow>();
-    connectWindow();
+    window_->setPreviewSignature(profile.signature);
     settings.Load(nullptr);
+    window_->previewAction()->setChecked(settings.Values().preview);
+    connectWindow();
     settings.ShowWindow(*window_);
     if (loaded.tooLarge)
         TellTooLargeProfile(window_.get());
@@ -81,6 +83,11 @@ void Program::connectWindow() {
     connect(window.senderProfileAction(), &QAction::triggered, this, &Program::editProfile);
     connect(window.sendAction(), &QAction::triggered, this, &Program::send);
     connect(&window, &MainWindow::composeReset, this, &Program::forgetComposed);
+    connect(window.previewAction(), &QAction::toggled, this, [this](bool shown) {
+        ProgramSettings changed = settings.Values();
+        changed.preview = shown;
+        settings.Keep(window_.get(), changed);
+    });
     window.setCloseCheck([this] { return mayClose(); });
 }
 
@@ -141,7 +148,8 @@ void Program::manageRecipients() {
 }
 
 void Program::editProfile() {
-    EditProfile(window_.get(), profile, profileOnDisk);
+    if (EditProfile(window_.get(), profile, profileOnDisk))
+        window_->setPreviewSignature(profile.signature);
 }
 
 void Program::showSentMessages() {

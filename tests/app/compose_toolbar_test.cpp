@@ -278,9 +278,11 @@ TEST_F(ComposeToolbarTest, TheButtonsWorkFromTheKeyboard) {
     EXPECT_EQ(Subject()->text(), "Hallo");
     EXPECT_EQ(QApplication::focusWidget(), Subject());
 
-    // Tab from "Rücksetzen" walks the toolbar; Space presses the button.
-    ResetButton()->setFocus();
-    QTest::keyClick(ResetButton(), Qt::Key_Tab);
+    // Tab from "Vorschau", the last button under the message, walks the
+    // toolbar; Space presses the button.
+    QWidget* previewButton = test::Find<QPushButton>(window, "previewButton");
+    previewButton->setFocus();
+    QTest::keyClick(previewButton, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Button("smileAction"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Button("sadAction"));

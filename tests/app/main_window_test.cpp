@@ -259,7 +259,7 @@ TEST_F(AppTest, TabWalksTheFieldsAndButtonsAndIsTypedInTheMessage) {
     Compose("a", "b", "c");
 
     SendButton()->setFocus();
-    std::vector<const QWidget*> forward{ResetButton()};
+    std::vector<const QWidget*> forward{ResetButton(), test::Find<QPushButton>(window, "previewButton")};
     for (const QWidget* button :
          test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar"))->buttons())
         forward.push_back(button);
