@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <array>
 
 namespace morvane {
@@ -65,9 +66,10 @@ void InsertAsOneStep(QTextCursor& cursor, const QString& text) {
 
 // The tags open at the message's caret.
 std::array<int, kForumTagCount> OpenAtCaret(const MessageEdit& message) {
-    const QString before = message.toPlainText().left(message.textCursor().position());
-    return OpenForumTags(
-        std::u16string_view(QStringView(before).utf16(), static_cast<std::size_t>(before.size())));
+    const QString text = message.toPlainText();
+    const auto caret =
+        static_cast<std::size_t>(std::min<qsizetype>(message.textCursor().position(), text.size()));
+    return OpenForumTags(std::u16string_view(QStringView(text).utf16(), caret));
 }
 
 } // namespace
@@ -109,10 +111,14 @@ ComposeToolbar::ComposeToolbar(MessageEdit& message, QWidget* parent) : QWidget(
     grid->setRowStretch(grid->rowCount(), 1);
 
     lookAtTags_.setSingleShot(true);
-    lookAtTags_.setInterval(0);
     connect(&lookAtTags_, &QTimer::timeout, this, &ComposeToolbar::showOpenTags);
-    connect(&message_, &QPlainTextEdit::textChanged, &lookAtTags_, qOverload<>(&QTimer::start));
-    connect(&message_, &QPlainTextEdit::cursorPositionChanged, &lookAtTags_, qOverload<>(&QTimer::start));
+    // Once per burst of edits and caret moves; in a long message, which the
+    // look reads whole, once the typing pauses.
+    const auto lookSoon = [this] {
+        lookAtTags_.start(message_.document()->characterCount() <= kQuickLookLength ? 0 : kLookPauseMs);
+    };
+    connect(&message_, &QPlainTextEdit::textChanged, this, lookSoon);
+    connect(&message_, &QPlainTextEdit::cursorPositionChanged, this, lookSoon);
 }
 
 void ComposeToolbar::insertEmoticon(const QString& emoticon) {

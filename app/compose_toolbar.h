@@ -6,7 +6,8 @@
 // closes its tag where the tag is open at the caret (an opening tag before
 // it whose closing tag is missing, as the forum pairs them), and opens one
 // otherwise. The button shows as pressed exactly while its tag is open at
-// the caret, however the text came to be: typed, pasted, undone, reset.
+// the caret, however the text came to be: typed, pasted, undone, reset
+// (in a long message once the typing pauses).
 // Every insertion is one undo step of the message, and the focus stays
 // where it is.
 //
@@ -46,6 +47,11 @@ class ComposeToolbar : public QWidget {
     // "Button" added).
     const std::vector<QAction*>& buttonActions() const { return actions_; }
     const std::vector<PressButton*>& buttons() const { return buttons_; }
+
+    // Up to this length the pressed look follows each key; in a longer
+    // message it follows once the typing has paused this long.
+    static constexpr int kQuickLookLength = 32 * 1024;
+    static constexpr int kLookPauseMs = 150;
 
   private:
     void insertEmoticon(const QString& emoticon);

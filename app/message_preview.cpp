@@ -8,17 +8,39 @@
 
 #include <QLocale>
 #include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QUrl>
 
 namespace morvane {
 namespace {
 
+// Each quote deeper is set in this much further, up to kQuoteIndentLevels.
+constexpr int kQuoteIndent = 16;
+constexpr int kQuoteIndentLevels = 6;
+
 std::u16string_view View(const QString& text) {
     return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
 }
 
-std::u16string Utf16(const QString& text) {
-    return std::u16string(View(text));
+QTextBlockFormat LineFormat(int quoteDepth) {
+    QTextBlockFormat format;
+    if (quoteDepth > 0) {
+        format.setLeftMargin(std::min(quoteDepth, kQuoteIndentLevels) * kQuoteIndent);
+        format.setBackground(QColor(0xe8, 0xe8, 0xe8));
+    }
+    return format;
+}
+
+QTextCharFormat RunFormat(const ForumRun& run) {
+    QTextCharFormat format;
+    if (run.bold)
+        format.setFontWeight(QFont::Bold);
+    format.setFontItalic(run.italic);
+    format.setFontUnderline(run.underline);
+    return format;
 }
 
 } // namespace
@@ -29,11 +51,9 @@ MessagePreview::MessagePreview(MessageEdit& message, QWidget* parent)
     setAccessibleName(QStringLiteral("Vorschau"));
     setOpenLinks(false);
     setTabChangesFocus(true);
-    // The toolbar's pictures, by the names the HTML gives them.
     for (const EmoticonPicture& picture : EmoticonPictures()) {
-        const QString name = QStringLiteral("emoticon:%1").arg(picture.image);
-        document()->addResource(QTextDocument::ImageResource, QUrl(name), ToolbarImage(picture.image));
-        pictures_.push_back({Utf16(picture.code), Utf16(name)});
+        codes_.push_back(std::u16string(View(picture.code)));
+        pictures_.push_back({QStringLiteral("emoticon:%1").arg(picture.image), ToolbarImage(picture.image)});
     }
     refresh_.setSingleShot(true);
     connect(&refresh_, &QTimer::timeout, this, &MessagePreview::showNow);
@@ -62,6 +82,8 @@ void MessagePreview::showSoon() {
     refresh_.start(quick ? 0 : kPauseMs);
 }
 
+// Made anew on a document of its own, which is then shown whole: laid out
+// once, not after every piece.
 void MessagePreview::showNow() {
     refresh_.stop();
     stale_ = false;
@@ -71,14 +93,48 @@ void MessagePreview::showNow() {
         text.truncate(kPreviewLength);
     else if (!signature_.isEmpty())
         text += ToWidgetText(kSignatureSeparator) + signature_;
-    QString html = QString::fromStdU16String(ForumPreviewHtml(View(text), pictures_));
-    if (cut)
-        html.replace(QStringLiteral("</body>"),
-                     QStringLiteral("<p><i>… Die Vorschau zeigt die ersten %1 Zeichen.</i></p></body>")
-                         .arg(QLocale(QLocale::German).toString(kPreviewLength)));
+
+    // The preview's child, so that it goes after the view that shows it.
+    auto* document = new QTextDocument(this);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(font());
+    std::vector<QTextImageFormat> pictures;
+    for (const Picture& picture : pictures_) {
+        document->addResource(QTextDocument::ImageResource, QUrl(picture.name), picture.image);
+        pictures.emplace_back();
+        pictures.back().setName(picture.name);
+    }
+    QTextCursor cursor(document);
+    bool first = true;
+    for (const ForumLine& line : ForumPreviewLines(View(text), codes_)) {
+        if (first)
+            cursor.setBlockFormat(LineFormat(line.quoteDepth));
+        else
+            cursor.insertBlock(LineFormat(line.quoteDepth), QTextCharFormat());
+        first = false;
+        for (const ForumRun& run : line.runs) {
+            if (run.picture >= 0)
+                cursor.insertImage(pictures[static_cast<std::size_t>(run.picture)]);
+            else
+                cursor.insertText(
+                    text.mid(static_cast<qsizetype>(run.from), static_cast<qsizetype>(run.length)),
+                    RunFormat(run));
+        }
+    }
+    if (cut) {
+        QTextCharFormat note;
+        note.setFontItalic(true);
+        cursor.insertBlock(QTextBlockFormat(), note);
+        cursor.insertText(QStringLiteral("… Die Vorschau zeigt die ersten %1 Zeichen.")
+                              .arg(QLocale(QLocale::German).toString(kPreviewLength)),
+                          note);
+    }
     // Where the reader was, not back at the top at every keystroke.
     const int scrolled = verticalScrollBar()->value();
-    setHtml(html);
+    QTextDocument* before = shown_;
+    setDocument(document);
+    shown_ = document;
+    delete before;
     verticalScrollBar()->setValue(scrolled);
 }
 

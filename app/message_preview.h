@@ -2,7 +2,8 @@
 // beside "Nachricht", read only. [b], [i], [u] and [quote] show as bold,
 // italic, underlined text and quote blocks, the emoticon codes as the
 // toolbar's pictures, the signature block below, and everything else as
-// typed (text/forum_markup.h).
+// typed (text/forum_markup.h). It is made as a document of its own, never
+// from HTML: nothing typed can be taken for markup.
 //
 // It follows every edit of the message while it is shown, and costs nothing
 // while it is hidden. A long message never holds the window up: up to
@@ -12,16 +13,18 @@
 // itself is only read.
 #pragma once
 
+#include <QImage>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include <string>
 #include <vector>
 
+class QTextDocument;
+
 namespace morvane {
 
 class MessageEdit;
-struct ForumPicture;
 
 class MessagePreview : public QTextBrowser {
     Q_OBJECT
@@ -46,9 +49,16 @@ class MessagePreview : public QTextBrowser {
     void showSoon();
     void showNow();
 
+    struct Picture {
+        QString name; // as the document knows it
+        QImage image;
+    };
+
     MessageEdit& message_;
     QString signature_;
-    std::vector<ForumPicture> pictures_;
+    std::vector<std::u16string> codes_; // the emoticons', in the order of pictures_
+    std::vector<Picture> pictures_;
+    QTextDocument* shown_ = nullptr; // made by showNow; a child of the preview
     QTimer refresh_;
     bool stale_ = true; // the message changed since it was last shown
 };

@@ -40,20 +40,34 @@ bool TagAt(std::u16string_view text, std::size_t at, std::u16string_view tag) {
     return true;
 }
 
-// Every tag of the text, in order.
-std::vector<Token> FindTags(std::u16string_view text) {
-    std::vector<Token> tokens;
-    for (std::size_t at = text.find(u'['); at != std::u16string_view::npos; at = text.find(u'[', at + 1)) {
-        for (std::size_t kind = 0; kind < kForumTagCount; ++kind) {
-            for (const bool closing : {false, true}) {
-                const std::u16string_view tag = closing ? kTags[kind].closing : kTags[kind].opening;
-                if (TagAt(text, at, tag)) {
-                    tokens.push_back({at, tag.size(), kind, closing, false});
-                    break;
-                }
-            }
+// The tag that starts at `at` (a "["), if any: by the letter after the
+// bracket and the slash, only that tag's text is compared.
+bool TagStartingAt(std::u16string_view text, std::size_t at, Token& tag) {
+    const bool closing = at + 1 < text.size() && text[at + 1] == u'/';
+    const std::size_t letter = at + (closing ? 2 : 1);
+    if (letter >= text.size())
+        return false;
+    for (std::size_t kind = 0; kind < kForumTagCount; ++kind) {
+        const std::u16string_view tagText = closing ? kTags[kind].closing : kTags[kind].opening;
+        if (Folded(text[letter]) == tagText[closing ? 2 : 1] && TagAt(text, at, tagText)) {
+            tag = {at, tagText.size(), kind, closing, false};
+            return true;
         }
     }
+    return false;
+}
+
+// Calls `found` with every tag of the text, in order.
+template <typename Found> void ForEachTag(std::u16string_view text, Found found) {
+    Token tag;
+    for (std::size_t at = text.find(u'['); at != std::u16string_view::npos; at = text.find(u'[', at + 1))
+        if (TagStartingAt(text, at, tag))
+            found(tag);
+}
+
+std::vector<Token> FindTags(std::u16string_view text) {
+    std::vector<Token> tokens;
+    ForEachTag(text, [&tokens](const Token& tag) { tokens.push_back(tag); });
     return tokens;
 }
 
@@ -82,55 +96,19 @@ bool IsLineBreak(char16_t c) {
     return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
 }
 
-void AppendNumber(std::u16string& out, std::size_t number) {
-    const std::string digits = std::to_string(number);
-    out.append(digits.begin(), digits.end());
-}
-
-void AppendAscii(std::u16string& out, std::string_view ascii) {
-    out.append(ascii.begin(), ascii.end());
-}
-
-void AppendEscaped(std::u16string& out, std::u16string_view text) {
-    for (const char16_t c : text) {
-        switch (c) {
-        case u'&':
-            AppendAscii(out, "&amp;");
-            break;
-        case u'<':
-            AppendAscii(out, "&lt;");
-            break;
-        case u'>':
-            AppendAscii(out, "&gt;");
-            break;
-        case u'"':
-            AppendAscii(out, "&quot;");
-            break;
-        default:
-            if (c < 0x20 && c != u'\t') {
-                AppendAscii(out, "&#");
-                AppendNumber(out, c);
-                out += u';';
-            } else {
-                out += c;
-            }
-        }
-    }
-}
-
-// Writes the HTML as the text is walked: paragraphs for the quote blocks
-// and the text between them, spans for the runs of one formatting.
-class HtmlWriter {
+// Puts the lines together as the text is walked.
+class LineWriter {
   public:
-    HtmlWriter(std::u16string_view text, const std::vector<ForumPicture>& pictures)
-        : text_(text), pictures_(pictures), byLength_(pictures.size()) {
+    LineWriter(std::u16string_view text, const std::vector<std::u16string>& codes)
+        : text_(text), codes_(codes), byLength_(codes.size()) {
         std::iota(byLength_.begin(), byLength_.end(), std::size_t{0});
         // The longest first: ">:-O" before ":-O".
-        std::stable_sort(byLength_.begin(), byLength_.end(), [&](std::size_t a, std::size_t b) {
-            return pictures_[a].code.size() > pictures_[b].code.size();
-        });
-        out_.reserve(text.size() * 2 + 64);
-        AppendAscii(out_, "<html><body>");
+        std::stable_sort(byLength_.begin(), byLength_.end(),
+                         [&](std::size_t a, std::size_t b) { return codes_[a].size() > codes_[b].size(); });
+        for (const std::u16string& code : codes_)
+            if (!code.empty() && std::find(starts_.begin(), starts_.end(), code.front()) == starts_.end())
+                starts_.push_back(code.front());
+        lines_.emplace_back();
     }
 
     // The text from `from` to `to`, none of it markup.
@@ -140,24 +118,26 @@ class HtmlWriter {
             if (IsLineBreak(c)) {
                 // CR LF is one break.
                 i += c == u'\r' && i + 1 < to && text_[i + 1] == u'\n' ? 2 : 1;
-                lineBreak();
+                if (!edge_)
+                    NewLine();
+                edge_ = false;
                 continue;
             }
-            if (const ForumPicture* picture = pictureAt(i, to)) {
-                content();
-                AppendAscii(out_, "<img src=\"");
-                AppendEscaped(out_, picture->source);
-                AppendAscii(out_, "\" alt=\"");
-                AppendEscaped(out_, picture->code);
-                AppendAscii(out_, "\">");
-                i += picture->code.size();
+            edge_ = false;
+            if (const int picture = PictureAt(i, to); picture >= 0) {
+                ForumRun run = Formatted();
+                run.from = i;
+                run.length = codes_[static_cast<std::size_t>(picture)].size();
+                run.picture = picture;
+                lines_.back().runs.push_back(run);
+                ++picturesInLine_;
+                i += run.length;
                 continue;
             }
             std::size_t end = i + 1;
             while (end < to && !IsLineBreak(text_[end]) && !MayStartPicture(text_[end]))
                 ++end;
-            content();
-            AppendEscaped(out_, text_.substr(i, end - i));
+            AddText(i, end - i);
             i = end;
         }
     }
@@ -165,163 +145,115 @@ class HtmlWriter {
     void Tag(const Token& tag) {
         const int step = tag.closing ? -1 : 1;
         if (static_cast<ForumTag>(tag.kind) == ForumTag::Quote) {
-            closeBlock();
             quoteDepth_ += step;
-            // A line break right at a block's edge is the block's edge.
-            dropNextBreak_ = true;
+            // The quote's edge is a line's edge, and so is a line break
+            // right after it.
+            if (!lines_.back().runs.empty())
+                NewLine();
+            lines_.back().quoteDepth = quoteDepth_;
+            edge_ = true;
             return;
         }
-        closeSpan();
         depths_[tag.kind] += step;
     }
 
-    std::u16string Finish() {
-        // The text's own last line break shows as the empty line it makes.
-        if (pendingBreak_)
-            content();
-        closeBlock();
-        AppendAscii(out_, "</body></html>");
-        return std::move(out_);
+    std::vector<ForumLine> Finish() {
+        // A quote that ends the text leaves no empty line below it.
+        if (edge_ && lines_.size() > 1 && lines_.back().runs.empty())
+            lines_.pop_back();
+        return std::move(lines_);
     }
 
   private:
-    bool MayStartPicture(char16_t c) const {
-        for (const ForumPicture& picture : pictures_)
-            if (!picture.code.empty() && picture.code.front() == c)
-                return true;
-        return false;
+    void NewLine() {
+        lines_.push_back({quoteDepth_, {}});
+        picturesInLine_ = 0;
     }
 
-    const ForumPicture* pictureAt(std::size_t at, std::size_t to) const {
-        if (at > 0 && IsWordCharacter(text_[at - 1]))
-            return nullptr;
+    ForumRun Formatted() const {
+        ForumRun run;
+        run.bold = depths_[static_cast<std::size_t>(ForumTag::Bold)] > 0;
+        run.italic = depths_[static_cast<std::size_t>(ForumTag::Italic)] > 0;
+        run.underline = depths_[static_cast<std::size_t>(ForumTag::Underline)] > 0;
+        return run;
+    }
+
+    // Text goes onto the run before it when that is text of the same look
+    // right before it.
+    void AddText(std::size_t from, std::size_t length) {
+        std::vector<ForumRun>& runs = lines_.back().runs;
+        ForumRun run = Formatted();
+        if (!runs.empty()) {
+            ForumRun& last = runs.back();
+            if (last.picture < 0 && last.from + last.length == from && last.bold == run.bold &&
+                last.italic == run.italic && last.underline == run.underline) {
+                last.length += length;
+                return;
+            }
+        }
+        run.from = from;
+        run.length = length;
+        runs.push_back(run);
+    }
+
+    bool MayStartPicture(char16_t c) const {
+        return std::find(starts_.begin(), starts_.end(), c) != starts_.end();
+    }
+
+    int PictureAt(std::size_t at, std::size_t to) const {
+        if (picturesInLine_ >= kPicturesPerLine || (at > 0 && IsWordCharacter(text_[at - 1])))
+            return -1;
         for (const std::size_t index : byLength_) {
-            const std::u16string& code = pictures_[index].code;
+            const std::u16string& code = codes_[index];
             if (code.empty() || code.size() > to - at || text_.compare(at, code.size(), code) != 0)
                 continue;
             const std::size_t after = at + code.size();
             if (after < text_.size() && IsWordCharacter(text_[after]))
                 continue;
-            return &pictures_[index];
+            return static_cast<int>(index);
         }
-        return nullptr;
-    }
-
-    void lineBreak() {
-        if (dropNextBreak_ && !blockOpen_) {
-            dropNextBreak_ = false;
-            return;
-        }
-        if (pendingBreak_)
-            content();
-        pendingBreak_ = true;
-    }
-
-    // Before anything is shown: the block and the span it goes into, and
-    // the line break before it.
-    void content() {
-        dropNextBreak_ = false;
-        if (!blockOpen_)
-            openBlock();
-        if (pendingBreak_) {
-            closeSpan();
-            AppendAscii(out_, "<br/>");
-            pendingBreak_ = false;
-        }
-        if (!spanOpen_)
-            openSpan();
-    }
-
-    void openBlock() {
-        blockOpen_ = true;
-        AppendAscii(out_, "<p style=\"white-space:pre-wrap; margin:0");
-        if (quoteDepth_ > 0) {
-            AppendAscii(out_, " 0 0 ");
-            AppendNumber(out_, static_cast<std::size_t>(std::min(quoteDepth_, kQuoteIndentLevels) * 16));
-            AppendAscii(out_, "px; background-color:#e8e8e8");
-        }
-        AppendAscii(out_, ";\">");
-    }
-
-    void closeBlock() {
-        if (!blockOpen_) {
-            pendingBreak_ = false;
-            return;
-        }
-        closeSpan();
-        AppendAscii(out_, "</p>");
-        blockOpen_ = false;
-        // The break before a block's edge is that edge.
-        pendingBreak_ = false;
-    }
-
-    void openSpan() {
-        spanOpen_ = true;
-        const int bold = depths_[static_cast<std::size_t>(ForumTag::Bold)];
-        const int italic = depths_[static_cast<std::size_t>(ForumTag::Italic)];
-        const int underline = depths_[static_cast<std::size_t>(ForumTag::Underline)];
-        plainSpan_ = bold == 0 && italic == 0 && underline == 0;
-        if (plainSpan_)
-            return;
-        AppendAscii(out_, "<span style=\"");
-        if (bold > 0)
-            AppendAscii(out_, "font-weight:bold;");
-        if (italic > 0)
-            AppendAscii(out_, "font-style:italic;");
-        if (underline > 0)
-            AppendAscii(out_, "text-decoration:underline;");
-        AppendAscii(out_, "\">");
-    }
-
-    void closeSpan() {
-        if (!spanOpen_)
-            return;
-        spanOpen_ = false;
-        if (!plainSpan_)
-            AppendAscii(out_, "</span>");
+        return -1;
     }
 
     std::u16string_view text_;
-    const std::vector<ForumPicture>& pictures_;
+    const std::vector<std::u16string>& codes_;
     std::vector<std::size_t> byLength_;
-    std::u16string out_;
+    std::vector<char16_t> starts_; // the codes' first characters
+    std::vector<ForumLine> lines_;
     std::array<int, kForumTagCount> depths_{};
     int quoteDepth_ = 0;
-    bool blockOpen_ = false;
-    bool spanOpen_ = false;
-    bool plainSpan_ = true;
-    bool pendingBreak_ = false;
-    bool dropNextBreak_ = false;
+    int picturesInLine_ = 0;
+    bool edge_ = false; // right after a quote's edge
 };
 
 } // namespace
 
 std::array<int, kForumTagCount> OpenForumTags(std::u16string_view text) {
     std::array<int, kForumTagCount> open{};
-    for (const Token& tag : FindTags(text)) {
+    ForEachTag(text, [&open](const Token& tag) {
         int& depth = open[tag.kind];
         if (!tag.closing)
             ++depth;
         else if (depth > 0)
             --depth;
-    }
+    });
     return open;
 }
 
-std::u16string ForumPreviewHtml(std::u16string_view text, const std::vector<ForumPicture>& pictures) {
+std::vector<ForumLine> ForumPreviewLines(std::u16string_view text, const std::vector<std::u16string>& codes) {
     std::vector<Token> tags = FindTags(text);
     PairUp(tags);
-    HtmlWriter html(text, pictures);
+    LineWriter lines(text, codes);
     std::size_t shown = 0;
     for (const Token& tag : tags) {
         if (!tag.markup)
             continue;
-        html.Text(shown, tag.at);
-        html.Tag(tag);
+        lines.Text(shown, tag.at);
+        lines.Tag(tag);
         shown = tag.at + tag.length;
     }
-    html.Text(shown, text.size());
-    return html.Finish();
+    lines.Text(shown, text.size());
+    return lines.Finish();
 }
 
 } // namespace morvane

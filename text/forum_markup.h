@@ -26,21 +26,36 @@ inline constexpr std::size_t kForumTagCount = 4;
 // `text`: opened and not yet closed.
 std::array<int, kForumTagCount> OpenForumTags(std::u16string_view text);
 
-// An emoticon code and the picture that stands for it.
-struct ForumPicture {
-    std::u16string code;   // ":-)"
-    std::u16string source; // the image's name in the document that shows the HTML
+// A piece of a shown line: text of the message in one formatting, or one
+// emoticon's picture.
+struct ForumRun {
+    std::size_t from = 0;   // in the text given
+    std::size_t length = 0; // of the text, or of the picture's code
+    int picture = -1;       // the code's place in the codes given; -1 for text
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    friend bool operator==(const ForumRun&, const ForumRun&) = default;
 };
 
-// The message as the forum shows it, as HTML for a QTextDocument: bold,
-// italic, underlined text, each quote a block set in (deeper quotes deeper,
-// up to kQuoteIndentLevels), each emoticon code that stands apart (neither
-// letter nor digit right before or after it) as its picture, and everything
-// else as typed: spaces, tabs and line breaks kept, every character that
-// HTML would take as markup escaped.
-std::u16string ForumPreviewHtml(std::u16string_view text, const std::vector<ForumPicture>& pictures);
+// One line as the forum shows it: inside `quoteDepth` quotes, its runs in
+// order (none for an empty line).
+struct ForumLine {
+    int quoteDepth = 0;
+    std::vector<ForumRun> runs;
+};
 
-// Quotes deeper than this are set in no further.
-inline constexpr int kQuoteIndentLevels = 6;
+// The message as the forum shows it, line by line: the text's own lines,
+// and a quote's opening and closing tags as the edges of its lines (a line
+// break right at such an edge is that edge). The tags that pair up show as
+// bold, italic, underlined text and quotes; each emoticon code that stands
+// apart (neither letter nor digit right before or after it) as its
+// picture, at most kPicturesPerLine a line, the rest as typed (laying out
+// a line costs the square of its pictures); everything else as typed,
+// spaces and tabs included.
+std::vector<ForumLine> ForumPreviewLines(std::u16string_view text, const std::vector<std::u16string>& codes);
+
+inline constexpr int kPicturesPerLine = 64;
 
 } // namespace morvane

@@ -1,10 +1,11 @@
 // The forum's markup as the preview and the toolbar read it: which tags pair
 // up and how they show, emoticon codes as pictures, everything else as
-// typed and escaped, and which tags are open at the end of a text.
+// typed, and which tags are open at the end of a text.
 #include "text/forum_markup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace morvane {
@@ -27,105 +28,116 @@ std::string Utf8(const std::u16string& text) {
     return out;
 }
 
-const std::vector<ForumPicture> kPictures = {
-    {u":-)", u"smile"}, {u":-O", u"amazed"}, {u">:-O", u"angry"}, {u"XD", u"laugh"}, {u";-)", u"wink"}};
+const std::vector<std::u16string> kCodes = {u":-)", u":-O", u">:-O", u"XD", u";-)"};
 
-// The body of the preview's HTML, as UTF-8.
-std::string Body(std::u16string_view text) {
-    const std::string html = Utf8(ForumPreviewHtml(text, kPictures));
-    const std::string head = "<html><body>";
-    const std::string tail = "</body></html>";
-    EXPECT_EQ(html.substr(0, head.size()), head);
-    EXPECT_EQ(html.substr(html.size() - tail.size()), tail);
-    return html.substr(head.size(), html.size() - head.size() - tail.size());
+// The lines as a short text: a line inside n quotes starts with n "> ",
+// a picture is its code in brackets, bold text between "*", italic between
+// "/", underlined between "_"; lines one below the other.
+std::string Shown(std::u16string_view text) {
+    std::string shown;
+    bool first = true;
+    for (const ForumLine& line : ForumPreviewLines(text, kCodes)) {
+        if (!first)
+            shown += '\n';
+        first = false;
+        for (int i = 0; i < line.quoteDepth; ++i)
+            shown += "> ";
+        for (const ForumRun& run : line.runs) {
+            std::string piece = Utf8(std::u16string(text.substr(run.from, run.length)));
+            if (run.picture >= 0) {
+                EXPECT_EQ(piece, Utf8(kCodes[static_cast<std::size_t>(run.picture)]));
+                piece = "[" + piece + "]";
+            }
+            if (run.bold)
+                piece = "*" + piece + "*";
+            if (run.italic)
+                piece = "/" + piece + "/";
+            if (run.underline)
+                piece = "_" + piece + "_";
+            shown += piece;
+        }
+    }
+    return shown;
 }
-
-// A paragraph of text outside any quote, and one at quote depth `depth`.
-std::string P(const std::string& inside) {
-    return "<p style=\"white-space:pre-wrap; margin:0;\">" + inside + "</p>";
-}
-std::string Q(int depth, const std::string& inside) {
-    return "<p style=\"white-space:pre-wrap; margin:0 0 0 " + std::to_string(depth * 16) +
-           "px; background-color:#e8e8e8;\">" + inside + "</p>";
-}
-std::string Span(const std::string& style, const std::string& inside) {
-    return "<span style=\"" + style + "\">" + inside + "</span>";
-}
-std::string Img(const std::string& source, const std::string& code) {
-    return "<img src=\"" + source + "\" alt=\"" + code + "\">";
-}
-
-const std::string kBold = "font-weight:bold;";
-const std::string kItalic = "font-style:italic;";
-const std::string kUnderline = "text-decoration:underline;";
 
 struct PreviewCase {
     const char* name;
     std::u16string text;
-    std::string body;
+    const char* shown;
 };
 
 TEST(ForumPreview, ShowsTheMarkupAsTheForumDoesAndEverythingElseAsTyped) {
     const PreviewCase cases[] = {
-        {"plain text", u"Hallo Stamm", P("Hallo Stamm")},
-        {"bold", u"[b]fett[/b] nicht", P(Span(kBold, "fett") + " nicht")},
-        {"tags in any case", u"[B]fett[/B]", P(Span(kBold, "fett"))},
-        {"italic and underlined", u"[i]x[/i][u]y[/u]", P(Span(kItalic, "x") + Span(kUnderline, "y"))},
-        {"nested", u"[b][i]x[/i][/b]", P(Span(kBold + kItalic, "x"))},
-        {"overlapping", u"[b]a[i]b[/b]c[/i]",
-         P(Span(kBold, "a") + Span(kBold + kItalic, "b") + Span(kItalic, "c"))},
-        {"the same tag twice", u"[b][b]x[/b]y[/b]z", P(Span(kBold, "x") + Span(kBold, "y") + "z")},
-        {"an opening tag never closed", u"[b]offen", P("[b]offen")},
-        {"a closing tag never opened", u"zu[/b] [u]u[/u]", P("zu[/b] " + Span(kUnderline, "u"))},
-        {"only the tag that pairs", u"[b]a[b]b[/b]", P("[b]a" + Span(kBold, "b"))},
-        {"almost a tag", u"[b ] [bold] [/ b] [quote", P("[b ] [bold] [/ b] [quote")},
-        {"a quote", u"vor[quote]Zitat[/quote]nach", P("vor") + Q(1, "Zitat") + P("nach")},
+        {"plain text", u"Hallo Stamm", "Hallo Stamm"},
+        {"bold", u"[b]fett[/b] nicht", "*fett* nicht"},
+        {"tags in any case", u"[B]fett[/B]", "*fett*"},
+        {"italic and underlined", u"[i]x[/i][u]y[/u]", "/x/_y_"},
+        {"nested", u"[b][i]x[/i][/b]", "/*x*/"},
+        {"overlapping", u"[b]a[i]b[/b]c[/i]", "*a*/*b*//c/"},
+        {"the same tag twice", u"[b][b]x[/b]y[/b]z", "*x**y*z"},
+        {"an opening tag never closed", u"[b]offen", "[b]offen"},
+        {"a closing tag never opened", u"zu[/b] [u]u[/u]", "zu[/b] _u_"},
+        {"only the tag that pairs", u"[b]a[b]b[/b]", "[b]a*b*"},
+        {"almost a tag", u"[b ] [bold] [/ b] [quote", "[b ] [bold] [/ b] [quote"},
+        {"a quote", u"vor[quote]Zitat[/quote]nach", "vor\n> Zitat\nnach"},
         {"line breaks at a quote's edges are its edges", u"vor\n[quote]\nZitat\n[/quote]\nnach",
-         P("vor") + Q(1, "Zitat") + P("nach")},
-        {"an empty line after a quote stays", u"[quote]Z[/quote]\n\nnach", Q(1, "Z") + P("<br/>nach")},
-        {"quotes in quotes", u"[quote]a[quote]b[/quote]c[/quote]", Q(1, "a") + Q(2, "b") + Q(1, "c")},
-        {"bold across a quote", u"[b]a[quote]b[/quote][/b]", P(Span(kBold, "a")) + Q(1, Span(kBold, "b"))},
-        {"a quote never closed", u"[quote]Zitat", P("[quote]Zitat")},
-        {"line breaks", u"a\nb\n\nc", P("a<br/>b<br/><br/>c")},
-        {"a line break at the end", u"a\n", P("a<br/>")},
-        {"CR LF", u"a\r\nb", P("a<br/>b")},
-        {"spaces and tabs", u"a  \t b", P("a  \t b")},
-        {"HTML is text", u"<b>&amp;\"x\"</b>", P("&lt;b&gt;&amp;amp;&quot;x&quot;&lt;/b&gt;")},
-        {"a control character",
-         u"a\x01"
-         u"b",
-         P("a&#1;b")},
-        {"umlauts", u"Gr\u00FC\u00DFe", P("Gr\u00FC\u00DFe")},
-        {"an emoticon as inserted", u"Hallo :-) ", P("Hallo " + Img("smile", ":-)") + " ")},
-        {"the longest code first", u">:-O :-O", P(Img("angry", "&gt;:-O") + " " + Img("amazed", ":-O"))},
-        {"a code inside a word", u"a:-) :-)b XDR", P("a:-) :-)b XDR")},
-        {"a letter code alone", u"so XD.", P("so " + Img("laugh", "XD") + ".")},
-        {"codes side by side", u":-);-)", P(Img("smile", ":-)") + Img("wink", ";-)"))},
-        {"an emoticon in bold", u"[b]:-)[/b]", P(Span(kBold, Img("smile", ":-)")))},
+         "vor\n> Zitat\nnach"},
+        {"an empty line after a quote stays", u"[quote]Z[/quote]\n\nnach", "> Z\n\nnach"},
+        {"quotes in quotes", u"[quote]a[quote]b[/quote]c[/quote]", "> a\n> > b\n> c"},
+        {"bold across a quote", u"[b]a[quote]b[/quote][/b]", "*a*\n> *b*"},
+        {"a quote never closed", u"[quote]Zitat", "[quote]Zitat"},
+        {"line breaks", u"a\nb\n\nc", "a\nb\n\nc"},
+        {"a line break at the end", u"a\n", "a\n"},
+        {"CR LF and a lone CR", u"a\r\nb\rc", "a\nb\nc"},
+        {"spaces and tabs", u"a  \t b", "a  \t b"},
+        {"markup of other kinds is text", u"<b>&amp;\"x\"</b>", "<b>&amp;\"x\"</b>"},
+        {"umlauts", u"Gr\u00FC\u00DFe",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},
+        {"an emoticon as inserted", u"Hallo :-) ", "Hallo [:-)] "},
+        {"the longest code first", u">:-O :-O", "[>:-O] [:-O]"},
+        {"a code inside a word", u"a:-) :-)b XDR", "a:-) :-)b XDR"},
+        {"a letter code alone", u"so XD.", "so [XD]."},
+        {"codes side by side", u":-);-)", "[:-)][;-)]"},
+        {"an emoticon in bold", u"[b]:-)[/b]", "*[:-)]*"},
         {"nothing", u"", ""},
     };
     for (const PreviewCase& c : cases)
-        EXPECT_EQ(Body(c.text), c.body) << c.name;
+        EXPECT_EQ(Shown(c.text), c.shown) << c.name;
 }
 
-// However deep quotes nest, they are set in no further than the limit, and
-// a text of tens of thousands of tags is read in one pass.
-TEST(ForumPreview, DeepAndManyTagsStayBounded) {
+// However deep quotes nest and however many tags there are, the text is
+// read in one pass; a line shows at most its first kPicturesPerLine
+// pictures.
+TEST(ForumPreview, DeepAndManyTagsAndPicturesStayBounded) {
     constexpr int kDepth = 20000;
     std::u16string nested;
     for (int i = 0; i < kDepth; ++i)
         nested += u"[quote]x";
     for (int i = 0; i < kDepth; ++i)
         nested += u"[/quote]";
-    const std::string body = Body(nested);
-    EXPECT_EQ(body.rfind(Q(1, "x"), 0), 0u);
-    EXPECT_NE(body.find(Q(kQuoteIndentLevels, "x")), std::string::npos);
-    EXPECT_EQ(body.find(Q(kQuoteIndentLevels + 1, "x")), std::string::npos);
+    const std::vector<ForumLine> lines = ForumPreviewLines(nested, kCodes);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(lines.front().quoteDepth, 1);
+    EXPECT_EQ(lines.back().quoteDepth, kDepth);
 
     std::u16string unbalanced;
     for (int i = 0; i < kDepth; ++i)
         unbalanced += u"[b][i][/u]";
-    EXPECT_EQ(Body(unbalanced), P(Utf8(unbalanced)));
+    EXPECT_EQ(Shown(unbalanced), Utf8(unbalanced));
+
+    std::u16string faces;
+    for (int i = 0; i < kPicturesPerLine + 3; ++i)
+        faces += u":-) ";
+    faces += u"\n:-)";
+    const std::vector<ForumLine> withFaces = ForumPreviewLines(faces, kCodes);
+    ASSERT_EQ(withFaces.size(), 2u);
+    const auto pictures = [](const ForumLine& line) {
+        return std::count_if(line.runs.begin(), line.runs.end(),
+                             [](const ForumRun& run) { return run.picture >= 0; });
+    };
+    EXPECT_EQ(pictures(withFaces[0]), kPicturesPerLine);
+    EXPECT_EQ(pictures(withFaces[1]), 1);
 }
 
 TEST(ForumTags, OpenAtTheEndOfTheText) {
