@@ -6,6 +6,7 @@
 #include <QWidget>
 
 namespace morvane {
+namespace {
 
 bool IsStrayAltKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers held = event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -28,10 +29,32 @@ bool IsContextMenuKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_F10 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
 
+// Asks `field` for its context menu as the menu key does: at its caret.
 void OpenContextMenuAtCaret(QWidget& field) {
     const QPoint caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, field.mapToGlobal(caret));
     QCoreApplication::sendEvent(&field, &request);
+}
+
+} // namespace
+
+bool LeftToTheWindow(QEvent& event) {
+    if (event.type() != QEvent::ShortcutOverride || !IsFormattingKey(static_cast<QKeyEvent&>(event)))
+        return false;
+    event.ignore();
+    return true;
+}
+
+bool TakenFromTheField(QWidget& field, QKeyEvent& event) {
+    if (IsStrayAltKey(event)) {
+        event.ignore();
+        return true;
+    }
+    if (IsContextMenuKey(event)) {
+        OpenContextMenuAtCaret(field);
+        return true;
+    }
+    return false;
 }
 
 } // namespace morvane

@@ -17,18 +17,18 @@
 // does (which the window system turns into a menu request of its own).
 #pragma once
 
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
 namespace morvane {
 
-bool IsStrayAltKey(const QKeyEvent& event);
+// For a field's event(): true when `event` asks whether the field takes a
+// formatting key; it is then left to the window (ignored).
+bool LeftToTheWindow(QEvent& event);
 
-bool IsFormattingKey(const QKeyEvent& event);
-
-bool IsContextMenuKey(const QKeyEvent& event);
-
-// Asks `field` for its context menu as the menu key does: at its caret.
-void OpenContextMenuAtCaret(QWidget& field);
+// For a field's keyPressEvent(): true when the key was dealt with here: a
+// stray Alt letter (ignored) or Shift+F10 (the menu opened at the caret).
+bool TakenFromTheField(QWidget& field, QKeyEvent& event);
 
 } // namespace morvane

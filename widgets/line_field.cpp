@@ -43,22 +43,12 @@ void LineField::restoreKeptSelection() {
 }
 
 bool LineField::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && IsFormattingKey(*static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
-    }
-    return QLineEdit::event(event);
+    return LeftToTheWindow(*event) || QLineEdit::event(event);
 }
 
 void LineField::keyPressEvent(QKeyEvent* event) {
-    if (IsStrayAltKey(*event)) {
-        event->ignore();
+    if (TakenFromTheField(*this, *event))
         return;
-    }
-    if (IsContextMenuKey(*event)) {
-        OpenContextMenuAtCaret(*this);
-        return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 

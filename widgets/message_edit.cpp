@@ -13,22 +13,12 @@ MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 bool MessageEdit::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && IsFormattingKey(*static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
-    }
-    return QPlainTextEdit::event(event);
+    return LeftToTheWindow(*event) || QPlainTextEdit::event(event);
 }
 
 void MessageEdit::keyPressEvent(QKeyEvent* event) {
-    if (IsStrayAltKey(*event)) {
-        event->ignore();
+    if (TakenFromTheField(*this, *event))
         return;
-    }
-    if (IsContextMenuKey(*event)) {
-        OpenContextMenuAtCaret(*this);
-        return;
-    }
     if (event->key() == Qt::Key_Backtab) {
         // The editor refuses to give up the focus by key; the widget may.
         QWidget::focusNextPrevChild(false);

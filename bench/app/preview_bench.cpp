@@ -29,6 +29,7 @@ namespace {
 
 using namespace morvane;
 using morvane::bench::Median;
+using morvane::bench::PrintFigures;
 using morvane::bench::ProcessorMs;
 using morvane::bench::Worst;
 
@@ -115,14 +116,6 @@ double LongestPassMs(int milliseconds) {
     return longest;
 }
 
-void Print(const char* what, const std::vector<double>& ms, const std::vector<double>& cpuMs, double target) {
-    std::printf("  %-30s wall median %6.2f ms  worst %6.2f ms   processor median %6.2f ms (%zu)", what,
-                Median(ms), Worst(ms), Median(cpuMs), ms.size());
-    if (target > 0)
-        std::printf("   target %2.0f ms: %s", target, Median(ms) <= target ? "met" : "MISSED");
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +144,7 @@ int main(int argc, char** argv) {
             followed = followed && result.followed;
             const char* what = shown ? (end ? "preview shown, at the end" : "preview shown, in the middle")
                                      : (end ? "preview hidden, at the end" : "preview hidden, in the middle");
-            Print(what, result.ms, result.cpuMs, shown ? kKeyTargetMs : 0);
+            PrintFigures(what, result.ms, result.cpuMs, shown ? kKeyTargetMs : 0);
         }
     }
 
@@ -166,7 +159,7 @@ int main(int argc, char** argv) {
         QTest::keyClick(message, 'x');
         held.push_back(LongestPassMs(MessagePreview::kPauseMs + 300));
     }
-    Print("key press (preview waits)", keys.ms, keys.cpuMs, kKeyTargetMs);
+    PrintFigures("key press (preview waits)", keys.ms, keys.cpuMs, kKeyTargetMs);
     std::printf("  %-30s longest pass of the event loop: median %6.2f ms  worst %6.2f ms (%zu)\n",
                 "preview shown after the pause", Median(held), Worst(held), held.size());
     if (!followed)

@@ -51,6 +51,7 @@ namespace {
 
 using namespace morvane;
 using morvane::bench::Median;
+using morvane::bench::PrintFigures;
 using morvane::bench::ProcessorMs;
 using morvane::bench::Worst;
 
@@ -88,14 +89,6 @@ SentRecord Record(int n) {
 
 bool Append(int n) {
     return AppendToSentLog(Record(n)).saved.ok;
-}
-
-void Print(const char* what, const std::vector<double>& ms, const std::vector<double>& cpuMs, double target) {
-    std::printf("  %-22s wall median %7.2f ms  worst %7.2f ms   processor median %7.2f ms  (%zu)", what,
-                Median(ms), Worst(ms), Median(cpuMs), ms.size());
-    if (target > 0)
-        std::printf("   target %3.0f ms: %s", target, Median(ms) <= target ? "met" : "MISSED");
-    std::printf("\n");
 }
 
 int RowsOf(const QDialog* dialog, const char* table) {
@@ -244,19 +237,19 @@ int main(int argc, char** argv) {
 
     std::printf("\n\"Gesendete Nachrichten\" with %d sends (%s):\n", kSends,
                 shown ? "all shown" : "NOT ALL SHOWN");
-    Print("open and show", open, openCpu, kOpenTargetMs);
-    Print("of it, load and group", load, loadCpu, 0);
-    Print("search, one letter", search, searchCpu, 0);
+    PrintFigures("open and show", open, openCpu, kOpenTargetMs);
+    PrintFigures("of it, load and group", load, loadCpu, 0);
+    PrintFigures("search, one letter", search, searchCpu, 0);
     std::printf("Before \"Absenden\" to %d recipients, with the full log (%s):\n", kRecipients,
                 looked ? "found as logged" : "NOT FOUND AS LOGGED");
-    Print("look, a logged message", lookFound, lookFoundCpu, kLookTargetMs);
-    Print("look, a new message", lookNew, lookNewCpu, kLookTargetMs);
-    Print("index, built at start", build, buildCpu, 0);
+    PrintFigures("look, a logged message", lookFound, lookFoundCpu, kLookTargetMs);
+    PrintFigures("look, a new message", lookNew, lookNewCpu, kLookTargetMs);
+    PrintFigures("index, built at start", build, buildCpu, 0);
     std::printf("Recording a send of %d recipients and %zu bytes into the full log:\n", kRecipients,
                 kMessageBytes);
-    Print("appended", append, appendCpu, kRecordTargetMs);
-    Print("with a rewrite", rewrite, rewriteCpu, 0);
+    PrintFigures("appended", append, appendCpu, kRecordTargetMs);
+    PrintFigures("with a rewrite", rewrite, rewriteCpu, 0);
     std::printf("Dropping the oldest hundred when the program ends:\n");
-    Print("rewrite", tidy, tidyCpu, 0);
+    PrintFigures("rewrite", tidy, tidyCpu, 0);
     return shown && looked ? 0 : 1;
 }

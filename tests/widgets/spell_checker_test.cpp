@@ -30,34 +30,6 @@ using Ranges = std::vector<std::pair<int, int>>;
 const std::string kDictionaries = TEST_DICTIONARIES;
 const QString kAddWord = QStringLiteral("Zum Wörterbuch hinzufügen");
 
-// What a right click at `where` in `target` offers: the texts of the menu's
-// entries (separators as "|"). `choose` names an entry to take; the menu is
-// closed either way.
-QStringList RightClick(QWidget* target, QPoint where, const QString& choose = {}) {
-    QStringList entries;
-    bool looked = false;
-    QTimer::singleShot(0, [&] {
-        looked = true;
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
-            if (!choose.isEmpty() && action->text() == choose)
-                chosen = action;
-        }
-        if (chosen)
-            chosen->trigger();
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, where, target->mapToGlobal(where));
-    QApplication::sendEvent(target, &event);
-    // Qt's own menu pops up without waiting; the spelling menu waits.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }, 5000));
-    return entries;
-}
-
 // What the context menu that `open` asks for offers: its entries' texts
 // (separators as "|"), taking `choose` when it is there, and where it showed.
 struct OpenedMenu {
@@ -86,6 +58,17 @@ OpenedMenu MenuOpenedBy(const std::function<void()>& open, const QString& choose
     open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }, 5000));
     return opened;
+}
+
+// What a right click at `where` in `target` offers, taking `choose`.
+QStringList RightClick(QWidget* target, QPoint where, const QString& choose = {}) {
+    return MenuOpenedBy(
+               [&] {
+                   QContextMenuEvent event(QContextMenuEvent::Mouse, where, target->mapToGlobal(where));
+                   QApplication::sendEvent(target, &event);
+               },
+               choose)
+        .entries;
 }
 
 class SpellCheckerTest : public test::GuiTest {
