@@ -66,8 +66,12 @@ std::optional<Text> ShowServerAnswer(QWidget* parent, const SendOutcome& outcome
     if (!outcome.summary.empty())
         shown += "\n" + outcome.summary;
     // The server's line speaks of the last recipient only.
-    if (ReachedEveryone(outcome))
-        shown += "\n" + AllDeliveredText(outcome.recipientCount);
+    // Appended piece by piece: GCC 12 wrongly warns -Wrestrict on "\n" + a
+    // temporary in optimised builds.
+    if (ReachedEveryone(outcome)) {
+        shown += '\n';
+        shown += AllDeliveredText(outcome.recipientCount);
+    }
     const QString title = outcome.refused ? QStringLiteral("Fehler") : QStringLiteral("Servermeldung");
     const QString details = ToWidgetText(DeliveryDetails(outcome));
     const Text rest = outcome.replies.empty() ? Text() : RecipientsToSendAgain(outcome, list);

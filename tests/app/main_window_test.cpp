@@ -444,8 +444,11 @@ TEST_F(AppTest, AbsendenKeysAndButtonAreOneActionThatCountsTheFieldFirst) {
          [this] { QTest::keyClick(Recipients(), Qt::Key_Return, Qt::ControlModifier); }, 0},
     };
     Text hundred;
-    for (int i = 0; i < 100; ++i)
-        hundred += "n" + std::to_string(i) + ";";
+    for (int i = 0; i < 100; ++i) {
+        hundred += 'n';
+        hundred += std::to_string(i);
+        hundred += ';';
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         // The keys are the window's: it is in front again after each box.

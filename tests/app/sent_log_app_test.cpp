@@ -427,7 +427,10 @@ TEST_F(FullDiskSendTest, AStepRefusedMidwayIsMadeGoodByAWholeEntryAtTheEnd) {
     std::vector<std::string> delivered;
     for (int i = 0; i < kRecipients; ++i) {
         names += QString("p%1;").arg(i);
-        delivered.push_back("p" + std::to_string(i) + "=zugestellt");
+        std::string outcome = "p";
+        outcome += std::to_string(i);
+        outcome += "=zugestellt";
+        delivered.push_back(std::move(outcome));
     }
     MessageBoxWatcher boxes;
     Send(names);
