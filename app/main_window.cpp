@@ -113,7 +113,7 @@ void MainWindow::createComposeArea() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("composeArea"));
 
-    recipientField_ = new LineField(central, LineField::Cp1252Only);
+    recipientField_ = new LineField(central, LineField::Cp1252Only | LineField::PastedListAsNames);
     recipientField_->setObjectName(QStringLiteral("recipientField"));
     subjectField_ = new LineField(central);
     subjectField_->setObjectName(QStringLiteral("subjectField"));
@@ -280,6 +280,10 @@ void MainWindow::clearCompose() {
     recipientField_->clear();
     subjectField_->clear();
     messageEdit_->clear();
+}
+
+void MainWindow::focusMessage() {
+    messageEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 // The count the send would reach, by the same cleaning as the send, so the

@@ -78,6 +78,9 @@ class MainWindow : public QMainWindow {
     // The signature whose block the preview shows below the message.
     void setPreviewSignature(std::string_view signature);
 
+    // Puts the keyboard focus into the message, as after a send.
+    void focusMessage();
+
     // Counts the recipient field now rather than at the end of the burst of
     // edits, shows the count ("16 Empfänger") and applies the rule of
     // "Absenden".

@@ -12,6 +12,7 @@
 #include "dialogs/profile_dialog.h"
 #include "dialogs/sent_messages_dialog.h"
 #include "mail/network.h"
+#include "platform/process_start.h"
 #include "platform/single_instance.h"
 #include "storage/profile_file.h"
 #include "storage/sent_log.h"
@@ -110,10 +111,10 @@ void Program::startSession() {
         ShowMessage(window_.get(), QStringLiteral("Fehler"), DraftSaveFailedText(failure));
     });
     // After the draft, so that its rest replaces the draft's recipients.
-    if (std::optional<InterruptedSendRest> rest = AnnounceInterruptedSend(&window)) {
-        window.setRecipients(rest->recipients);
-        continued = rest->link;
-    }
+    AnnounceInterruptedSend(&window, [this](const InterruptedSendRest& rest) {
+        enterRecipients(rest.recipients);
+        continued = rest.link;
+    });
     window.countRecipients();
     // Once the unfinished sends are closed; nothing else writes the log
     // before the first send, which waits for this.
@@ -128,13 +129,30 @@ DeliveredIndex& Program::delivered() {
 
 void Program::send() {
     MainWindow& window = *window_;
+    const ComposedMessage composed = window.composed();
+    // The draft follows the send before its box shows: a kill while the box
+    // is open must not bring back recipients who have the message.
+    const SendSettled keepRest = [this, &composed](const SendReport& settled) {
+        if (!draft_)
+            return;
+        if (settled.allConfirmed)
+            draft_->SettleNow({});
+        else if (settled.leftToSend)
+            draft_->SettleNow({ToWidgetText(*settled.leftToSend), composed.subject, composed.message});
+    };
     const SendReport report =
-        RunSendAction(&window, profile, server, window.composed(), continued, delivered());
-    if (report.allConfirmed && draft_)
-        draft_->Discard();
+        RunSendAction(&window, profile, server, composed, continued, delivered(), keepRest);
     if (report.enterRecipients)
-        window.setRecipients(*report.enterRecipients);
+        enterRecipients(*report.enterRecipients);
     window.countRecipients();
+    // Never left on "Absenden", where one key would send it all again.
+    window.focusMessage();
+}
+
+void Program::enterRecipients(std::string_view recipients) {
+    window_->setRecipients(recipients);
+    if (draft_)
+        draft_->SettleNow(window_->composed());
 }
 
 void Program::manageRecipients() {
@@ -167,7 +185,7 @@ void Program::takeSentMessagesChoice(const SentMessagesChoice& choice) {
     MainWindow& window = *window_;
     switch (choice.kind) {
     case SentMessagesChoice::Kind::EnterRest:
-        window.setRecipients(choice.recipients);
+        enterRecipients(choice.recipients);
         // A message written before follow-ups were recorded has no number
         // to name: its next send stands on its own.
         if (choice.link.first.empty())
@@ -218,10 +236,13 @@ bool Program::mayClose() {
     return true;
 }
 
-int RunProgram() {
+int RunProgram(std::optional<MailServer> server) {
+    // Before the profile, with its password, is read.
+    ForbidCoreDumps();
+    MeetFileSizeLimitAsError();
     SetUpApplication(ProgramIconData());
     SingleInstance instance;
-    std::unique_ptr<Program> program = std::make_unique<Program>();
+    std::unique_ptr<Program> program = std::make_unique<Program>(std::move(server));
     const FolderClaim claim = instance.Claim([&program] {
         if (program && program->mainWindow())
             program->mainWindow()->bringToFront();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -75,6 +76,9 @@ class Program : public QObject {
     void startSession();
     void connectWindow();
     void send();
+    // The program's own change of the recipients ("Rest eintragen"), on the
+    // disk in the draft before it goes on.
+    void enterRecipients(std::string_view recipients);
     void manageRecipients();
     void editProfile();
     void showSentMessages();
@@ -95,7 +99,8 @@ class Program : public QObject {
 // where a copy runs already brings that copy's window to the front instead
 // and ends. One that cannot reach that copy, or cannot lock the folder at
 // all, says so in a box and ends. Needs the QApplication made; returns the
-// process's exit code: 0, or 1 after such a box.
-int RunProgram();
+// process's exit code: 0, or 1 after such a box. Sends go to `server` (the
+// build's own server when none is given).
+int RunProgram(std::optional<MailServer> server = std::nullopt);
 
 } // namespace morvane

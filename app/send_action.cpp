@@ -130,7 +130,7 @@ std::int64_t SecondsSinceEpoch() {
 
 SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServer& server,
                          const ComposedMessage& message, std::optional<SentMessageLink>& continued,
-                         DeliveredIndex& delivered) {
+                         DeliveredIndex& delivered, const SendSettled& settled) {
     if (profile.password.empty() || profile.userId.empty()) {
         ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(kProfileMissingText));
         return {};
@@ -147,13 +147,14 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
 
     SendRequest request = MakeSendRequest(profile, server, FromFieldText(message.recipients), subject, text,
                                           follows, SecondsSinceEpoch());
-    std::vector<Text>& list = request.mail.recipients;
-    if (const AlreadyReached reached = delivered.Look(subject, text, list); !reached.recipients.empty()) {
-        switch (AskBeforeSecondSend(parent, reached, list.size())) {
+    std::vector<Text>& recipients = request.mail.recipients;
+    if (const AlreadyReached reached = delivered.Look(subject, text, recipients);
+        !reached.recipients.empty()) {
+        switch (AskBeforeSecondSend(parent, reached, recipients.size())) {
         case SecondSend::Cancel:
             return {};
         case SecondSend::Others:
-            list = WithoutReached(list, reached.recipients);
+            recipients = WithoutReached(recipients, reached.recipients);
             if (follows.empty())
                 follows = request.follows = reached.first;
             break;
@@ -176,17 +177,23 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
     }
     const SendResult& result = job.result();
     result.ApplyTo(profile);
-    if (!result.outcome.replies.empty())
-        delivered.Add(RecordOfSend(job.request(), result.outcome), follows.empty() ? result.number : follows);
+    const SendOutcome& outcome = result.outcome;
+    const std::vector<Text>& list = job.request().mail.recipients;
+    if (!outcome.replies.empty())
+        delivered.Add(RecordOfSend(job.request(), outcome), follows.empty() ? result.number : follows);
 
     SendReport report;
-    if (std::optional<Text> rest = ShowServerAnswer(parent, result.outcome, job.request().mail.recipients)) {
+    report.allConfirmed = ReachedEveryone(outcome);
+    if (!outcome.replies.empty())
+        report.leftToSend = RecipientsToSendAgain(outcome, list);
+    if (settled)
+        settled(report);
+    if (std::optional<Text> rest = ShowServerAnswer(parent, outcome, list)) {
         continued = SentMessageLink{follows.empty() ? result.number : follows, subject, text};
         report.enterRecipients = std::move(rest);
     }
     if (!result.logProblem.empty())
         ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(result.logProblem));
-    report.allConfirmed = ReachedEveryone(result.outcome);
     return report;
 }
 

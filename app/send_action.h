@@ -14,6 +14,7 @@
 
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,10 +30,17 @@ inline constexpr QStringView kEnterRestButton = u"Rest eintragen";
 struct SendReport {
     // Every recipient confirmed the message.
     bool allConfirmed = false;
+    // Once a request went out: the recipients worth sending again, as
+    // "Rest eintragen" would give them (empty when every one was reached).
+    std::optional<Text> leftToSend;
     // "Rest eintragen" was chosen: the caller puts this text into the
     // recipient field.
     std::optional<Text> enterRecipients;
 };
+
+// Told of a send's end before anything of it is shown: allConfirmed and
+// leftToSend are set.
+using SendSettled = std::function<void(const SendReport&)>;
 
 // Runs the send of `message` (the compose fields as "Absenden" found them)
 // with its windows over `parent`. Keeps what the send changed of the
@@ -51,8 +59,11 @@ struct SendReport {
 // follow-up of that message), "Trotzdem an alle" and "Abbrechen" (the
 // default; Escape and the close box too); with all of them reached, without
 // the first. The send, once it ends, is added to `delivered`.
+//
+// `settled` hears of the send's end before its box shows, so that the draft
+// can follow at once.
 SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServer& server,
                          const ComposedMessage& message, std::optional<SentMessageLink>& continued,
-                         DeliveredIndex& delivered);
+                         DeliveredIndex& delivered, const SendSettled& settled = {});
 
 } // namespace morvane

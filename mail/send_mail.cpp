@@ -223,8 +223,13 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
         }
         MailRequestFields forRecipient = fields;
         forRecipient.recipient = recipient;
-        const HttpReply reply =
-            connection.Exchange(MailRequestTarget(server.mailHost, forRecipient, server.scheme), waiting);
+        std::optional<Text> withheld;
+        const auto leaving = [&observer, &withheld, i] {
+            withheld = observer.RequestLeaving(i);
+            return !withheld;
+        };
+        const HttpReply reply = connection.Exchange(
+            MailRequestTarget(server.mailHost, forRecipient, server.scheme), waiting, leaving);
         switch (reply.end) {
         case ExchangeEnd::NoConnection:
             Unreachable(outcome, reply.failure);
@@ -249,10 +254,16 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
             Cancel(outcome);
             Summarise(outcome, true);
             return outcome;
+        case ExchangeEnd::Withheld:
+            outcome.refused = true;
+            outcome.message =
+                RecordRefusedText(withheld.value_or(Text()), ConfirmedCount(outcome), outcome.recipientCount);
+            Summarise(outcome, true);
+            return outcome;
         case ExchangeEnd::NothingUsable:
             outcome.replies.push_back({recipient, {}, Delivery::NoReply});
             observer.ReplyRead(i, outcome.replies.back());
-            outcome.message = Text(kUnknownErrorText);
+            outcome.message = TransportFailureText(reply.breakdown);
             Summarise(outcome, false);
             return outcome;
         case ExchangeEnd::Complete:

@@ -3,6 +3,7 @@
 // further hex digit.
 #pragma once
 
+#include "mail/mail_connection.h"
 #include "text/text_operations.h"
 
 #include <string>
@@ -138,5 +139,19 @@ inline Text CancelledText(int confirmed, int count, bool oneUnknown) {
 // One sentence that tells the user what a common HTTP status outside 2xx
 // means for them; empty for the others.
 std::string_view HttpStatusAdvice(int status);
+
+// What broke the exchange with a recipient whose request went out: what
+// happened, in words, and that it is unknown whether the recipient got the
+// message.
+Text TransportFailureText(Breakdown breakdown);
+
+// The log of sent messages could not take the entry that must be on the
+// disk before a request leaves (`reason`, the system's word for why): the
+// send ended there, and how many had got the message.
+inline Text RecordRefusedText(const Text& reason, int confirmed, int count) {
+    return "Die Sendung konnte nicht in der Liste der gesendeten Nachrichten vermerkt werden: " + reason +
+           "\nDamit keine Nachricht ohne Vermerk hinausgeht, wurde das Senden hier beendet.\n" +
+           SentToText(confirmed, count);
+}
 
 } // namespace morvane

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -137,23 +138,69 @@ QString FolderLockFile() {
 
 std::unique_ptr<QLockFile> NewLock(const QString& path) {
     auto lock = std::make_unique<QLockFile>(path);
-    // Held for the whole run, so never stale by age: only a lock whose
-    // process is gone is taken over.
+    // Held for the whole run, so never stale by age: only a lock no process
+    // holds any more is taken over.
     lock->setStaleLockTime(0);
     return lock;
 }
 
+// Removes a lock that no process holds: QLockFile holds a lock on its file
+// (flock) for as long as its process lives, whatever number the file names,
+// so a lock whose process is gone is free, even when its number now belongs
+// to another process (another program, or a copy in another folder). Only a
+// lock whose file is written whole is looked at (its maker takes the lock on
+// its file before it writes), and removals are one at a time, as QLockFile's
+// own are.
+bool RemoveIfNoOneHolds(QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return false;
+    QLockFile removing(lock.fileName() + QStringLiteral(".rmlock"));
+    return removing.tryLock(0) && lock.removeStaleLockFile();
+}
+
+// Takes the lock, or, when one that no process holds is in the way,
+// removes that and takes it.
+bool Take(QLockFile& lock) {
+    if (lock.tryLock(0))
+        return true;
+    return lock.error() == QLockFile::LockFailedError && RemoveIfNoOneHolds(lock) && lock.tryLock(0);
+}
+
+// The name the kernel gives a process (/proc/<pid>/comm: the first 15 bytes
+// of its program's file name), readable also for a process that forbids
+// other looks at it (ForbidCoreDumps); empty when there is none.
+QByteArray CommandOf(qint64 pid) {
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return comm.readAll().trimmed();
+}
+
+// The process that holds a lock Take could not take (so its file is held),
+// when it is this program holding it in this folder: its process is there,
+// and runs the program the lock names. 0 otherwise: a refused start must not
+// send the user to end some other process.
 long long Holder(const QLockFile& lock) {
     qint64 pid = 0;
     QString host;
     QString application;
-    return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
+        return 0;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return 0;
+    const QByteArray command = CommandOf(pid);
+    if (command.isEmpty() || QFile::encodeName(application).left(15) != command)
+        return 0;
+    return pid;
 }
 
 struct LockAttempt {
     std::unique_ptr<QLockFile> held; // this copy's, when it got one
     bool taken = false;              // another copy holds the folder
-    long long holder = 0;            // its process, when the lock says
+    long long holder = 0;            // its process, when it is this program in this folder
 };
 
 LockAttempt Taken(const QLockFile& lock) {
@@ -163,12 +210,12 @@ LockAttempt Taken(const QLockFile& lock) {
 LockAttempt TryToLockFolder(const FolderId& folder, const QString& memoryFolder) {
     if (!memoryFolder.isEmpty()) {
         std::unique_ptr<QLockFile> memory = NewLock(MemoryLockFile(memoryFolder, folder));
-        if (memory->tryLock(0)) {
+        if (Take(*memory)) {
             // A copy that could not make its lock in memory (memory was
             // full) holds the folder's own. Only a stale one costs a flush.
             if (QFile::exists(FolderLockFile())) {
                 const std::unique_ptr<QLockFile> inFolder = NewLock(FolderLockFile());
-                if (!inFolder->tryLock(0) && inFolder->error() == QLockFile::LockFailedError)
+                if (!Take(*inFolder) && inFolder->error() == QLockFile::LockFailedError)
                     return Taken(*inFolder);
             }
             return {std::move(memory), false, 0};
@@ -177,11 +224,26 @@ LockAttempt TryToLockFolder(const FolderId& folder, const QString& memoryFolder)
             return Taken(*memory);
     }
     std::unique_ptr<QLockFile> inFolder = NewLock(FolderLockFile());
-    if (inFolder->tryLock(0))
+    if (Take(*inFolder))
         return {std::move(inFolder), false, 0};
     if (inFolder->error() == QLockFile::LockFailedError)
         return Taken(*inFolder);
     return {};
+}
+
+// Removes the locks in the folder in memory that no process holds any more:
+// those of copies killed in folders where the program has not started
+// since, which would pile up there.
+void SweepMemoryFolder(const QString& memoryFolder) {
+    const QString prefix = QStringLiteral("morvane-messenger-%1-").arg(::getuid());
+    const QStringList locks =
+        QDir(memoryFolder)
+            .entryList({prefix + QStringLiteral("*.lock"), prefix + QStringLiteral("*.lock.rmlock")},
+                       QDir::Files | QDir::Hidden);
+    for (const QString& name : locks) {
+        QLockFile lock(QDir(memoryFolder).filePath(name));
+        RemoveIfNoOneHolds(lock);
+    }
 }
 
 // Calls back once, a moment after the first paint of any widget.
@@ -209,6 +271,7 @@ class FirstPaintWatcher : public QObject {
 struct SingleInstance::Parts {
     std::string channelModule;
     std::string memoryFolder;
+    QString memory; // the folder in memory in use; empty when there is none
     long long runningCopy = 0;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<InstanceChannel> channel;
@@ -225,6 +288,9 @@ struct SingleInstance::Parts {
         latest.stop();
         if (paintWatcher)
             QCoreApplication::instance()->removeEventFilter(paintWatcher.get());
+        // Once the window is up, when nobody waits for it.
+        if (!memory.isEmpty())
+            SweepMemoryFolder(memory);
         channel = LoadChannel(channelModule);
         if (channel && !channel->Listen(name, toFront))
             channel.reset();
@@ -302,6 +368,7 @@ FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
         attempt = TryToLockFolder(*folder, memory);
     }
     parts_->runningCopy = 0;
+    parts_->memory = memory;
     parts_->lock = std::move(attempt.held);
     RemoveLockOnEndingSignals(parts_->lock->fileName());
     parts_->toFront = std::move(toFront);

@@ -5,12 +5,43 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace morvane {
+namespace {
+
+constexpr int kToldInGerman[] = {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, EIO};
+
+// Qt gives a file's error as the C library's text for its errno, except for
+// a few it words in English of its own.
+QString QtWordsFor(int error) {
+    switch (error) {
+    case EACCES:
+        return QStringLiteral("Permission denied");
+    case ENOSPC:
+        return QStringLiteral("No space left on device");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The errno behind Qt's words for a failure, among those told in German.
+std::optional<int> KnownErrorOf(const QString& reason) {
+    for (const int error : kToldInGerman) {
+        const QString words = QtWordsFor(error);
+        if (reason == words || reason.endsWith(QStringLiteral(": ") + words))
+            return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 SaveResult FailureOf(const QFileDevice& file) {
     QString reason = file.errorString();
+    if (const std::optional<int> error = KnownErrorOf(reason))
+        return FailureOfErrno(*error);
     if (reason.isEmpty())
         reason = QStringLiteral("Unknown error");
     const QByteArray bytes = reason.toLatin1();

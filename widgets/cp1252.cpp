@@ -3,8 +3,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <cerrno>
-#include <iconv.h>
 
 namespace morvane {
 namespace {
@@ -13,35 +11,6 @@ namespace {
 bool IsUndefinedCp1252Byte(unsigned value) {
     return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
 }
-
-class Iconv {
-  public:
-    Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (handle_ != reinterpret_cast<iconv_t>(-1))
-            iconv_close(handle_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    // Converts as much as it can; returns false at a sequence it cannot
-    // convert, leaving `in` pointing at it.
-    bool Convert(const char*& in, size_t& inLeft, std::string& out) {
-        char buffer[4096];
-        while (inLeft > 0) {
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t rc = iconv(handle_, const_cast<char**>(&in), &inLeft, &outPtr, &outLeft);
-            out.append(buffer, static_cast<size_t>(outPtr - buffer));
-            if (rc == static_cast<size_t>(-1) && errno != E2BIG)
-                return false;
-        }
-        return true;
-    }
-
-  private:
-    iconv_t handle_;
-};
 
 // The characters of the bytes 0x80 to 0x9F; 0 where cp1252 has none (those
 // bytes travel as the C1 control of the same value).
@@ -64,20 +33,18 @@ int Cp1252Byte(char32_t codePoint) {
 
 } // namespace
 
+// By table: a system converter costs far more to open than a short text
+// takes to decode, and a table of 100,000 rows decodes a cell at a time.
 QString FromCp1252(std::string_view bytes) {
-    Iconv decoder("UTF-8", "CP1252");
-    std::string utf8;
-    utf8.reserve(bytes.size() + bytes.size() / 8);
-    const char* in = bytes.data();
-    size_t left = bytes.size();
-    while (!decoder.Convert(in, left, utf8)) {
-        // An undefined byte: keep it as the control character of that value.
-        const auto value = static_cast<unsigned char>(*in);
-        utf8 += QString(QChar(value)).toUtf8().toStdString();
-        ++in;
-        --left;
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        // An undefined byte stays the control character of that value.
+        const char16_t high = value >= 0x80 && value <= 0x9F ? kHighCharacters[value - 0x80] : 0;
+        *out++ = QChar(high != 0 ? high : char16_t(value));
     }
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return text;
 }
 
 // By table rather than iconv, which drops some characters without a word

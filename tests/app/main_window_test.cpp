@@ -8,6 +8,7 @@
 #include "dialogs/sent_messages_dialog.h"
 #include "mail/mail_server.h"
 #include "storage/draft_file.h"
+#include "tests/support/scripted_http_server.h"
 #include "widgets/widget_text.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@ namespace {
 
 using test::AppTest;
 using test::Unicode;
+using FocusAfterSendTest = test::SendTest;
 
 // The window's coordinates of a widget's rectangle.
 QRect InWindow(const QWidget* widget, const QWidget* window) {
@@ -592,6 +594,35 @@ TEST_F(AppTest, NicknamesGoInAtTheCaretAsOneUndoStep) {
     }
 }
 
+// After a send the keyboard focus is in the message, never on "Absenden",
+// where a space or Return would send the message to everyone again.
+TEST_F(FocusAfterSendTest, TheFocusGoesBackToTheMessage) {
+    test_support::ScriptedHttpServer server([](int) {
+        return test_support::ScriptedReply{
+            {test_support::ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
+    });
+    SendTo(server.Port());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Compose("Anna;Bert", "Hallo", "Text");
+    {
+        test::MessageBoxWatcher boxes;
+        PressSend();
+        ASSERT_EQ(boxes.seen().size(), 1u);
+    }
+    ASSERT_EQ(server.Requests().size(), 2u);
+    // The window in front again, as once the box is gone.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(QApplication::focusWidget(), Message());
+    test::MessageBoxWatcher boxes;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(boxes.seen().empty());
+    EXPECT_EQ(server.Requests().size(), 2u) << "the space sent it again";
+    EXPECT_EQ(Message()->toPlainText(), "Text ");
+}
+
 // What "Gesendete Nachrichten" hands back goes into the fields: the rest
 // into the recipients with the message to continue, or an old message's
 // subject and text in place of the ones typed.
@@ -605,6 +636,11 @@ TEST_F(AppTest, SentMessagesChoiceComesIntoTheFields) {
     program->takeSentMessagesChoice(rest);
     EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
     EXPECT_EQ(RecipientCount()->text(), Unicode("3 Empfänger"));
+    // On the disk at once: a kill right after it finds the rest, never the
+    // recipients typed before.
+    QFile draft(QStringLiteral("draft.txt"));
+    ASSERT_TRUE(draft.open(QIODevice::ReadOnly));
+    EXPECT_EQ(draft.readAll(), QByteArray("bo;L\xC3\xBCmmel;cy\r\nAlt\r\nalter Text"));
     EXPECT_EQ(program->continued, link);
     EXPECT_EQ(Subject()->text(), "Alt");
 

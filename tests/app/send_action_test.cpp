@@ -162,7 +162,12 @@ TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
          {{ContentLengthReply("OK\r\n")}},
          unknown,
          "Anna: (Antwort mit leerer letzter Zeile)\n"},
-        {"no reply at all", {{}, true}, unknown, "Anna: (keine Antwort)\n"},
+        {"no reply at all",
+         {{}, true},
+         QStringLiteral(
+             "Die Verbindung zum Server brach ab, bevor seine Antwort kam.\nOb der Empfänger, an den "
+             "gerade gesendet wurde, die Nachricht bekommen hat, ist unbekannt."),
+         "Anna: (keine Antwort)\n"},
         {"a line of a megabyte", {{ContentLengthReply("OK\r\n" + megabyte)}}, cut, "Anna: " + cut + "\n"},
         {"common error status",
          {{ContentLengthReply("Fehlt", "404 Not Found")}},

@@ -105,9 +105,12 @@ TEST_F(SendRestTest, OkAloneWhenTheOnlyOneLeftMayHaveIt) {
     const SendReport report = Send("anna;bert");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
-    EXPECT_EQ(boxes.seen()[0].text, QStringLiteral("Unbekannter Fehler. Empfänger unbekannt ?\n"
-                                                   "Die Nachricht wurde an 1 von 2 Empfängern zugestellt.\n"
-                                                   "Unbekannt, ob zugestellt: bert"));
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Die Verbindung zum Server brach ab, bevor seine Antwort kam.\n"
+                             "Ob der Empfänger, an den gerade gesendet wurde, die Nachricht "
+                             "bekommen hat, ist unbekannt.\n"
+                             "Die Nachricht wurde an 1 von 2 Empfängern zugestellt.\n"
+                             "Unbekannt, ob zugestellt: bert"));
     EXPECT_FALSE(report.enterRecipients);
 }
 

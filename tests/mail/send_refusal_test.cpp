@@ -39,12 +39,7 @@ ScriptedReply Play(const std::string& script, int i) {
 }
 
 std::vector<Text> SentTo(const ScriptedHttpServer& server) {
-    std::vector<Text> to;
-    for (const std::string& request : server.Requests()) {
-        const std::size_t begin = request.find("&to=") + 4;
-        to.push_back(request.substr(begin, request.find('&', begin) - begin));
-    }
-    return to;
+    return test_support::RecipientsOf(server);
 }
 
 struct RefusalCase {
@@ -108,7 +103,7 @@ TEST(SendRefusals, OneRefusalIsPassedTwoInARowOrNoReplyEndTheSendUnknownNamesNev
          "+-x",
          {"a", "b", "c"},
          1,
-         Text(kUnknownErrorText),
+         TransportFailureText(Breakdown::ConnectionLost),
          DeliveredToText(1, 4) + "\nAbgelehnt: b (Nein 1)\nUnbekannt, ob zugestellt: c",
          "d;b;"},
         {"everyone reached", "a;b", "++", {"a", "b"}, 2, Text(kSuccessText), "", ""},

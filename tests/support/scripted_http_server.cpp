@@ -164,7 +164,7 @@ void ScriptedHttpServer::Serve() {
                     // can cause that race; what the client then meets, a
                     // request read and closed without a word, is scripted on
                     // its own.)
-                    if (reply.closeAfter && p + 1 == reply.pieces.size()) {
+                    if (reply.closeAfter && reply.closeLater.count() == 0 && p + 1 == reply.pieces.size()) {
                         const int on = 1;
                         setsockopt(c->fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
                     }
@@ -172,6 +172,8 @@ void ScriptedHttpServer::Serve() {
                         break;
                 }
                 keep = !reply.closeAfter;
+                if (reply.closeAfter && reply.closeLater.count() > 0)
+                    std::this_thread::sleep_for(reply.closeLater);
                 if (reply.stopListening && listener_ >= 0) {
                     close(listener_);
                     listener_ = -1;
@@ -187,6 +189,15 @@ void ScriptedHttpServer::Serve() {
     }
     for (const OpenConnection& c : open)
         close(c.fd);
+}
+
+std::vector<std::string> RecipientsOf(const ScriptedHttpServer& server) {
+    std::vector<std::string> to;
+    for (const std::string& request : server.Requests()) {
+        const std::size_t begin = request.find("&to=") + 4;
+        to.push_back(request.substr(begin, request.find('&', begin) - begin));
+    }
+    return to;
 }
 
 RefusingPort::RefusingPort() {

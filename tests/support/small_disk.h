@@ -1,7 +1,8 @@
 // A small disk of a test's own, to meet a full disk as the program meets it:
 // a tmpfs mounted on a new folder, filled to the last byte on demand, freed
-// again, and unmounted when the object goes. Mounting needs the right to
-// (root, as in CI); without it Mounted() is false and Failure() says why.
+// again, and unmounted when the object goes; or mounted read-only, to meet a
+// write-protected medium. Mounting needs the right to (root, as in CI);
+// without it Mounted() is false and Failure() says why.
 #pragma once
 
 #include <sys/mount.h>
@@ -18,11 +19,12 @@ namespace morvane::test_support {
 
 class SmallDisk {
   public:
-    SmallDisk(const std::filesystem::path& where, const std::string& size) : path_(where) {
+    SmallDisk(const std::filesystem::path& where, const std::string& size, bool readOnly = false)
+        : path_(where) {
         std::error_code error;
         std::filesystem::create_directories(path_, error);
         const std::string options = "size=" + size + ",mode=0700";
-        if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0)
+        if (::mount("tmpfs", path_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0)
             mounted_ = true;
         else
             failure_ = "cannot mount a small tmpfs: " + std::string(std::strerror(errno));
