@@ -1,11 +1,13 @@
 #include "dialogs/profile_dialog.h"
 
 #include "dialogs/changed_file_check.h"
+#include "dialogs/end_buttons.h"
 #include "storage/profile_file.h"
 #include "widgets/cp1252.h"
 #include "widgets/line_field.h"
 #include "widgets/message_box.h"
 #include "widgets/message_edit.h"
+#include "widgets/mnemonic.h"
 #include "widgets/widget_text.h"
 
 #include <QDialog>
@@ -119,32 +121,24 @@ class ProfileDialog : public QDialog {
         form->addRow(buddyLabel(QStringLiteral("&Server-Nummer (1-?):"), serverNumber_), serverNumber_);
         form->addRow(buddyLabel(QStringLiteral("Persönliche S&ignatur:"), signature_), signature_);
 
-        auto* buttons = new QDialogButtonBox(this);
-        QPushButton* ok = buttons->addButton(QStringLiteral("&OK."), QDialogButtonBox::AcceptRole);
-        ok->setObjectName(QStringLiteral("okButton"));
-        ok->setAccessibleName(QStringLiteral("OK."));
-        ok->setDefault(true);
-        QPushButton* cancel = buttons->addButton(QStringLiteral("&Abbruch"), QDialogButtonBox::RejectRole);
-        cancel->setAccessibleName(QStringLiteral("Abbruch"));
-        cancel->setObjectName(QStringLiteral("cancelButton"));
-        connect(buttons, &QDialogButtonBox::accepted, this, &ProfileDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &ProfileDialog::reject);
+        const EndButtons buttons = AddEndButtons(*this, QStringLiteral("&OK."), QStringLiteral("okButton"),
+                                                 QStringLiteral("&Abbruch"), QStringLiteral("cancelButton"));
 
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(form);
-        layout->addWidget(buttons);
+        layout->addWidget(buttons.box);
 
         setTabOrder(userId_, password_);
         setTabOrder(password_, serverNumber_);
         setTabOrder(serverNumber_, signature_);
-        setTabOrder(signature_, ok);
-        setTabOrder(ok, cancel);
+        setTabOrder(signature_, buttons.accept);
+        setTabOrder(buttons.accept, buttons.reject);
     }
 
     QLabel* buddyLabel(const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, this);
         label->setBuddy(buddy);
-        buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        buddy->setAccessibleName(WithoutMnemonic(text));
         return label;
     }
 

@@ -6,6 +6,7 @@
 #include "storage/sent_log.h"
 #include "widgets/line_field.h"
 #include "widgets/message_box.h"
+#include "widgets/mnemonic.h"
 #include "widgets/widget_text.h"
 
 #include <QDialog>
@@ -60,8 +61,8 @@ QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
 
 // A button whose text underlines a letter; screen readers read it without.
 QPushButton* AddButton(QDialogButtonBox* buttons, const QString& text, QDialogButtonBox::ButtonRole role) {
-    QPushButton* button = buttons->addButton(text, role);
-    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    QPushButton* button = buttons->addButton(QString(), role);
+    SetMnemonicText(*button, text);
     return button;
 }
 

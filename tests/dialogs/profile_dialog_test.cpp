@@ -146,7 +146,7 @@ TEST_F(ProfileDialogTest, EveryControlHasItsOwnMnemonic) {
         // Alt and a letter go to the active window.
         p.dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(p.dialog));
-        EXPECT_EQ(test::MnemonicClashes(p.dialog), std::vector<QString>{});
+        EXPECT_EQ(test::MnemonicFaults(p.dialog), std::vector<std::string>{});
         const std::pair<Qt::Key, QWidget*> keys[] = {{Qt::Key_S, p.serverNumber},
                                                      {Qt::Key_I, p.signature},
                                                      {Qt::Key_P, p.password},

@@ -181,7 +181,7 @@ TEST_F(SentMessagesDialogTest, EveryControlHasItsOwnMnemonic) {
     const SentMessagesChoice choice = Run([](Sent& s) {
         s.dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(s.dialog));
-        EXPECT_EQ(test::MnemonicClashes(s.dialog), std::vector<QString>{});
+        EXPECT_EQ(test::MnemonicFaults(s.dialog), std::vector<std::string>{});
         const std::pair<Qt::Key, QWidget*> keys[] = {
             {Qt::Key_E, s.recipients}, {Qt::Key_V, s.attempts}, {Qt::Key_N, s.text}, {Qt::Key_S, s.search}};
         for (const auto& [key, control] : keys) {
