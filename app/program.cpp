@@ -67,8 +67,10 @@ void Program::start() {
     profileOnDisk = loaded.stamp;
     StartNetwork(); // loads libcurl only when the first send needs it
     window_ = std::make_unique<MainWindow>();
-    connectWindow();
+    window_->setPreviewSignature(profile.signature);
     settings.Load(nullptr);
+    window_->previewAction()->setChecked(settings.Values().preview);
+    connectWindow();
     settings.ShowWindow(*window_);
     if (loaded.tooLarge)
         TellTooLargeProfile(window_.get());
@@ -82,6 +84,11 @@ void Program::connectWindow() {
     connect(window.senderProfileAction(), &QAction::triggered, this, &Program::editProfile);
     connect(window.sendAction(), &QAction::triggered, this, &Program::send);
     connect(&window, &MainWindow::composeReset, this, &Program::forgetComposed);
+    connect(window.previewAction(), &QAction::toggled, this, [this](bool shown) {
+        ProgramSettings changed = settings.Values();
+        changed.preview = shown;
+        settings.Keep(window_.get(), changed);
+    });
     window.setCloseCheck([this] { return mayClose(); });
 }
 
@@ -109,6 +116,15 @@ void Program::startSession() {
         continued = rest.link;
     });
     window.countRecipients();
+    // Once the unfinished sends are closed; nothing else writes the log
+    // before the first send, which waits for this.
+    deliveredLoad_ = std::async(std::launch::async, [] { return DeliveredIndex::FromLog(LoadSentLog()); });
+}
+
+DeliveredIndex& Program::delivered() {
+    if (!delivered_)
+        delivered_ = deliveredLoad_.valid() ? deliveredLoad_.get() : DeliveredIndex::FromLog(LoadSentLog());
+    return *delivered_;
 }
 
 void Program::send() {
@@ -124,7 +140,8 @@ void Program::send() {
         else if (settled.leftToSend)
             draft_->SettleNow({ToWidgetText(*settled.leftToSend), composed.subject, composed.message});
     };
-    const SendReport report = RunSendAction(&window, profile, server, composed, continued, keepRest);
+    const SendReport report =
+        RunSendAction(&window, profile, server, composed, continued, delivered(), keepRest);
     if (report.enterRecipients)
         enterRecipients(*report.enterRecipients);
     window.countRecipients();
@@ -149,7 +166,8 @@ void Program::manageRecipients() {
 }
 
 void Program::editProfile() {
-    EditProfile(window_.get(), profile, profileOnDisk);
+    if (EditProfile(window_.get(), profile, profileOnDisk))
+        window_->setPreviewSignature(profile.signature);
 }
 
 void Program::showSentMessages() {

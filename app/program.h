@@ -8,12 +8,14 @@
 
 #include "app/program_settings.h"
 #include "mail/mail_server.h"
+#include "send/delivered_index.h"
 #include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
 #include "storage/sent_message.h"
 
 #include <QObject>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +61,11 @@ class Program : public QObject {
     // Made by start(); null before.
     DraftKeeper* draft() const { return draft_.get(); }
 
+    // Who already has which message, for the look before "Absenden": read
+    // from the log of sent messages on a thread of its own from the start
+    // on, waited for here the first time, kept up with every send since.
+    DeliveredIndex& delivered();
+
     // What "Gesendete Nachrichten" ended with, into the main window:
     // "Rest eintragen" replaces the recipients and makes the next send that
     // message's follow-up (where the message has a number to name);
@@ -84,6 +91,8 @@ class Program : public QObject {
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<DraftKeeper> draft_;
     std::unique_ptr<ComposeAids> aids_;
+    std::future<DeliveredIndex> deliveredLoad_;
+    std::optional<DeliveredIndex> delivered_;
 };
 
 // The whole program as the folder's one running copy: a start in a folder

@@ -8,6 +8,7 @@
 
 #include "app/composed_message.h"
 #include "mail/mail_server.h"
+#include "send/delivered_index.h"
 #include "storage/sender_profile.h"
 #include "storage/sent_message.h"
 
@@ -51,10 +52,18 @@ using SendSettled = std::function<void(const SendReport&)>;
 // the send is a new message and the link goes. "Rest eintragen" in the box
 // links the next send to this send's message.
 //
+// When `delivered` shows recipients of the list as reached by this same
+// subject and text before, the user is asked first, before any connection:
+// "12 der 16 Empfänger haben diese Nachricht schon (zuletzt am 02.01.2027
+// um 20:15)." with "Nur an die übrigen 4" (the others alone, as a
+// follow-up of that message), "Trotzdem an alle" and "Abbrechen" (the
+// default; Escape and the close box too); with all of them reached, without
+// the first. The send, once it ends, is added to `delivered`.
+//
 // `settled` hears of the send's end before its box shows, so that the draft
 // can follow at once.
 SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServer& server,
                          const ComposedMessage& message, std::optional<SentMessageLink>& continued,
-                         const SendSettled& settled = {});
+                         DeliveredIndex& delivered, const SendSettled& settled = {});
 
 } // namespace morvane

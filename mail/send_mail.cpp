@@ -55,6 +55,12 @@ size_t LongestTargetLength(const MailServer& server, const std::vector<Text>& li
     return MailRequestTarget(server.mailHost, withLongest, server.scheme).size();
 }
 
+// The server's own line for a name it has no player of: a player who left
+// the game, a typing error.
+bool IsUnknownRecipient(const HttpReply& reply, const Text& line) {
+    return !IsHttpError(reply) && TrimSpaces(line) == kUnknownRecipientLine;
+}
+
 bool IsRefusal(const RecipientReply& reply) {
     return reply.delivery == Delivery::Answered && !reply.confirmed;
 }
@@ -269,19 +275,22 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
         outcome.replies.push_back(
             {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered, confirmed});
         observer.ReplyRead(i, outcome.replies.back());
+        // A name the server does not know says nothing about the sender.
+        const bool countsTowardStop = !confirmed && !IsUnknownRecipient(reply, line);
         if (!confirmed) {
             if (server.scheme == Scheme::Http && IsRedirectToHttps(reply))
                 outcome.advice = Text(kHttpsRequiredText);
             else if (IsHttpError(reply))
                 outcome.advice = Text(HttpStatusAdvice(reply.status));
-            if (refusedBefore) {
+            // With nobody left there is nothing to stop.
+            if (refusedBefore && countsTowardStop && i + 1 < outcome.recipientCount) {
                 outcome.message = ServerMessageText(outcome.replies.back().replyLine);
                 Summarise(outcome, false);
                 outcome.summary = Text(kStoppedAfterTwoRefusalsText) + "\n" + outcome.summary;
                 return outcome;
             }
         }
-        refusedBefore = !confirmed;
+        refusedBefore = countsTowardStop;
     }
     if (outcome.replies.back().confirmed && ConfirmedCount(outcome) < outcome.recipientCount) {
         // The last one got it, an earlier one did not: the success line would

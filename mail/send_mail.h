@@ -135,8 +135,10 @@ class SendObserver {
 //
 // A recipient whose reply line is not the success text is refused, and the
 // send goes on with the next one; a second refusal right after the first
-// ends the send, as then the server most likely refuses the sender rather
-// than a name. An exchange that does not end in a complete reply ends the
+// ends the send when recipients are left, as then the server most likely
+// refuses the sender rather than a name. A refusal with the server's
+// kUnknownRecipientLine is about the name alone: it never counts toward
+// that stop. An exchange that does not end in a complete reply ends the
 // send too, and the message says what broke it. Each request goes out at
 // most once, and only after the observer's RequestLeaving let it.
 //

@@ -14,6 +14,12 @@ namespace morvane {
 // The last line of a reply that means "delivered, go on with the next one".
 inline constexpr std::string_view kSuccessText = "Nachricht erfolgreich versendet";
 
+// The line the server answers for a name it has no player of. Such a
+// refusal costs that one recipient and never counts toward the stop after
+// two refusals in a row.
+inline constexpr std::string_view kUnknownRecipientLine = "Empf\xE4"
+                                                          "nger unbekannt";
+
 // Shown under "Fehler" by the send action when userId or password is empty.
 inline constexpr std::string_view kProfileMissingText =
     "Die Nachricht konnte nicht gesendet werden.\nBitte richte dein Profil ein.";
@@ -83,6 +89,16 @@ inline Text DeliveredToText(int confirmed, int count) {
     return "Die Nachricht wurde an " + std::to_string(confirmed) + " von " + std::to_string(count) +
            " Empf\xE4"
            "ngern zugestellt.";
+}
+
+// Below the server's line after a send that every recipient confirmed.
+inline Text AllDeliveredText(int count) {
+    if (count == 1)
+        return "An den Empf\xE4"
+               "nger zugestellt.";
+    return "An alle " + std::to_string(count) +
+           " Empf\xE4"
+           "nger zugestellt.";
 }
 
 // Shown under "Fehler" when the network layer refused the request for a

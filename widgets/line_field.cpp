@@ -2,6 +2,7 @@
 
 #include "text/name_list.h"
 #include "widgets/cp1252.h"
+#include "widgets/field_keys.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -47,6 +48,10 @@ void LineField::restoreKeptSelection() {
         setSelection(kept_->start, kept_->length);
 }
 
+bool LineField::event(QEvent* event) {
+    return LeftToTheWindow(*event) || QLineEdit::event(event);
+}
+
 void LineField::focusInEvent(QFocusEvent* event) {
     kept_.reset();
     QLineEdit::focusInEvent(event);
@@ -81,6 +86,8 @@ void LineField::insertNames(const QString& list) {
 }
 
 void LineField::keyPressEvent(QKeyEvent* event) {
+    if (TakenFromTheField(*this, *event))
+        return;
     if (event->matches(QKeySequence::Paste)) {
         const QString pasted = QGuiApplication::clipboard()->text();
         if (takesAsNames(pasted)) {

@@ -15,6 +15,10 @@
 // and after it; that insertion then passes the rules above like any other,
 // as one undo step.
 //
+// Alt with a letter that no control takes types nothing, the formatting
+// keys are left to the window, and Shift+F10 opens the context menu at the
+// caret (widgets/field_keys.h).
+//
 // The field keeps its selection while another control has the focus, so
 // that an insertion made from elsewhere (a toolbar, a dialog's result)
 // replaces what the user selected.
@@ -53,10 +57,12 @@ class LineField : public QLineEdit {
     bool isInsertingForProgram() const { return insertingForProgram_; }
 
   protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // The ways a list comes in: the paste keys, the context menu's paste, a
-    // drop, and on X11 the middle button's paste of the selection.
+    // drop, and on X11 the middle button's paste of the selection; and the
+    // keys of widgets/field_keys.h.
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;

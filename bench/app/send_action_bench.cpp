@@ -246,11 +246,15 @@ int main(int argc, char** argv) {
         const double cpuStart = CpuMicros(RUSAGE_SELF);
         const auto start = Clock::now();
         std::optional<SentMessageLink> continued;
-        const SendReport report = RunSendAction(&window, profile, mailServer, composed, continued);
+        // Each round sends the message anew: no question before it.
+        DeliveredIndex delivered;
+        const SendReport report = RunSendAction(&window, profile, mailServer, composed, continued, delivered);
         const double sendCpu =
             CpuMicros(RUSAGE_SELF) - cpuStart - (arrivals.ServerCpuMicros() - serverCpuStart);
         const double sendWall = Micros(closer.shownAt - start);
-        ok = report.allConfirmed && closer.text == "Nachricht erfolgreich versendet" &&
+        ok = report.allConfirmed &&
+             closer.text ==
+                 QStringLiteral("Nachricht erfolgreich versendet\nAn alle 99 Empfänger zugestellt.") &&
              arrivals.Count() - before == kRecipients;
         const double sendGap = arrivals.MedianGapMicros(before);
         if (ok) {

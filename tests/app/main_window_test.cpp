@@ -1,6 +1,8 @@
 #include "app_test.h"
+#include "mnemonics.h"
 
 #include "app/compose_toolbar.h"
+#include "widgets/press_button.h"
 
 #include "app/version.h"
 #include "dialogs/sent_messages_dialog.h"
@@ -75,11 +77,12 @@ TEST_F(AppTest, WindowHasItsTitleFirstSizeAndTheFieldsInTheirPlaces) {
     EXPECT_LT(send.right(), reset.left());
     EXPECT_LT(send.left(), 20);
     EXPECT_GT(send.bottom(), window->height() - 20);
-    EXPECT_EQ(SendButton()->text(), "Absenden");
-    EXPECT_EQ(ResetButton()->text(), Unicode("Rücksetzen"));
-    EXPECT_EQ(label(Recipients())->text(), Unicode("Empfänger:"));
-    EXPECT_EQ(label(Subject())->text(), "Betreff:");
-    EXPECT_EQ(label(Message())->text(), "Nachricht:");
+    // With their underlined letters.
+    EXPECT_EQ(SendButton()->text(), "&Absenden");
+    EXPECT_EQ(ResetButton()->text(), Unicode("Rück&setzen"));
+    EXPECT_EQ(label(Recipients())->text(), Unicode("Em&pfänger:"));
+    EXPECT_EQ(label(Subject())->text(), "&Betreff:");
+    EXPECT_EQ(label(Message())->text(), "Nachrich&t:");
 }
 
 TEST_F(AppTest, MenusHaveTheirItemsInOrderAndToolButtonsIsGreyed) {
@@ -146,6 +149,35 @@ TEST_F(MenuKeyTest, F10AndAltWithTheUnderlinedLetterOpenTheMenus) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName(), c.menu);
     }
+}
+
+// Alt with each underlined letter, pressed in whatever has the focus: the
+// labels' go to their fields, the buttons' press them; no letter is the
+// menus' or another control's, and none is typed on the way.
+TEST_F(MenuKeyTest, AltWithEachUnderlinedLetterReachesItsControl) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(test::MnemonicClashes(window), std::vector<QString>{});
+    Compose("anna", "Treffen", "Heute");
+    const std::pair<Qt::Key, QWidget*> fields[] = {
+        {Qt::Key_B, Subject()}, {Qt::Key_T, Message()}, {Qt::Key_P, Recipients()}, {Qt::Key_T, Message()}};
+    for (const auto& [key, field] : fields) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), field) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(Recipients()->text(), "anna");
+    EXPECT_EQ(Subject()->text(), "Treffen");
+    EXPECT_EQ(Message()->toPlainText(), "Heute");
+
+    // The buttons are clicked a moment after their key, as the eye can follow.
+    test::MessageBoxWatcher boxes(QStringLiteral("Abbrechen"));
+    QTest::keyClick(Message(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen().size() == 1; }, 2000));
+    EXPECT_EQ(boxes.seen()[0].title, "Fehler"); // "Absenden" without a profile
+    QTest::keyClick(Message(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen().size() == 2; }, 2000));
+    EXPECT_EQ(boxes.seen()[1].text, "Alle Eingaben verwerfen?");
+    EXPECT_EQ(Message()->toPlainText(), "Heute");
 }
 
 TEST_F(AppTest, LabelsNameTheirFieldsForScreenReaders) {
@@ -229,7 +261,11 @@ TEST_F(AppTest, TabWalksTheFieldsAndButtonsAndIsTypedInTheMessage) {
     Compose("a", "b", "c");
 
     SendButton()->setFocus();
-    const QWidget* forward[] = {ResetButton(), Recipients(), Subject(), Message()};
+    std::vector<const QWidget*> forward{ResetButton(), test::Find<QPushButton>(window, "previewButton")};
+    for (const QWidget* button :
+         test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar"))->buttons())
+        forward.push_back(button);
+    forward.insert(forward.end(), {Recipients(), Subject(), Message()});
     for (const QWidget* expected : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -410,8 +446,11 @@ TEST_F(AppTest, AbsendenKeysAndButtonAreOneActionThatCountsTheFieldFirst) {
          [this] { QTest::keyClick(Recipients(), Qt::Key_Return, Qt::ControlModifier); }, 0},
     };
     Text hundred;
-    for (int i = 0; i < 100; ++i)
-        hundred += "n" + std::to_string(i) + ";";
+    for (int i = 0; i < 100; ++i) {
+        hundred += 'n';
+        hundred += std::to_string(i);
+        hundred += ';';
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         // The keys are the window's: it is in front again after each box.

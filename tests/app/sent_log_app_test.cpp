@@ -250,6 +250,7 @@ TEST_F(SentLogAppTest, AFollowUpIsANewMessageOnceSubjectOrTextChange) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(std::string(kSentLogFileName));
         continued.reset();
+        delivered = {};
         {
             MessageBoxWatcher boxes(kRest);
             ASSERT_EQ(Send("anna;unbekannt", "Kriegsrat", "Heute Abend").enterRecipients, Text("unbekannt;"));
