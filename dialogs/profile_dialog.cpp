@@ -2,6 +2,7 @@
 
 #include "dialogs/changed_file_check.h"
 #include "dialogs/end_buttons.h"
+#include "mail/send_mail.h"
 #include "storage/profile_file.h"
 #include "widgets/cp1252.h"
 #include "widgets/line_field.h"
@@ -144,7 +145,7 @@ class ProfileDialog : public QDialog {
 
     void showProfile() {
         // Stays "1" even when the dialog is left without "OK.".
-        DefaultServerNumber(profile_);
+        profile_.serverNumber = ServerNumberOrDefault(profile_.serverNumber);
         userId_->setText(ToWidgetText(profile_.userId));
         password_->setText(ToWidgetText(profile_.password));
         // As held, whatever it holds: "OK." tells when it will not do.

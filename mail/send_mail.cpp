@@ -159,11 +159,9 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
     const MailSender& sender = submission.sender;
     const MailServer& server = submission.server;
     const std::vector<Text>& list = submission.recipients;
-    Text serverNumber = sender.serverNumber;
-    if (TrimSpaces(serverNumber).empty()) {
-        serverNumber = Text(kDefaultServerNumber);
+    const Text serverNumber = ServerNumberOrDefault(sender.serverNumber);
+    if (serverNumber != sender.serverNumber)
         outcome.defaultedServerNumber = serverNumber;
-    }
     outcome.recipientCount = static_cast<int>(list.size());
     if (list.empty()) {
         Refuse(outcome, kNoRecipientText);

@@ -14,6 +14,12 @@ namespace morvane {
 // The server a sender with a blank server number sends to.
 inline constexpr std::string_view kDefaultServerNumber = "1";
 
+// The number as it stands, or kDefaultServerNumber when it is empty or only
+// spaces: the send and the profile dialog both fall back to the first server.
+inline Text ServerNumberOrDefault(const Text& number) {
+    return TrimSpaces(number).empty() ? Text(kDefaultServerNumber) : number;
+}
+
 // Who sends: the fields of the sender's profile a send needs.
 struct MailSender {
     Text userId;       // filled: the caller refuses the send otherwise
