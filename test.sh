@@ -11,8 +11,9 @@ config=()
 if [[ "${1:-}" == "--sanitize" ]]; then
     shift
     build=build-sanitize
-    # Benchmarks measure nothing useful under the sanitizers.
-    config=(-DSANITIZE=ON -DBUILD_BENCHMARKS=OFF)
+    # Benchmarks measure nothing useful under the sanitizers. -O1 with line
+    # tables is what the sanitizers' reports need, and builds faster.
+    config=(-DSANITIZE=ON -DBUILD_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
     export ASAN_OPTIONS="abort_on_error=1:${ASAN_OPTIONS:-}"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 fi

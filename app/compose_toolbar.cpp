@@ -1,16 +1,18 @@
 #include "app/compose_toolbar.h"
 
 #include "app/icons/icon_data.h"
+#include "text/forum_markup.h"
 #include "widgets/ico_image.h"
 #include "widgets/message_edit.h"
+#include "widgets/press_button.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QIcon>
 #include <QPixmap>
 #include <QTextCursor>
-#include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 namespace morvane {
@@ -23,73 +25,36 @@ struct ToolbarButtonRow {
     const char* emoticon;       // null for a tag button
     const char* opening;
     const char* closing;
+    ForumTag tag;             // of a tag button
+    QKeyCombination shortcut; // of a tag button
 };
 
+constexpr QKeyCombination kNoKey{};
+
 // In order of placement; the images follow it, but for the speech bubble.
-constexpr std::array<ToolbarButtonRow, 12> kButtons{{
-    {"smileAction", 0, "Lächeln", " :-) ", nullptr, nullptr},
-    {"sadAction", 1, "Traurig", " :-( ", nullptr, nullptr},
-    {"angryAction", 2, "Wütend", " >:-O ", nullptr, nullptr},
-    {"neutralAction", 3, "Neutral", " :-| ", nullptr, nullptr},
-    {"amazedAction", 4, "Erstaunt", " :-O ", nullptr, nullptr},
-    {"laughAction", 5, "Lachen", " XD ", nullptr, nullptr},
-    {"winkAction", 6, "Zwinkern", " ;-) ", nullptr, nullptr},
-    {"doubtAction", 7, "Zweifelnd", " :-? ", nullptr, nullptr},
-    {"quoteAction", 11, "Zitat", nullptr, "[quote]", "[/quote]"},
-    {"boldAction", 8, "Fett", nullptr, "[b]", "[/b]"},
-    {"italicAction", 9, "Kursiv", nullptr, "[i]", "[/i]"},
-    {"underlineAction", 10, "Unterstrichen", nullptr, "[u]", "[/u]"},
+const std::array<ToolbarButtonRow, 12> kButtons{{
+    {"smileAction", 0, "Lächeln", " :-) ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"sadAction", 1, "Traurig", " :-( ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"angryAction", 2, "Wütend", " >:-O ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"neutralAction", 3, "Neutral", " :-| ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"amazedAction", 4, "Erstaunt", " :-O ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"laughAction", 5, "Lachen", " XD ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"winkAction", 6, "Zwinkern", " ;-) ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"doubtAction", 7, "Zweifelnd", " :-? ", nullptr, nullptr, ForumTag::Quote, kNoKey},
+    {"quoteAction", 11, "Zitat", nullptr, "[quote]", "[/quote]", ForumTag::Quote,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_Q},
+    {"boldAction", 8, "Fett", nullptr, "[b]", "[/b]", ForumTag::Bold, Qt::CTRL | Qt::Key_B},
+    {"italicAction", 9, "Kursiv", nullptr, "[i]", "[/i]", ForumTag::Italic, Qt::CTRL | Qt::Key_I},
+    {"underlineAction", 10, "Unterstrichen", nullptr, "[u]", "[/u]", ForumTag::Underline,
+     Qt::CTRL | Qt::Key_U},
 }};
 
 // Two buttons a row: the strip beside the message stays narrow.
 constexpr int kButtonsPerRow = 2;
 
 QIcon ToolbarIcon(int image) {
-    return QIcon(QPixmap::fromImage(ImageFromIco(ToolbarIconData(image))));
+    return QIcon(QPixmap::fromImage(ToolbarImage(image)));
 }
-
-} // namespace
-
-ComposeToolbar::ComposeToolbar(MessageEdit& message, QWidget* parent) : QWidget(parent), message_(message) {
-    setObjectName(QStringLiteral("composeToolbar"));
-    setAccessibleName(QStringLiteral("Werkzeugleiste"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    int place = 0;
-    for (const ToolbarButtonRow& row : kButtons) {
-        const QString name = QString::fromUtf8(row.accessibleName);
-        auto* action = new QAction(ToolbarIcon(row.image), name, this);
-        action->setObjectName(QString::fromLatin1(row.objectName));
-        // The picture says it; a tooltip would only cover the message.
-        action->setToolTip(QString());
-        if (row.emoticon != nullptr) {
-            const QString emoticon = QString::fromLatin1(row.emoticon);
-            connect(action, &QAction::triggered, this, [this, emoticon] { insertEmoticon(emoticon); });
-        } else {
-            action->setCheckable(true);
-            const QString opening = QString::fromLatin1(row.opening);
-            const QString closing = QString::fromLatin1(row.closing);
-            connect(action, &QAction::triggered, this,
-                    [this, action, opening, closing] { insertTag(action, opening, closing); });
-        }
-        auto* button = new QToolButton(this);
-        button->setDefaultAction(action);
-        button->setObjectName(action->objectName() + QStringLiteral("Button"));
-        button->setAccessibleName(name);
-        button->setToolTip(QString());
-        button->setAutoRaise(true);
-        // Clicking leaves the focus in the field being typed in.
-        button->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(button, place / kButtonsPerRow, place % kButtonsPerRow);
-        addAction(action);
-        actions_.push_back(action);
-        ++place;
-    }
-    grid->setRowStretch(grid->rowCount(), 1);
-}
-
-namespace {
 
 // An edit block of its own, so that the insertion neither merges into the
 // typing before it nor the typing after into it.
@@ -99,7 +64,62 @@ void InsertAsOneStep(QTextCursor& cursor, const QString& text) {
     cursor.endEditBlock();
 }
 
+// The tags open at the message's caret.
+std::array<int, kForumTagCount> OpenAtCaret(const MessageEdit& message) {
+    const QString text = message.toPlainText();
+    const auto caret =
+        static_cast<std::size_t>(std::min<qsizetype>(message.textCursor().position(), text.size()));
+    return OpenForumTags(std::u16string_view(QStringView(text).utf16(), caret));
+}
+
 } // namespace
+
+ComposeToolbar::ComposeToolbar(MessageEdit& message, QWidget* parent) : QWidget(parent), message_(message) {
+    setObjectName(QStringLiteral("composeToolbar"));
+    setAccessibleName(QStringLiteral("Werkzeugleiste"));
+    tagButtons_.resize(kForumTagCount);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    int place = 0;
+    for (const ToolbarButtonRow& row : kButtons) {
+        auto* action = new QAction(ToolbarIcon(row.image), QString::fromUtf8(row.accessibleName), this);
+        action->setObjectName(QString::fromLatin1(row.objectName));
+        // The picture says it; a tooltip would only cover the message.
+        action->setToolTip(QString());
+        auto* button = new PressButton(*action, this);
+        button->setObjectName(action->objectName() + QStringLiteral("Button"));
+        if (row.emoticon != nullptr) {
+            const QString emoticon = QString::fromLatin1(row.emoticon);
+            connect(action, &QAction::triggered, this, [this, emoticon] { insertEmoticon(emoticon); });
+        } else {
+            const auto tag = static_cast<std::size_t>(row.tag);
+            const QString opening = QString::fromLatin1(row.opening);
+            const QString closing = QString::fromLatin1(row.closing);
+            action->setShortcut(QKeySequence(row.shortcut));
+            connect(action, &QAction::triggered, this,
+                    [this, tag, opening, closing] { insertTag(tag, opening, closing); });
+            button->setShowsState(true);
+            tagButtons_[tag] = button;
+        }
+        grid->addWidget(button, place / kButtonsPerRow, place % kButtonsPerRow);
+        addAction(action);
+        actions_.push_back(action);
+        buttons_.push_back(button);
+        ++place;
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+
+    lookAtTags_.setSingleShot(true);
+    connect(&lookAtTags_, &QTimer::timeout, this, &ComposeToolbar::showOpenTags);
+    // Once per burst of edits and caret moves; in a long message, which the
+    // look reads whole, once the typing pauses.
+    const auto lookSoon = [this] {
+        lookAtTags_.start(message_.document()->characterCount() <= kQuickLookLength ? 0 : kLookPauseMs);
+    };
+    connect(&message_, &QPlainTextEdit::textChanged, this, lookSoon);
+    connect(&message_, &QPlainTextEdit::cursorPositionChanged, this, lookSoon);
+}
 
 void ComposeToolbar::insertEmoticon(const QString& emoticon) {
     QTextCursor cursor = message_.textCursor();
@@ -107,9 +127,7 @@ void ComposeToolbar::insertEmoticon(const QString& emoticon) {
     message_.setTextCursor(cursor);
 }
 
-void ComposeToolbar::insertTag(QAction* action, const QString& opening, const QString& closing) {
-    // The click has toggled the check already; the tag's own state decides.
-    const bool wasOpen = !action->isChecked();
+void ComposeToolbar::insertTag(std::size_t tag, const QString& opening, const QString& closing) {
     QTextCursor cursor = message_.textCursor();
     if (cursor.hasSelection()) {
         const int start = cursor.selectionStart();
@@ -121,13 +139,19 @@ void ComposeToolbar::insertTag(QAction* action, const QString& opening, const QS
         cursor.insertText(opening);
         cursor.endEditBlock();
         cursor.setPosition(end + opening.size() + closing.size());
-        message_.setTextCursor(cursor);
-        action->setChecked(wasOpen);
-        return;
+    } else {
+        InsertAsOneStep(cursor, OpenAtCaret(message_)[tag] > 0 ? closing : opening);
     }
-    InsertAsOneStep(cursor, wasOpen ? closing : opening);
     message_.setTextCursor(cursor);
-    action->setChecked(!wasOpen);
+    // At once, so that a press right after this one goes by the new text.
+    showOpenTags();
+}
+
+void ComposeToolbar::showOpenTags() {
+    lookAtTags_.stop();
+    const std::array<int, kForumTagCount> open = OpenAtCaret(message_);
+    for (std::size_t tag = 0; tag < kForumTagCount; ++tag)
+        tagButtons_[tag]->setShownOn(open[tag] > 0);
 }
 
 std::vector<Text> ComposeInsertions() {
@@ -141,6 +165,18 @@ std::vector<Text> ComposeInsertions() {
         }
     }
     return insertions;
+}
+
+std::vector<EmoticonPicture> EmoticonPictures() {
+    std::vector<EmoticonPicture> pictures;
+    for (const ToolbarButtonRow& row : kButtons)
+        if (row.emoticon != nullptr)
+            pictures.push_back({QString::fromLatin1(row.emoticon).trimmed(), row.image});
+    return pictures;
+}
+
+QImage ToolbarImage(int image) {
+    return ImageFromIco(ToolbarIconData(image));
 }
 
 } // namespace morvane

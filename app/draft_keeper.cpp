@@ -65,13 +65,26 @@ void DraftKeeper::Discard() {
     settled_ = FromWindow();
 }
 
+void DraftKeeper::SettleNow(const ComposedMessage& composed) {
+    quiet_.stop();
+    Post(FromComposed(composed), true);
+    settled_ = FromWindow();
+    writer_.Wait();
+    const std::optional<SaveResult> failure = writer_.LastFailure();
+    heard_ = posted_;
+    Note(failure.value_or(SaveResult{}), true);
+}
+
 std::optional<SaveResult> DraftKeeper::TakeNewFailure() {
     return std::exchange(untold_, std::nullopt);
 }
 
-// Every character as typed, in UTF-8 with CR LF breaks.
 Draft DraftKeeper::FromWindow() const {
-    const ComposedMessage composed = window_.composed();
+    return FromComposed(window_.composed());
+}
+
+// Every character as typed, in UTF-8 with CR LF breaks.
+Draft DraftKeeper::FromComposed(const ComposedMessage& composed) {
     return {composed.recipients.toStdString(), composed.subject.toStdString(),
             WithCrLfBreaks(composed.message).toStdString()};
 }

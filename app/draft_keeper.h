@@ -8,7 +8,12 @@
 // and when the window closes; written on a thread of its own, so a large
 // message never holds up typing. "Rücksetzen" and a send that reached every
 // recipient remove the draft: the fields as they then stand need none until
-// they change again.
+// they change again; a send that reached only some leaves in the draft only
+// the recipients worth sending again, beside subject and message. Where the
+// program itself changes what is to be sent (a send has ended, "Rest
+// eintragen"), the draft says so on the disk before the program goes on
+// (SettleNow), so that a kill right after never brings back recipients who
+// have the message.
 //
 // A save that fails leaves the text in the window alone: the saves while
 // typing say so once per run of failures (saveFailed), and every close asks
@@ -63,6 +68,13 @@ class DraftKeeper : public QObject {
     // The texts as they stand need no draft: the file goes.
     void Discard();
 
+    // The draft is to hold `composed` from now on, whatever the window
+    // holds: saved, or removed for empty fields, and on the disk when this
+    // returns (a save waiting for the quiet after an edit is dropped). The
+    // fields as they then stand need no saving until they change again. A
+    // failure is told as a save while typing is (saveFailed).
+    void SettleNow(const ComposedMessage& composed);
+
     // A failure SaveNow came upon that starts a run of failures and was not
     // told by saveFailed, once: for the close to say it.
     std::optional<SaveResult> TakeNewFailure();
@@ -74,6 +86,7 @@ class DraftKeeper : public QObject {
 
   private:
     Draft FromWindow() const;
+    static Draft FromComposed(const ComposedMessage& composed);
     void Post(const Draft& draft, bool evenIfSettled);
     void Saved(std::uint64_t job, const SaveResult& result);
     void Note(const SaveResult& result, bool tell);

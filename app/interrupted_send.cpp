@@ -9,14 +9,14 @@
 
 namespace morvane {
 
-std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent) {
+void AnnounceInterruptedSend(QWidget* parent, const EnterInterruptedRest& enter) {
     // Loading the whole log would hold up every start for a box that
     // almost never shows.
     if (!MayHoldUnfinishedSend())
-        return std::nullopt;
+        return;
     const SentLogLoad log = LoadSentLog();
     if (log.unfinished.empty())
-        return std::nullopt;
+        return;
     const SentRecord& record = log.records[log.unfinished.back()];
     const SentLink& link = log.links[log.unfinished.back()];
     const QString text =
@@ -28,13 +28,12 @@ std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent) {
         details += ShownLine(RecipientText(recipient)) + ": " + ShownLine(OutcomeText(recipient)) + "\n";
     const Text rest = RestRecipients(record);
     const QString title = QStringLiteral("Sendung unterbrochen");
-    std::optional<InterruptedSendRest> taken;
     if (rest.empty()) {
         ShowMessage(parent, title, text, ToWidgetText(details));
     } else if (ShowMessageWithChoice(parent, title, text, ToWidgetText(details),
                                      kEnterRestButton.toString())) {
-        taken = InterruptedSendRest{rest, SentMessageLink{link.follows.empty() ? link.number : link.follows,
-                                                          record.subject, record.message}};
+        enter(InterruptedSendRest{rest, SentMessageLink{link.follows.empty() ? link.number : link.follows,
+                                                        record.subject, record.message}});
     }
     if (const SaveResult closed = CloseUnfinishedSends(); !closed.ok)
         ShowMessage(
@@ -43,7 +42,6 @@ std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent) {
                            "nächsten Start wieder gemeldet.\n")
                     .arg(ToWidgetText(kSentLogFileName)) +
                 ToWidgetText(closed.reason));
-    return taken;
 }
 
 } // namespace morvane

@@ -4,7 +4,7 @@
 
 #include "storage/sent_message.h"
 
-#include <optional>
+#include <functional>
 
 class QWidget;
 
@@ -20,9 +20,11 @@ struct InterruptedSendRest {
 
 // On start: when the log holds a send that never ended, says over `parent`
 // how far it got ("an 4 von 6 Empfängern zugestellt") and offers "Rest
-// eintragen", which returns the recipients not confirmed and the link to
-// the message. Then marks the send as told, so that the next start does not
-// tell it again.
-std::optional<InterruptedSendRest> AnnounceInterruptedSend(QWidget* parent);
+// eintragen", which hands `enter` the recipients not confirmed and the link
+// to the message. Then marks the send as told, so that the next start does
+// not tell it again: only after `enter` has returned, so that a kill in
+// between finds the rest where `enter` put it, or the box again.
+using EnterInterruptedRest = std::function<void(const InterruptedSendRest&)>;
+void AnnounceInterruptedSend(QWidget* parent, const EnterInterruptedRest& enter);
 
 } // namespace morvane

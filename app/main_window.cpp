@@ -2,12 +2,14 @@
 
 #include "app/compose_aids.h"
 #include "app/compose_toolbar.h"
+#include "app/message_preview.h"
 #include "app/version.h"
 #include "mail/mail_server.h"
 #include "mail/recipient_list.h"
 #include "widgets/line_field.h"
 #include "widgets/message_box.h"
 #include "widgets/message_edit.h"
+#include "widgets/press_button.h"
 #include "widgets/widget_text.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 
 #include <limits>
 
@@ -110,7 +113,7 @@ void MainWindow::createComposeArea() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("composeArea"));
 
-    recipientField_ = new LineField(central, LineField::Cp1252Only);
+    recipientField_ = new LineField(central, LineField::Cp1252Only | LineField::PastedListAsNames);
     recipientField_->setObjectName(QStringLiteral("recipientField"));
     subjectField_ = new LineField(central);
     subjectField_->setObjectName(QStringLiteral("subjectField"));
@@ -122,39 +125,61 @@ void MainWindow::createComposeArea() {
     recipientCount_ = new QLabel(central);
     recipientCount_->setObjectName(QStringLiteral("recipientCount"));
     composeToolbar_ = new ComposeToolbar(*messageEdit_, central);
+    // The message and, when shown, the preview beside it.
+    auto* messageAndPreview = new QSplitter(Qt::Horizontal, central);
+    messageAndPreview->setObjectName(QStringLiteral("messageSplitter"));
+    messageAndPreview->setChildrenCollapsible(false);
+    messageAndPreview->addWidget(messageEdit_);
+    preview_ = new MessagePreview(*messageEdit_, messageAndPreview);
+    messageAndPreview->addWidget(preview_);
+    preview_->hide();
 
-    sendButton_ = new QPushButton(QStringLiteral("Absenden"), central);
+    // Alt with the underlined letter: none of the menus' (M, N, E, I).
+    sendButton_ = new QPushButton(QStringLiteral("&Absenden"), central);
     sendButton_->setObjectName(QStringLiteral("sendButton"));
     sendButton_->setAccessibleName(QStringLiteral("Absenden"));
-    resetButton_ = new QPushButton(QStringLiteral("Rücksetzen"), central);
+    resetButton_ = new QPushButton(QStringLiteral("Rück&setzen"), central);
     resetButton_->setObjectName(QStringLiteral("resetButton"));
     resetButton_->setAccessibleName(QStringLiteral("Rücksetzen"));
+    previewButton_ = new QPushButton(QStringLiteral("&Vorschau"), central);
+    previewButton_->setObjectName(QStringLiteral("previewButton"));
+    previewButton_->setAccessibleName(QStringLiteral("Vorschau"));
+    previewButton_->setCheckable(true);
 
     // Labels left of the fields; the count under them, beside "Nachricht:";
     // the toolbar at the right of the message; the buttons at the bottom.
     auto* grid = new QGridLayout(central);
-    grid->addWidget(BuddyLabel(QStringLiteral("Empfänger:"), recipientField_, central), 0, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("Em&pfänger:"), recipientField_, central), 0, 0);
     grid->addWidget(recipientField_, 0, 1, 1, 2);
-    grid->addWidget(BuddyLabel(QStringLiteral("Betreff:"), subjectField_, central), 1, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("&Betreff:"), subjectField_, central), 1, 0);
     grid->addWidget(subjectField_, 1, 1, 1, 2);
-    grid->addWidget(BuddyLabel(QStringLiteral("Nachricht:"), messageEdit_, central), 2, 0);
+    grid->addWidget(BuddyLabel(QStringLiteral("Nachrich&t:"), messageEdit_, central), 2, 0);
     grid->addWidget(recipientCount_, 2, 1, 1, 2);
-    grid->addWidget(messageEdit_, 3, 0, 1, 2);
+    grid->addWidget(messageAndPreview, 3, 0, 1, 2);
     grid->addWidget(composeToolbar_, 3, 2, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sendButton_);
     buttons->addWidget(resetButton_);
     buttons->addStretch();
+    buttons->addWidget(previewButton_);
     grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     setCentralWidget(central);
 
-    // Fields first, then the buttons; the toolbar takes no focus.
+    // Fields first, then the buttons, then the toolbar's (a click on one
+    // leaves the focus where it was).
     setTabOrder(recipientField_, subjectField_);
     setTabOrder(subjectField_, messageEdit_);
-    setTabOrder(messageEdit_, sendButton_);
+    setTabOrder(messageEdit_, preview_);
+    setTabOrder(preview_, sendButton_);
     setTabOrder(sendButton_, resetButton_);
+    setTabOrder(resetButton_, previewButton_);
+    QWidget* previous = previewButton_;
+    for (QWidget* button : composeToolbar_->buttons()) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
 
     // Ctrl+Return sends from any field, the message too.
     sendAction_ = new QAction(QStringLiteral("Absenden"), this);
@@ -169,6 +194,15 @@ void MainWindow::createComposeArea() {
         sendAction_->trigger();
     });
     connect(resetButton_, &QPushButton::clicked, this, &MainWindow::resetAfterAsking);
+
+    previewAction_ = new QAction(QStringLiteral("Vorschau"), this);
+    previewAction_->setObjectName(QStringLiteral("previewAction"));
+    previewAction_->setCheckable(true);
+    connect(previewButton_, &QPushButton::toggled, previewAction_, &QAction::setChecked);
+    connect(previewAction_, &QAction::toggled, this, [this](bool shown) {
+        previewButton_->setChecked(shown);
+        preview_->setVisible(shown);
+    });
 }
 
 void MainWindow::connectComposeRules() {
@@ -238,10 +272,18 @@ void MainWindow::setSubjectAndMessage(std::string_view subject, std::string_view
     SetEditText(*messageEdit_, message);
 }
 
+void MainWindow::setPreviewSignature(std::string_view signature) {
+    preview_->setSignature(ToWidgetText(signature));
+}
+
 void MainWindow::clearCompose() {
     recipientField_->clear();
     subjectField_->clear();
     messageEdit_->clear();
+}
+
+void MainWindow::focusMessage() {
+    messageEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 // The count the send would reach, by the same cleaning as the send, so the

@@ -27,6 +27,7 @@ namespace morvane {
 class ComposeToolbar;
 class LineField;
 class MessageEdit;
+class MessagePreview;
 struct ComposeAids;
 
 // The window's first size, and its smallest at the standard font.
@@ -51,6 +52,9 @@ class MainWindow : public QMainWindow {
     QAction* toolButtonsAction() const { return toolButtonsAction_; }           // always greyed
     QAction* spellCheckAction() const { return spellCheckAction_; }             // checked while on
     QAction* aboutAction() const { return aboutAction_; }                       // "Über..."
+    // "Vorschau": checked while the preview beside the message is shown;
+    // the button of that name toggles it.
+    QAction* previewAction() const { return previewAction_; }
 
     // What the fields hold; setComposed replaces all three.
     ComposedMessage composed() const;
@@ -70,6 +74,12 @@ class MainWindow : public QMainWindow {
 
     // Empties the three fields, asking nothing.
     void clearCompose();
+
+    // The signature whose block the preview shows below the message.
+    void setPreviewSignature(std::string_view signature);
+
+    // Puts the keyboard focus into the message, as after a send.
+    void focusMessage();
 
     // Counts the recipient field now rather than at the end of the burst of
     // edits, shows the count ("16 Empfänger") and applies the rule of
@@ -118,6 +128,8 @@ class MainWindow : public QMainWindow {
     MessageEdit* messageEdit_ = nullptr;
     QPushButton* sendButton_ = nullptr;
     QPushButton* resetButton_ = nullptr;
+    QPushButton* previewButton_ = nullptr;
+    MessagePreview* preview_ = nullptr;
     QLabel* recipientCount_ = nullptr;
     ComposeToolbar* composeToolbar_ = nullptr;
 
@@ -128,6 +140,7 @@ class MainWindow : public QMainWindow {
     QAction* toolButtonsAction_ = nullptr;
     QAction* spellCheckAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* previewAction_ = nullptr;
 
     // Counts the recipients once per burst of edits, however they come
     // (typed, pasted, inserted by a dialog's result).

@@ -13,6 +13,7 @@
 #include "dialogs/sent_messages_dialog.h"
 #include "mail/network.h"
 #include "platform/dictionary_folders.h"
+#include "platform/process_start.h"
 #include "platform/single_instance.h"
 #include "storage/profile_file.h"
 #include "storage/sent_log.h"
@@ -67,8 +68,10 @@ void Program::start() {
     profileOnDisk = loaded.stamp;
     StartNetwork(); // loads libcurl only when the first send needs it
     window_ = std::make_unique<MainWindow>();
-    connectWindow();
+    window_->setPreviewSignature(profile.signature);
     settings.Load(nullptr);
+    window_->previewAction()->setChecked(settings.Values().preview);
+    connectWindow();
     settings.ShowWindow(*window_);
     if (loaded.tooLarge)
         TellTooLargeProfile(window_.get());
@@ -82,6 +85,11 @@ void Program::connectWindow() {
     connect(window.senderProfileAction(), &QAction::triggered, this, &Program::editProfile);
     connect(window.sendAction(), &QAction::triggered, this, &Program::send);
     connect(&window, &MainWindow::composeReset, this, &Program::forgetComposed);
+    connect(window.previewAction(), &QAction::toggled, this, [this](bool shown) {
+        ProgramSettings changed = settings.Values();
+        changed.preview = shown;
+        settings.Keep(window_.get(), changed);
+    });
     window.setCloseCheck([this] { return mayClose(); });
 }
 
@@ -104,21 +112,48 @@ void Program::startSession() {
         ShowMessage(window_.get(), QStringLiteral("Fehler"), DraftSaveFailedText(failure));
     });
     // After the draft, so that its rest replaces the draft's recipients.
-    if (std::optional<InterruptedSendRest> rest = AnnounceInterruptedSend(&window)) {
-        window.setRecipients(rest->recipients);
-        continued = rest->link;
-    }
+    AnnounceInterruptedSend(&window, [this](const InterruptedSendRest& rest) {
+        enterRecipients(rest.recipients);
+        continued = rest.link;
+    });
     window.countRecipients();
+    // Once the unfinished sends are closed; nothing else writes the log
+    // before the first send, which waits for this.
+    deliveredLoad_ = std::async(std::launch::async, [] { return DeliveredIndex::FromLog(LoadSentLog()); });
+}
+
+DeliveredIndex& Program::delivered() {
+    if (!delivered_)
+        delivered_ = deliveredLoad_.valid() ? deliveredLoad_.get() : DeliveredIndex::FromLog(LoadSentLog());
+    return *delivered_;
 }
 
 void Program::send() {
     MainWindow& window = *window_;
-    const SendReport report = RunSendAction(&window, profile, server, window.composed(), continued);
-    if (report.allConfirmed && draft_)
-        draft_->Discard();
+    const ComposedMessage composed = window.composed();
+    // The draft follows the send before its box shows: a kill while the box
+    // is open must not bring back recipients who have the message.
+    const SendSettled keepRest = [this, &composed](const SendReport& settled) {
+        if (!draft_)
+            return;
+        if (settled.allConfirmed)
+            draft_->SettleNow({});
+        else if (settled.leftToSend)
+            draft_->SettleNow({ToWidgetText(*settled.leftToSend), composed.subject, composed.message});
+    };
+    const SendReport report =
+        RunSendAction(&window, profile, server, composed, continued, delivered(), keepRest);
     if (report.enterRecipients)
-        window.setRecipients(*report.enterRecipients);
+        enterRecipients(*report.enterRecipients);
     window.countRecipients();
+    // Never left on "Absenden", where one key would send it all again.
+    window.focusMessage();
+}
+
+void Program::enterRecipients(std::string_view recipients) {
+    window_->setRecipients(recipients);
+    if (draft_)
+        draft_->SettleNow(window_->composed());
 }
 
 void Program::manageRecipients() {
@@ -132,7 +167,8 @@ void Program::manageRecipients() {
 }
 
 void Program::editProfile() {
-    EditProfile(window_.get(), profile, profileOnDisk);
+    if (EditProfile(window_.get(), profile, profileOnDisk))
+        window_->setPreviewSignature(profile.signature);
 }
 
 void Program::showSentMessages() {
@@ -150,7 +186,7 @@ void Program::takeSentMessagesChoice(const SentMessagesChoice& choice) {
     MainWindow& window = *window_;
     switch (choice.kind) {
     case SentMessagesChoice::Kind::EnterRest:
-        window.setRecipients(choice.recipients);
+        enterRecipients(choice.recipients);
         // A message written before follow-ups were recorded has no number
         // to name: its next send stands on its own.
         if (choice.link.first.empty())
@@ -201,10 +237,13 @@ bool Program::mayClose() {
     return true;
 }
 
-int RunProgram() {
+int RunProgram(std::optional<MailServer> server) {
+    // Before the profile, with its password, is read.
+    ForbidCoreDumps();
+    MeetFileSizeLimitAsError();
     SetUpApplication(ProgramIconData());
     SingleInstance instance;
-    std::unique_ptr<Program> program = std::make_unique<Program>();
+    std::unique_ptr<Program> program = std::make_unique<Program>(std::move(server));
     const FolderClaim claim = instance.Claim([&program] {
         if (program && program->mainWindow())
             program->mainWindow()->bringToFront();

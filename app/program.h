@@ -8,15 +8,18 @@
 
 #include "app/program_settings.h"
 #include "mail/mail_server.h"
+#include "send/delivered_index.h"
 #include "storage/file_stamp.h"
 #include "storage/sender_profile.h"
 #include "storage/sent_message.h"
 
 #include <QObject>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -58,6 +61,11 @@ class Program : public QObject {
     // Made by start(); null before.
     DraftKeeper* draft() const { return draft_.get(); }
 
+    // Who already has which message, for the look before "Absenden": read
+    // from the log of sent messages on a thread of its own from the start
+    // on, waited for here the first time, kept up with every send since.
+    DeliveredIndex& delivered();
+
     // What "Gesendete Nachrichten" ended with, into the main window:
     // "Rest eintragen" replaces the recipients and makes the next send that
     // message's follow-up (where the message has a number to name);
@@ -68,6 +76,9 @@ class Program : public QObject {
     void startSession();
     void connectWindow();
     void send();
+    // The program's own change of the recipients ("Rest eintragen"), on the
+    // disk in the draft before it goes on.
+    void enterRecipients(std::string_view recipients);
     void manageRecipients();
     void editProfile();
     void showSentMessages();
@@ -80,13 +91,16 @@ class Program : public QObject {
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<DraftKeeper> draft_;
     std::unique_ptr<ComposeAids> aids_;
+    std::future<DeliveredIndex> deliveredLoad_;
+    std::optional<DeliveredIndex> delivered_;
 };
 
 // The whole program as the folder's one running copy: a start in a folder
 // where a copy runs already brings that copy's window to the front instead
 // and ends. One that cannot reach that copy, or cannot lock the folder at
 // all, says so in a box and ends. Needs the QApplication made; returns the
-// process's exit code: 0, or 1 after such a box.
-int RunProgram();
+// process's exit code: 0, or 1 after such a box. Sends go to `server` (the
+// build's own server when none is given).
+int RunProgram(std::optional<MailServer> server = std::nullopt);
 
 } // namespace morvane

@@ -4,8 +4,8 @@
 
 namespace morvane {
 
-void RestoreDialogGeometry(QDialog& dialog, const QByteArray& geometry) {
-    const QSize restored = dialog.restoreGeometry(geometry) ? dialog.size() : QSize();
+void RestoreDialogGeometry(QDialog& dialog, const QByteArray& geometry, QSize firstSize) {
+    const QSize restored = dialog.restoreGeometry(geometry) ? dialog.size() : firstSize;
     dialog.resize(restored.expandedTo(dialog.minimumSizeHint()));
     // restoreGeometry() moved it; without this QDialog would open it there
     // rather than over its parent.

@@ -9,10 +9,10 @@ class QDialog;
 
 namespace morvane {
 
-// Gives the dialog the size `geometry` holds, never below its smallest
-// size (its own when `geometry` is empty or not one). It still opens
-// centred over the window it belongs to, as it always did.
-void RestoreDialogGeometry(QDialog& dialog, const QByteArray& geometry);
+// Gives the dialog the size `geometry` holds, or `firstSize` when
+// `geometry` is empty or not one, never below its smallest size. It still
+// opens centred over the window it belongs to, as it always did.
+void RestoreDialogGeometry(QDialog& dialog, const QByteArray& geometry, QSize firstSize = {});
 
 // A geometry that gives a dialog `size`; empty when a side is 0 (not known).
 QByteArray DialogGeometryOfSize(QSize size);

@@ -2,61 +2,29 @@
 
 #include "dialogs/changed_file_check.h"
 #include "dialogs/dialog_geometry.h"
+#include "dialogs/end_buttons.h"
 #include "dialogs/entry_editor_dialog.h"
 #include "dialogs/mail_group_model.h"
+#include "dialogs/mail_group_table.h"
+#include "dialogs/member_insert_dialog.h"
+#include "dialogs/tribe_choice.h"
 #include "storage/mail_group_file.h"
 #include "widgets/message_box.h"
+#include "widgets/mnemonic.h"
 #include "widgets/widget_text.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTreeView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace morvane {
 namespace {
-
-// The columns' widths in average characters: a nickname, a tribe, a note.
-constexpr int kColumnCharacters[] = {14, 14, 42};
-// Rows the table shows at least.
-constexpr int kSmallestRowsShown = 8;
-
-QTreeView* MakeTable(QWidget* parent, QAbstractItemModel* rows) {
-    auto* table = new QTreeView(parent);
-    table->setObjectName(QStringLiteral("groupTable"));
-    table->setAccessibleName(QStringLiteral("Mailgruppen"));
-    table->setRootIsDecorated(false);
-    table->setItemsExpandable(false);
-    // Lets the view place 100,000 rows without measuring each.
-    table->setUniformRowHeights(true);
-    table->setAllColumnsShowFocus(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setModel(rows);
-    QHeaderView* header = table->header();
-    header->setSectionsMovable(false);
-    const int character = table->fontMetrics().averageCharWidth();
-    int columnsWidth = 0;
-    for (int column = 0; column < MailGroupModel::ColumnCount; ++column) {
-        header->resizeSection(column, kColumnCharacters[column] * character);
-        columnsWidth += header->sectionSize(column);
-    }
-    // No column is marked before the first click, and turning sorting on
-    // must not sort by one.
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
-    const int frame = 2 * table->frameWidth();
-    table->setMinimumSize(columnsWidth + frame + table->verticalScrollBar()->sizeHint().width(),
-                          header->sizeHint().height() + frame +
-                              kSmallestRowsShown * (table->fontMetrics().height() + 4));
-    return table;
-}
 
 Text KeptOnSecondTry(const QString& button) {
     return FromWidgetText(
@@ -69,44 +37,74 @@ Text KeptOnSecondTry(const QString& button) {
 
 MailGroupDialog::MailGroupDialog(std::vector<MailGroupEntry> rows, FileStamp stamp, QWidget* parent)
     : QDialog(parent), model_(new MailGroupModel(std::move(rows), this)),
-      sorted_(new MailGroupSortModel(this)), stamp_(stamp) {
+      sorted_(new MailGroupSortModel(this)), shown_(new TribeFilterModel(*model_, this)),
+      tribeChoice_(new TribeChoice(this)), stamp_(stamp) {
     setObjectName(QStringLiteral("mailGroupDialog"));
     setWindowTitle(QStringLiteral("Konfiguration der Mailgruppen"));
     sorted_->setSourceModel(model_);
-    table_ = MakeTable(this, sorted_);
+    shown_->setSourceModel(sorted_);
+    table_ = new MailGroupTable(*model_, shown_, this);
     table_->viewport()->installEventFilter(this);
     connect(table_, &QTreeView::doubleClicked, this, &MailGroupDialog::editRow);
 
-    const auto changed = [this] { unsaved_ = true; };
+    auto* tribeLabel = new QLabel(QStringLiteral("&Stamm:"), this);
+    tribeLabel->setObjectName(QStringLiteral("tribeChoiceLabel"));
+    tribeLabel->setBuddy(tribeChoice_);
+    connect(tribeChoice_, &TribeChoice::tribeChosen, this, [this] {
+        shown_->setTribe(tribeChoice_->tribe());
+        updateActions();
+    });
+
+    recount_.setSingleShot(true);
+    recount_.setInterval(0);
+    connect(&recount_, &QTimer::timeout, this, &MailGroupDialog::countTribes);
+    const auto changed = [this] {
+        unsaved_ = true;
+        recount_.start();
+    };
     connect(model_, &MailGroupModel::dataChanged, this, changed);
     connect(model_, &MailGroupModel::rowsInserted, this, changed);
     connect(model_, &MailGroupModel::rowsRemoved, this, changed);
     connect(model_, &MailGroupModel::modelReset, this, changed);
-    connect(sorted_, &MailGroupSortModel::orderChanged, this, changed);
+    connect(sorted_, &MailGroupSortModel::orderChanged, this, [this] { unsaved_ = true; });
+    countTribes();
 
-    QPushButton* newButton = addButton(QStringLiteral("Neuer Name"), QStringLiteral("newEntryButton"));
-    QPushButton* deleteButton = addButton(QStringLiteral("Löschen"), QStringLiteral("deleteEntryButton"));
+    editAction_ = tableAction(QStringLiteral("&Bearbeiten..."), QKeySequence(Qt::Key_F2),
+                              QStringLiteral("editEntryAction"));
+    QAction* deleteAction =
+        tableAction(QStringLiteral("&Löschen"), QKeySequence::Delete, QStringLiteral("deleteEntryAction"));
+    // Ahead of the table's own actions in its context menu.
+    table_->insertActions(table_->actions().value(0), {editAction_, deleteAction});
+    connect(editAction_, &QAction::triggered, this, &MailGroupDialog::editCurrentRow);
+    connect(deleteAction, &QAction::triggered, this, &MailGroupDialog::deleteSelectedRows);
+
+    QPushButton* newButton = addButton(QStringLiteral("&Neuer Name"), QStringLiteral("newEntryButton"));
+    editButton_ = addButton(QStringLiteral("&Bearbeiten..."), QStringLiteral("editEntryButton"));
+    QPushButton* deleteButton = addButton(QStringLiteral("&Löschen"), QStringLiteral("deleteEntryButton"));
+    QPushButton* membersButton =
+        addButton(QStringLiteral("Mitglieder &einfügen..."), QStringLiteral("insertMembersButton"));
     connect(newButton, &QPushButton::clicked, this, &MailGroupDialog::addRow);
-    connect(deleteButton, &QPushButton::clicked, this, &MailGroupDialog::deleteSelectedRows);
+    connect(editButton_, &QPushButton::clicked, editAction_, &QAction::trigger);
+    connect(deleteButton, &QPushButton::clicked, deleteAction, &QAction::trigger);
+    connect(membersButton, &QPushButton::clicked, this, &MailGroupDialog::insertMembers);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MailGroupDialog::updateActions);
+    connect(shown_, &TribeFilterModel::layoutChanged, this, &MailGroupDialog::updateActions);
+    connect(shown_, &TribeFilterModel::rowsRemoved, this, &MailGroupDialog::updateActions);
+    connect(shown_, &TribeFilterModel::modelReset, this, &MailGroupDialog::updateActions);
+    updateActions();
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK."), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setAccessibleName(ok->text());
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Abbruch"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAccessibleName(cancel->text());
-    buttons->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const EndButtons buttons = AddEndButtons(*this, QStringLiteral("&OK."), QStringLiteral("okButton"),
+                                             QStringLiteral("&Abbruch"), QStringLiteral("cancelButton"));
+    buttons.box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QPushButton* ok = buttons.accept;
+    QPushButton* cancel = buttons.reject;
 
-    QPushButton* useSender = addButton(QStringLiteral("Absender nutzen"), QStringLiteral("useSenderButton"));
-    QPushButton* circular = addButton(QStringLiteral("Rundschreiben"), QStringLiteral("circularButton"));
+    QPushButton* useSender = addButton(QStringLiteral("Absen&der nutzen"), QStringLiteral("useSenderButton"));
+    QPushButton* circular = addButton(QStringLiteral("&Rundschreiben"), QStringLiteral("circularButton"));
     connect(useSender, &QPushButton::clicked, this, [this] {
         std::vector<Text> nicknames;
-        for (int row : selectedRows())
+        for (int row : table_->selectedModelRows())
             nicknames.push_back(model_->entry(row)->nickname);
         endWithNicknames(std::move(nicknames), QStringLiteral("Absender nutzen"));
     });
@@ -117,37 +115,50 @@ MailGroupDialog::MailGroupDialog(std::vector<MailGroupEntry> rows, FileStamp sta
         endWithNicknames(std::move(nicknames), QStringLiteral("Rundschreiben"));
     });
 
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(tribeLabel);
+    choiceRow->addWidget(tribeChoice_);
+    choiceRow->addStretch();
     auto* rowButtons = new QHBoxLayout;
-    rowButtons->addWidget(newButton);
-    rowButtons->addWidget(deleteButton);
+    for (QPushButton* button : {newButton, editButton_, deleteButton, membersButton})
+        rowButtons->addWidget(button);
     rowButtons->addStretch();
     auto* endButtons = new QHBoxLayout;
-    endButtons->addWidget(buttons);
+    endButtons->addWidget(buttons.box);
     endButtons->addWidget(useSender);
     endButtons->addWidget(circular);
     endButtons->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choiceRow);
     layout->addWidget(table_, 1);
     layout->addLayout(rowButtons);
     layout->addSpacing(layout->spacing());
     layout->addLayout(endButtons);
 
-    setTabOrder(table_, newButton);
-    setTabOrder(newButton, deleteButton);
-    setTabOrder(deleteButton, ok);
-    setTabOrder(ok, cancel);
-    setTabOrder(cancel, useSender);
-    setTabOrder(useSender, circular);
+    QWidget* order[] = {tribeChoice_,  table_, newButton, editButton_, deleteButton,
+                        membersButton, ok,     cancel,    useSender,   circular};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     table_->setFocus();
 }
 
 QPushButton* MailGroupDialog::addButton(const QString& text, const QString& objectName) {
-    auto* button = new QPushButton(text, this);
+    auto* button = new QPushButton(this);
+    SetMnemonicText(*button, text);
     button->setObjectName(objectName);
-    button->setAccessibleName(text);
     // Return stays "OK.", wherever the focus is.
     button->setAutoDefault(false);
     return button;
+}
+
+QAction* MailGroupDialog::tableAction(const QString& text, const QKeySequence& key,
+                                      const QString& objectName) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(objectName);
+    action->setShortcut(key);
+    // The key works where the rows are, not in the tribe choice.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    return action;
 }
 
 void MailGroupDialog::accept() {
@@ -184,26 +195,51 @@ bool MailGroupDialog::eventFilter(QObject* watched, QEvent* event) {
 void MailGroupDialog::editRow(const QModelIndex& shown) {
     // The model row, not the row shown: it stays the same row whatever
     // order the table is in meanwhile.
-    const int row = sorted_->mapToSource(shown).row();
+    const int row = table_->modelRow(shown);
     const MailGroupEntry* entry = model_->entry(row);
     if (!entry)
         return;
-    if (std::optional<MailGroupEntry> edited = EditMailGroupEntry(this, *entry))
+    if (std::optional<MailGroupEntry> edited = EditMailGroupEntry(this, *entry, tribeNames()))
         model_->setEntry(row, std::move(*edited));
 }
 
+void MailGroupDialog::editCurrentRow() {
+    editRow(table_->currentIndex());
+}
+
 void MailGroupDialog::addRow() {
-    if (std::optional<MailGroupEntry> added = EditMailGroupEntry(this, {}))
+    if (std::optional<MailGroupEntry> added = EditMailGroupEntry(this, {}, tribeNames()))
         model_->appendEntry(std::move(*added));
 }
 
 void MailGroupDialog::deleteSelectedRows() {
-    const std::vector<int> rows = selectedRows();
+    const std::vector<int> rows = table_->selectedModelRows();
     if (rows.empty())
         return;
     model_->removeEntries(rows);
     // Every selected row is gone: none the user did not choose takes over.
     table_->selectionModel()->clearSelection();
+}
+
+void MailGroupDialog::insertMembers() {
+    const std::optional<Text> chosen = tribeChoice_->tribe();
+    std::optional<std::vector<MailGroupEntry>> members =
+        AskForMembers(this, model_->entries(), tribeNames(), chosen ? ToWidgetText(*chosen) : QString());
+    if (!members || members->empty())
+        return;
+    const int first = model_->rowCount();
+    const Text tribe(TribeOf(members->front()));
+    model_->appendEntries(std::move(*members));
+    // Sorted, the new rows take their places among the others.
+    if (const int column = table_->header()->sortIndicatorSection(); column >= 0)
+        sorted_->sort(column, table_->header()->sortIndicatorOrder());
+    if (chosen && *chosen != tribe) {
+        countTribes();
+        tribeChoice_->choose(tribe);
+    }
+    const QModelIndex firstNew = shown_->mapFromSource(sorted_->mapFromSource(model_->index(first, 0)));
+    table_->selectionModel()->setCurrentIndex(firstNew, QItemSelectionModel::NoUpdate);
+    table_->scrollTo(firstNew);
 }
 
 void MailGroupDialog::endWithNicknames(std::vector<Text> nicknames, const QString& button) {
@@ -216,7 +252,7 @@ void MailGroupDialog::endWithNicknames(std::vector<Text> nicknames, const QStrin
 bool MailGroupDialog::save(const QString& button) {
     if (ChangedMeanwhile(this, kMailGroupFileName, kMaxMailGroupFileBytes, stamp_, KeptOnSecondTry(button)))
         return false;
-    const SaveResult saved = SaveMailGroups(rowsShown());
+    const SaveResult saved = SaveMailGroups(rowsInOrder());
     if (!saved.ok) {
         ShowMessage(this, QStringLiteral("Fehler"),
                     QStringLiteral("Die Mailgruppen konnten nicht in der Datei %1 gespeichert werden.\n%2\n\n"
@@ -230,23 +266,43 @@ bool MailGroupDialog::save(const QString& button) {
     return true;
 }
 
-std::vector<int> MailGroupDialog::selectedRows() const {
-    QModelIndexList shown = table_->selectionModel()->selectedRows();
-    std::sort(shown.begin(), shown.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(shown.size()));
-    for (const QModelIndex& index : shown)
-        rows.push_back(sorted_->mapToSource(index).row());
-    return rows;
+void MailGroupDialog::countTribes() {
+    recount_.stop();
+    tribes_ = CountTribes(model_->entries());
+    tribeChoice_->setTribes(tribes_);
 }
 
-std::vector<MailGroupEntry> MailGroupDialog::rowsShown() const {
+QStringList MailGroupDialog::tribeNames() {
+    if (recount_.isActive())
+        countTribes();
+    QStringList names;
+    for (const TribeCount& count : tribes_)
+        if (!count.tribe.empty())
+            names << ToWidgetText(count.tribe);
+    return names;
+}
+
+void MailGroupDialog::updateActions() {
+    const bool current = table_->currentIndex().isValid();
+    if (editAction_)
+        editAction_->setEnabled(current);
+    if (editButton_)
+        editButton_->setEnabled(current);
+}
+
+std::vector<MailGroupEntry> MailGroupDialog::rowsInOrder() const {
     std::vector<MailGroupEntry> rows;
     const int count = sorted_->rowCount();
     rows.reserve(static_cast<std::size_t>(count));
     for (int row = 0; row < count; ++row)
         rows.push_back(*model_->entry(sorted_->mapToSource(sorted_->index(row, 0)).row()));
+    return rows;
+}
+
+std::vector<MailGroupEntry> MailGroupDialog::rowsShown() const {
+    std::vector<MailGroupEntry> rows;
+    for (int row : table_->shownModelRows())
+        rows.push_back(*model_->entry(row));
     return rows;
 }
 
@@ -262,7 +318,7 @@ MailGroupResult RunMailGroupDialog(QWidget* parent, QByteArray& geometry) {
         return {};
     }
     MailGroupDialog dialog(std::move(loaded.rows), loaded.stamp, parent);
-    RestoreDialogGeometry(dialog, geometry);
+    RestoreDialogGeometry(dialog, geometry, dialog.sizeHint());
     dialog.exec();
     geometry = dialog.saveGeometry();
     return dialog.outcome();

@@ -2,18 +2,22 @@
 // hands back for the recipient field.
 #pragma once
 
+#include "dialogs/tribe_filter.h"
 #include "storage/file_stamp.h"
 #include "storage/mail_group_entry.h"
 #include "text/text_operations.h"
 
 #include <QDialog>
+#include <QStringList>
+#include <QTimer>
 
 #include <vector>
 
+class QAction;
 class QByteArray;
+class QKeySequence;
 class QModelIndex;
 class QPushButton;
-class QTreeView;
 class QWidget;
 
 namespace morvane {
@@ -25,7 +29,7 @@ struct MailGroupResult {
     // changes), or by "Speichern" when leaving with changes.
     bool saved = false;
     // "Absender nutzen": the selected nicknames in table order;
-    // "Rundschreiben": every nickname, trimmed. The caller inserts each,
+    // "Rundschreiben": every nickname shown, trimmed. The caller inserts each,
     // followed by ";", into the recipient field. Empty otherwise.
     std::vector<Text> nicknames;
 };
@@ -46,19 +50,32 @@ struct MailGroupResult {
 //
 // Several rows may be selected at once (Ctrl+click, Shift+click, Shift+arrow
 // keys, Ctrl+A), and a click on a column title sorts the rows by that column
-// (again: the other way round), in German order, so that a whole tribe is
-// one click and one Shift+click away. A sort that puts the rows in another
-// order is a change, as the file keeps the order shown. "Löschen" removes
-// every selected row and leaves none selected; a double-click edits the row
-// it hits (below the rows: adds one); "Neuer Name" adds one at the end.
+// (again: the other way round), in German order; by "Stamm", the names of a
+// tribe go in German order too. A sort that puts the rows in another order
+// is a change, as the file keeps the order shown. "Löschen" (Delete) removes
+// every selected row and leaves none selected; "Bearbeiten..." (F2) edits
+// the current row, a double-click the row it hits (below the rows: adds
+// one); "Neuer Name" adds one at the end. Ctrl+C copies the selected rows,
+// and the context menu also sorts (see mail_group_table.h).
 //
-// The dialog can be resized: it opens with the size `geometry` holds (its
-// own smallest size when that is smaller or none) and gives back the
-// geometry it had when it ended, for the caller to keep.
+// "Stamm:" above the table shows the rows of one tribe ("Alle Stämme":
+// every row); "Rundschreiben" and Ctrl+A then take the rows shown, while the
+// file keeps every row. "Mitglieder einfügen..." adds a tribe's member list
+// (see member_insert_dialog.h) as new rows at the end, or in their places
+// when the table is sorted, and shows them; they are a change like any
+// other.
+//
+// The dialog can be resized: it opens with the geometry `geometry` holds
+// (when that is empty or none, with room for 15 rows; never below its own
+// smallest size) and gives back the geometry it had when it ended, for the
+// caller to keep.
 MailGroupResult RunMailGroupDialog(QWidget* parent, QByteArray& geometry);
 
 class MailGroupModel;
 class MailGroupSortModel;
+class MailGroupTable;
+class TribeChoice;
+class TribeFilterModel;
 
 // The dialog RunMailGroupDialog shows, over the rows and the stamp of the
 // file they were read from. "OK." (accept) saves; "Abbruch", Escape and the
@@ -82,25 +99,40 @@ class MailGroupDialog : public QDialog {
 
   private:
     QPushButton* addButton(const QString& text, const QString& objectName);
+    QAction* tableAction(const QString& text, const QKeySequence& key, const QString& objectName);
     void editRow(const QModelIndex& shown);
+    void editCurrentRow();
     void addRow();
     void deleteSelectedRows();
+    void insertMembers();
     void endWithNicknames(std::vector<Text> nicknames, const QString& button);
-    // Saves the rows in the order shown, after the check that the file was
+    // Saves the rows in the order kept, after the check that the file was
     // not changed meanwhile; `button` is named in the boxes as the way to try
     // again. False, the user told why, when the rows were not saved.
     bool save(const QString& button);
 
-    // Model rows of the selected rows, in the order shown.
-    std::vector<int> selectedRows() const;
+    // Counts the tribes again, for the choice and the fields that offer them.
+    void countTribes();
+    QStringList tribeNames();
+    void updateActions();
+
+    // Every row in the order kept (the order shown with "Alle Stämme").
+    std::vector<MailGroupEntry> rowsInOrder() const;
     std::vector<MailGroupEntry> rowsShown() const;
 
     MailGroupModel* model_;
     MailGroupSortModel* sorted_;
-    QTreeView* table_;
+    TribeFilterModel* shown_;
+    MailGroupTable* table_;
+    TribeChoice* tribeChoice_;
+    QAction* editAction_ = nullptr;
+    QPushButton* editButton_ = nullptr;
     FileStamp stamp_;
     bool unsaved_ = false;
     MailGroupResult outcome_;
+    std::vector<TribeCount> tribes_;
+    // Counts the tribes once after a burst of row changes.
+    QTimer recount_;
 };
 
 } // namespace morvane

@@ -5,6 +5,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <unordered_map>
 
 namespace morvane {
 namespace {
@@ -104,6 +107,16 @@ void MailGroupModel::appendEntry(MailGroupEntry entry) {
     endInsertRows();
 }
 
+void MailGroupModel::appendEntries(std::vector<MailGroupEntry> entries) {
+    if (entries.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+    entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
+                    std::make_move_iterator(entries.end()));
+    endInsertRows();
+}
+
 void MailGroupModel::removeEntries(std::vector<int> rows) {
     std::erase_if(rows, [this](int row) { return row < 0 || row >= rowCount(); });
     if (rows.empty())
@@ -142,19 +155,61 @@ MailGroupSortModel::MailGroupSortModel(QObject* parent) : QSortFilterProxyModel(
     setDynamicSortFilter(false);
 }
 
+std::vector<int> MailGroupSortModel::ranksOf(int column) const {
+    const int rows = sourceModel()->rowCount();
+    // A tribe column holds few distinct texts: each is collated once.
+    const bool few = column == MailGroupModel::TribeColumn;
+    std::unordered_map<QString, int> distinct;
+    std::vector<int> textOfRow(static_cast<std::size_t>(rows));
+    std::vector<GermanSortKey> keys;
+    keys.reserve(few ? 0 : static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const QString text = sourceModel()->index(row, column).data().toString();
+        int& held = textOfRow[static_cast<std::size_t>(row)];
+        if (!few) {
+            held = static_cast<int>(keys.size());
+            keys.push_back(collator_.key(text));
+        } else if (const auto [at, added] = distinct.try_emplace(text, static_cast<int>(keys.size()));
+                   added) {
+            held = at->second;
+            keys.push_back(collator_.key(text));
+        } else {
+            held = at->second;
+        }
+    }
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto before = [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+    };
+    std::sort(order.begin(), order.end(), before);
+    // Texts that collate alike share a rank.
+    std::vector<int> rankOfText(keys.size());
+    int rank = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && before(order[i - 1], order[i]))
+            ++rank;
+        rankOfText[static_cast<std::size_t>(order[i])] = rank;
+    }
+    std::vector<int> ranks(textOfRow.size());
+    for (std::size_t row = 0; row < ranks.size(); ++row)
+        ranks[row] = rankOfText[static_cast<std::size_t>(textOfRow[row])];
+    return ranks;
+}
+
 void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
     const std::vector<int> before = sourceRowsShown();
     if (sourceModel() && column >= 0 && column < sourceModel()->columnCount()) {
-        const int rows = sourceModel()->rowCount();
-        keys_.reserve(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row)
-            keys_.push_back(collator_.key(sourceModel()->index(row, column).data().toString()));
+        ranks_ = ranksOf(column);
+        if (column == MailGroupModel::TribeColumn)
+            nicknameRanks_ = ranksOf(MailGroupModel::NicknameColumn);
     }
+    order_ = order;
     // Qt sorts the rows in the order they are shown now, and keeps that order
     // among equal ones.
     QSortFilterProxyModel::sort(column, order);
-    keys_.clear();
-    keys_.shrink_to_fit();
+    ranks_ = {};
+    nicknameRanks_ = {};
     if (sourceRowsShown() != before)
         emit orderChanged();
 }
@@ -162,9 +217,14 @@ void MailGroupSortModel::sort(int column, Qt::SortOrder order) {
 bool MailGroupSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const auto leftRow = static_cast<std::size_t>(left.row());
     const auto rightRow = static_cast<std::size_t>(right.row());
-    if (leftRow < keys_.size() && rightRow < keys_.size())
-        return keys_[leftRow].compare(keys_[rightRow]) < 0;
-    return collator_.compare(left.data().toString(), right.data().toString()) < 0;
+    if (leftRow >= ranks_.size() || rightRow >= ranks_.size())
+        return collator_.compare(left.data().toString(), right.data().toString()) < 0;
+    if (ranks_[leftRow] != ranks_[rightRow] || nicknameRanks_.empty())
+        return ranks_[leftRow] < ranks_[rightRow];
+    // Qt asks "greater" as lessThan(right, left) when the order is
+    // descending; the nicknames keep going up.
+    return order_ == Qt::AscendingOrder ? nicknameRanks_[leftRow] < nicknameRanks_[rightRow]
+                                        : nicknameRanks_[leftRow] > nicknameRanks_[rightRow];
 }
 
 std::vector<int> MailGroupSortModel::sourceRowsShown() const {

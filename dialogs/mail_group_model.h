@@ -46,6 +46,8 @@ class MailGroupModel : public QAbstractTableModel {
     // Replaces a row's cells; no signal when nothing changes.
     void setEntry(int row, MailGroupEntry entry);
     void appendEntry(MailGroupEntry entry);
+    // Appends the rows in one insertion, however many they are.
+    void appendEntries(std::vector<MailGroupEntry> entries);
     // Removes the rows with these numbers (any order; repeats and numbers
     // that name no row are ignored). Rows in many separate runs go in one
     // reset, after which a sorting view orders its rows afresh.
@@ -56,8 +58,9 @@ class MailGroupModel : public QAbstractTableModel {
 };
 
 // Sorts by a column's texts, case-insensitively in German order (ä with a);
-// rows with equal texts keep the order they were shown in, in both
-// directions. The order is made only when sort() is called (a click on a
+// by tribe, the rows of one tribe by their nicknames, in German order also
+// when the tribes go the other way round. Rows with equal texts keep the
+// order they were shown in, in both directions. The order is made only when sort() is called (a click on a
 // column title): rows added later go to the end and edited rows stay where
 // they are until the user sorts again.
 class MailGroupSortModel : public QSortFilterProxyModel {
@@ -78,11 +81,18 @@ class MailGroupSortModel : public QSortFilterProxyModel {
   private:
     std::vector<int> sourceRowsShown() const;
 
+    // Each source row's place among the texts of a column in German order
+    // (equal texts share one), made once per sort: the sort then compares
+    // numbers, and collates each distinct text once rather than at every
+    // comparison.
+    std::vector<int> ranksOf(int column) const;
+
     GermanCollation collator_;
-    // One collation key per source row of the column being sorted, made
-    // once per sort: comparing keys is far cheaper than collating the texts
-    // again for every comparison.
-    std::vector<GermanSortKey> keys_;
+    // The ranks of the column being sorted, and sorting by tribe those of
+    // the nicknames, which order one tribe's rows.
+    std::vector<int> ranks_;
+    std::vector<int> nicknameRanks_;
+    Qt::SortOrder order_ = Qt::AscendingOrder;
 };
 
 } // namespace morvane

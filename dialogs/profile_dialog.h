@@ -15,7 +15,9 @@ namespace morvane {
 // untrimmed, and saves it to the profile file; when that save fails a
 // "Fehler" box names the file and the reason, and the profile keeps the new
 // values for this run. "Abbruch", Escape or the close box change nothing
-// more. The server number field holds at most one digit.
+// more. The server number opens as held and takes up to three digits typed;
+// "OK." refuses it with a "Fehler" box, saving nothing, unless it is digits
+// alone (a longer number from the file is kept as it is).
 //
 // `onDisk` is the profile file as the program last read or wrote it. When
 // the file on disk differs from it, the first "OK." saves nothing: a

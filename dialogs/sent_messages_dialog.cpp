@@ -4,7 +4,9 @@
 #include "dialogs/sent_messages_model.h"
 #include "dialogs/sent_record_texts.h"
 #include "storage/sent_log.h"
+#include "widgets/line_field.h"
 #include "widgets/message_box.h"
+#include "widgets/mnemonic.h"
 #include "widgets/widget_text.h"
 
 #include <QDialog>
@@ -57,6 +59,13 @@ QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     return label;
 }
 
+// A button whose text underlines a letter; screen readers read it without.
+QPushButton* AddButton(QDialogButtonBox* buttons, const QString& text, QDialogButtonBox::ButtonRole role) {
+    QPushButton* button = buttons->addButton(QString(), role);
+    SetMnemonicText(*button, text);
+    return button;
+}
+
 class SentMessagesDialog : public QDialog {
   public:
     SentMessagesDialog(QWidget* parent, std::vector<SentMessage> newestFirst, bool composeHasText)
@@ -77,7 +86,7 @@ class SentMessagesDialog : public QDialog {
 
   private:
     void buildControls() {
-        search_ = new QLineEdit(this);
+        search_ = new LineField(this);
         search_->setObjectName(QStringLiteral("searchField"));
         search_->setAccessibleName(QStringLiteral("Suchen:"));
         messageTable_ =
@@ -94,11 +103,12 @@ class SentMessagesDialog : public QDialog {
                                   SendAttemptsModel::DeliveredColumn);
 
         auto* buttons = new QDialogButtonBox(this);
-        rest_ = buttons->addButton(QStringLiteral("Rest eintragen"), QDialogButtonBox::ActionRole);
+        // Alt with the underlined letter goes to each table and button.
+        rest_ = AddButton(buttons, QStringLiteral("&Rest eintragen"), QDialogButtonBox::ActionRole);
         rest_->setObjectName(QStringLiteral("restButton"));
-        asNew_ = buttons->addButton(QStringLiteral("Als neue Nachricht"), QDialogButtonBox::ActionRole);
+        asNew_ = AddButton(buttons, QStringLiteral("&Als neue Nachricht"), QDialogButtonBox::ActionRole);
         asNew_->setObjectName(QStringLiteral("asNewMessageButton"));
-        QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+        QPushButton* close = AddButton(buttons, QStringLiteral("Sch&ließen"), QDialogButtonBox::RejectRole);
         close->setObjectName(QStringLiteral("closeButton"));
         // Return in the search field or a table chooses nothing: no button
         // acts on its own.
@@ -109,16 +119,16 @@ class SentMessagesDialog : public QDialog {
         connect(buttons, &QDialogButtonBox::rejected, this, &SentMessagesDialog::reject);
 
         auto* searchRow = new QHBoxLayout;
-        searchRow->addWidget(BuddyLabel(this, QStringLiteral("Suchen:"), search_));
+        searchRow->addWidget(BuddyLabel(this, QStringLiteral("&Suchen:"), search_));
         searchRow->addWidget(search_);
 
         // Recipients and sends on the left, the text on the right.
         auto* details = new QGridLayout;
-        details->addWidget(BuddyLabel(this, QStringLiteral("Empfänger:"), recipientTable_), 0, 0);
+        details->addWidget(BuddyLabel(this, QStringLiteral("&Empfänger:"), recipientTable_), 0, 0);
         details->addWidget(recipientTable_, 1, 0);
-        details->addWidget(BuddyLabel(this, QStringLiteral("Versuche:"), attemptTable_), 2, 0);
+        details->addWidget(BuddyLabel(this, QStringLiteral("&Versuche:"), attemptTable_), 2, 0);
         details->addWidget(attemptTable_, 3, 0);
-        details->addWidget(BuddyLabel(this, QStringLiteral("Nachricht:"), messageText_), 0, 1);
+        details->addWidget(BuddyLabel(this, QStringLiteral("&Nachricht:"), messageText_), 0, 1);
         details->addWidget(messageText_, 1, 1, 3, 1);
         details->setRowStretch(1, 5);
         details->setRowStretch(3, 2);
@@ -213,7 +223,7 @@ class SentMessagesDialog : public QDialog {
     SentMessagesFilter* shownMessages_;
     RecipientOutcomesModel* recipients_;
     SendAttemptsModel* attempts_;
-    QLineEdit* search_ = nullptr;
+    LineField* search_ = nullptr;
     QTreeView* messageTable_ = nullptr;
     QTreeView* recipientTable_ = nullptr;
     QPlainTextEdit* messageText_ = nullptr;

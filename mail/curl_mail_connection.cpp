@@ -3,13 +3,16 @@
 // libcurl on its own would send a request again on a new connection when the
 // kept one closes before any byte of the reply came; that second copy is
 // refused here, and the exchange ends as one whose reply brought nothing.
+// What is done instead is to look at a kept connection right before the
+// request would leave on it (after the caller's leaving function, which may
+// take a moment): one the server has closed by then is given up before a
+// byte of the request went out, and the request leaves on a new one.
+#include "mail/curl_transfer.h"
 #include "mail/curl_transport.h"
 
-#include <curl/curl.h>
+#include "platform/tcp_socket.h"
 
-#include <linux/tcp.h> // struct tcp_info with its byte counters
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,15 +23,10 @@
 namespace morvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Longest stretch without calling the waiting function; also the longest
 // single sleep in the transfer loop, so time limits and "stop" are seen
 // within this much.
 constexpr std::chrono::milliseconds kWaitSlice{50};
-
-// The longest failure reason kept for the user's eyes.
-constexpr size_t kFailureLimit = 300;
 
 // A host name only ever holds these bytes. Anything else (a hand-edited
 // server number, say) could not be looked up anyway, and would break the
@@ -42,139 +40,12 @@ bool IsUsableHost(std::string_view host) {
     });
 }
 
-// A piece of the server's or libcurl's text made fit for one line of a box:
-// control bytes become spaces, and a long one is cut.
-Text OneLine(std::string_view text, size_t limit) {
-    Text line(text.substr(0, limit));
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, ' ');
-    return line;
-}
-
 // Sets one option and says whether libcurl took it: an option it refuses is
 // left unset (a refused request target, for one, is cleared), so going on
 // regardless would send something else than was meant.
 template <typename Value> bool Set(CURL* handle, CURLoption option, Value value) {
     return curl_easy_setopt(handle, option, value) == CURLE_OK;
 }
-
-// The bytes a TCP socket has moved so far, both ways: those of ours the peer
-// acknowledged and those received. Empty when the kernel does not say.
-std::optional<uint64_t> MovedBytes(curl_socket_t socket) {
-    if (socket == CURL_SOCKET_BAD)
-        return std::nullopt;
-    tcp_info info{};
-    socklen_t size = sizeof info;
-    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
-        size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
-        return std::nullopt;
-    return info.tcpi_bytes_acked + info.tcpi_bytes_received;
-}
-
-// The code and reason phrase of a status line "HTTP/1.1 404 Not Found", read
-// leniently (several spaces count as one); code 0 when it is none.
-void ReadStatusLine(std::string_view line, int& code, Text& reason) {
-    code = 0;
-    reason.clear();
-    if (line.substr(0, 5) != "HTTP/")
-        return;
-    size_t at = line.find(' ');
-    if (at != std::string_view::npos)
-        at = line.find_first_not_of(' ', at);
-    if (at == std::string_view::npos || line.size() - at < 3)
-        return;
-    const std::string_view digits = line.substr(at, 3);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return;
-    std::string_view rest = line.substr(at + 3);
-    if (!rest.empty() && rest.front() != ' ')
-        return;
-    code = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
-    const size_t reasonAt = rest.find_first_not_of(' ');
-    if (reasonAt != std::string_view::npos)
-        reason = OneLine(rest.substr(reasonAt), rest.size());
-}
-
-// What the callbacks collect during one transfer.
-struct TransferState {
-    HttpReply reply;
-    int requestsHandedOver = 0;
-    std::optional<Clock::time_point> requestOut;
-    // Last time a byte moved either way on the connection: a header or body
-    // byte arrived, or the peer took more of the request.
-    Clock::time_point lastMovement;
-    curl_socket_t watchedSocket = CURL_SOCKET_BAD;
-    uint64_t movedBytes = 0;
-
-    // The reply head in hand. Every head starts with a status line; after an
-    // interim (1xx) head comes another, after the final one the body and
-    // perhaps trailers, which never count as a status line.
-    bool atHeadStart = true;
-    bool finalHeadEnded = false;
-    int headCode = 0; // the code in this head's status line, as read here
-    Text headReason;
-    size_t headBytes = 0;
-};
-
-// Called by libcurl each time it is about to send the request on a live
-// connection (after the TLS handshake, over https). The second call within
-// one transfer is libcurl's own retry after the kept connection closed
-// without a reply; the server may well have read the first copy, so the retry
-// is refused and the transfer ends.
-int OnRequestReady(void* user, char*, char*, int, int) {
-    auto* state = static_cast<TransferState*>(user);
-    if (++state->requestsHandedOver > 1)
-        return CURL_PREREQFUNC_ABORT;
-    state->requestOut = state->lastMovement = Clock::now();
-    return CURL_PREREQFUNC_OK;
-}
-
-// Follows the reply's heads and caps the
-// header lines at kReplyHeadLimit: returning less than was offered makes
-// libcurl end the transfer with an error and drop the connection.
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* state = static_cast<TransferState*>(user);
-    const size_t length = size * count;
-    state->lastMovement = Clock::now();
-    state->headBytes += length;
-    if (state->headBytes > kReplyHeadLimit)
-        return 0;
-    std::string_view line(data, length);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-        line.remove_suffix(1);
-    if (state->finalHeadEnded)
-        return length;
-    if (state->atHeadStart) {
-        state->atHeadStart = false;
-        ReadStatusLine(line, state->headCode, state->headReason);
-    } else if (line.empty()) {
-        if (state->headCode >= 100 && state->headCode <= 199)
-            state->atHeadStart = true;
-        else
-            state->finalHeadEnded = true;
-    }
-    return length;
-}
-
-// Keeps the body up to kReplyBodyLimit; returning less than was offered ends
-// the transfer, so an endless reply cannot hold the send.
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* state = static_cast<TransferState*>(user);
-    const size_t length = size * count;
-    state->lastMovement = Clock::now();
-    Text& body = state->reply.body;
-    if (length > kReplyBodyLimit - body.size())
-        return 0;
-    body.append(data, length);
-    return length;
-}
-
-bool IsCertificateFailure(CURLcode result) {
-    return result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CACERT_BADFILE;
-}
-
-// How a transfer loop ended.
-enum class RunEnd { Done, Failed, TimedOut, Cancelled };
 
 class CurlMailConnection final : public MailConnection {
   public:
@@ -185,12 +56,14 @@ class CurlMailConnection final : public MailConnection {
 
     bool Ready() const override { return ready_; }
     HttpReply Probe(const Waiting& waiting) override;
-    HttpReply Exchange(std::string_view target, const Waiting& waiting) override;
+    HttpReply Exchange(std::string_view target, const Waiting& waiting, const Leaving& leaving) override;
 
   private:
     bool SetConnectOptions(CURL* handle, char* errorBuffer) const;
     RunEnd Run(CURL* handle, TransferState* state, const Waiting& waiting, CURLcode& result);
+    RunEnd Transfer(TransferState& state, const Waiting& waiting, const Leaving& leaving, CURLcode& result);
     static int OnSocket(void* self, curl_socket_t socket, curlsocktype purpose);
+    static int OnCloseSocket(void* self, curl_socket_t socket);
 
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
@@ -205,8 +78,9 @@ class CurlMailConnection final : public MailConnection {
     std::chrono::milliseconds replyTimeout_{};
     std::chrono::milliseconds exchangeDeadline_{};
     char errorBuffer_[CURL_ERROR_SIZE] = {};
-    // The socket of the request connection, for the silence clock; libcurl
-    // reports each new one as it makes it.
+    // The socket of the request connection, for the silence clock and the
+    // look at a kept connection; libcurl reports each new one as it makes
+    // it, and each one it closes.
     curl_socket_t socket_ = CURL_SOCKET_BAD;
 };
 
@@ -233,6 +107,8 @@ CurlMailConnection::CurlMailConnection(const MailServer& server, std::string_vie
     ready_ = SetConnectOptions(easy_, errorBuffer_) && Set(easy_, CURLOPT_HTTPHEADER, headers_) &&
              Set(easy_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) && Set(easy_, CURLOPT_HTTPGET, 1L) &&
              Set(easy_, CURLOPT_SOCKOPTFUNCTION, OnSocket) && Set(easy_, CURLOPT_SOCKOPTDATA, this) &&
+             Set(easy_, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket) &&
+             Set(easy_, CURLOPT_CLOSESOCKETDATA, this) &&
              Set(easy_, CURLOPT_PREREQFUNCTION, OnRequestReady) &&
              Set(easy_, CURLOPT_HEADERFUNCTION, OnHeader) && Set(easy_, CURLOPT_WRITEFUNCTION, OnBody);
 }
@@ -250,6 +126,16 @@ int CurlMailConnection::OnSocket(void* self, curl_socket_t socket, curlsocktype 
     if (purpose == CURLSOCKTYPE_IPCXN)
         static_cast<CurlMailConnection*>(self)->socket_ = socket;
     return CURL_SOCKOPT_OK;
+}
+
+// Closes the socket for libcurl, and forgets it, so that its number, once
+// the system gives it to another socket or file, is never taken for the
+// kept connection.
+int CurlMailConnection::OnCloseSocket(void* self, curl_socket_t socket) {
+    auto* connection = static_cast<CurlMailConnection*>(self);
+    if (connection->socket_ == socket)
+        connection->socket_ = CURL_SOCKET_BAD;
+    return CloseTcpSocket(static_cast<std::intptr_t>(socket));
 }
 
 // The options a request and a probe share: where to connect, how long to try
@@ -335,16 +221,6 @@ RunEnd CurlMailConnection::Run(CURL* handle, TransferState* state, const Waiting
     return end;
 }
 
-// libcurl's reason for a failed transfer, one line.
-Text FailureText(CURLcode result, const char* errorBuffer) {
-    if (errorBuffer[0] != '\0')
-        return OneLine(errorBuffer, kFailureLimit);
-    // A run that broke off on its own (the transfer could not be added or
-    // polled) has no transfer error to name.
-    return result == CURLE_OK ? Text("the transfer could not be run")
-                              : OneLine(curl_easy_strerror(result), kFailureLimit);
-}
-
 HttpReply CurlMailConnection::Probe(const Waiting& waiting) {
     HttpReply probed;
     if (!ready_)
@@ -376,7 +252,32 @@ HttpReply CurlMailConnection::Probe(const Waiting& waiting) {
     return probed;
 }
 
-HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& waiting) {
+// One transfer of the request, and a second on a new connection when the
+// kept one turned out closed before the request left on it.
+RunEnd CurlMailConnection::Transfer(TransferState& state, const Waiting& waiting, const Leaving& leaving,
+                                    CURLcode& result) {
+    state.leaving = &leaving;
+    state.socket = &socket_;
+    state.kept = socket_;
+    errorBuffer_[0] = '\0';
+    const RunEnd run = Run(easy_, &state, waiting, result);
+    if (run != RunEnd::Done || !state.keptClosed)
+        return run;
+    // Given up before a byte left, the request goes on a new connection.
+    state = TransferState{};
+    state.leaving = &leaving;
+    state.socket = &socket_;
+    errorBuffer_[0] = '\0';
+    if (!Set(easy_, CURLOPT_FRESH_CONNECT, 1L))
+        return RunEnd::Failed;
+    const RunEnd again = Run(easy_, &state, waiting, result);
+    if (!Set(easy_, CURLOPT_FRESH_CONNECT, 0L))
+        ready_ = false;
+    return again;
+}
+
+HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& waiting,
+                                       const Leaving& leaving) {
     TransferState state;
     if (!hostUsable_) {
         state.reply.end = ExchangeEnd::NoConnection;
@@ -389,13 +290,14 @@ HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& w
         state.reply.end = ExchangeEnd::Refused;
         return std::move(state.reply);
     }
-    errorBuffer_[0] = '\0';
     CURLcode result = CURLE_OK;
-    const RunEnd run = Run(easy_, &state, waiting, result);
+    const RunEnd run = Transfer(state, waiting, leaving, result);
     HttpReply& reply = state.reply;
     reply.requestSent = state.requestsHandedOver > 0;
     if (run == RunEnd::Cancelled) {
         reply.end = ExchangeEnd::Cancelled;
+    } else if (state.withheld) {
+        reply.end = ExchangeEnd::Withheld;
     } else if (!reply.requestSent) {
         reply.end =
             IsCertificateFailure(result) ? ExchangeEnd::CertificateRejected : ExchangeEnd::NoConnection;
@@ -406,6 +308,7 @@ HttpReply CurlMailConnection::Exchange(std::string_view target, const Waiting& w
         reply.end = ExchangeEnd::Complete;
     } else {
         reply.end = ExchangeEnd::NothingUsable;
+        reply.breakdown = BreakdownOf(state, run, result, errorBuffer_);
     }
     if (reply.end != ExchangeEnd::Complete) {
         reply.body.clear();

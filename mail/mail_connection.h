@@ -6,10 +6,13 @@
 // (over TLS when the server's scheme is https) to the connection host,
 // reused from request to request as long as the server keeps it open; when
 // the server closes it (Connection: close, HTTP/1.0, an idle close) the next
-// request opens a new one. Every wait runs in short slices, and between
-// slices the caller's waiting function runs, so windows keep repainting while
-// the network is slow and the user can stop the wait in any phase: the name
-// lookup, the connection, the TLS handshake, the request and the reply.
+// request opens a new one. A kept connection is looked at once more right
+// before a request would leave on it: one the server has closed meanwhile
+// carries no request, which goes out on a new connection instead. Every
+// wait runs in short slices, and between slices the caller's waiting
+// function runs, so windows keep repainting while the network is slow and
+// the user can stop the wait in any phase: the name lookup, the connection,
+// the TLS handshake, the request and the reply.
 //
 // A request is handed to the server at most once, and no redirect is ever
 // followed.
@@ -44,14 +47,26 @@ enum class ExchangeEnd {
     NoConnection,        // no connection could be made; nothing went out
     CertificateRejected, // the server's certificate failed verification; nothing went out
     Refused,             // the request was not taken (its target, the set-up); nothing went out
+    Withheld,            // the caller held the request back on a live connection; nothing went out
     NothingUsable,       // the request went out, but no complete reply came back in time
     Cancelled,           // the waiting function asked to stop; the connection was dropped
+};
+
+// What kept a request that went out from its complete reply (NothingUsable).
+enum class Breakdown {
+    None,
+    ConnectionLost, // the connection closed or broke before any of the reply came
+    ReplyCut,       // part of the reply came, then the connection ended
+    ReplyBroken,    // what came is no reply by the rules of HTTP
+    NoAnswerInTime, // the server did not answer (or finish answering) in time
+    ReplyTooLarge,  // the reply passed kReplyHeadLimit or kReplyBodyLimit
 };
 
 struct HttpReply {
     ExchangeEnd end = ExchangeEnd::Refused;
     // The request was handed to a live connection, so the server may have it.
     bool requestSent = false;
+    Breakdown breakdown = Breakdown::None; // for NothingUsable
     int status = 0;    // code of the final status line, as libcurl read it; 0 when none arrived
     Text reasonPhrase; // e.g. "Not Found": only from that same status line; else empty
     Text location;     // the final reply's Location header, if any
@@ -66,6 +81,9 @@ class MailConnection {
     // Asked about every 50 ms while a connection or reply is awaited; false
     // stops the wait at once.
     using Waiting = std::function<bool()>;
+    // Asked once the connection is made (and its handshake done), right
+    // before the request leaves on it; false holds it back (Withheld).
+    using Leaving = std::function<bool()>;
 
     virtual ~MailConnection() = default;
 
@@ -83,8 +101,9 @@ class MailConnection {
     // whole reply (Content-Length, chunked or up to the close). Only a reply
     // read whole, head and body, within the server's exchangeDeadline and
     // without replyTimeout passing while nothing moved in either direction, is
-    // Complete.
-    virtual HttpReply Exchange(std::string_view target, const Waiting& waiting) = 0;
+    // Complete. `leaving` runs right before the request leaves, and again if
+    // it is to leave on a new connection after all.
+    virtual HttpReply Exchange(std::string_view target, const Waiting& waiting, const Leaving& leaving) = 0;
 };
 
 } // namespace morvane

@@ -55,6 +55,12 @@ size_t LongestTargetLength(const MailServer& server, const std::vector<Text>& li
     return MailRequestTarget(server.mailHost, withLongest, server.scheme).size();
 }
 
+// The server's own line for a name it has no player of: a player who left
+// the game, a typing error.
+bool IsUnknownRecipient(const HttpReply& reply, const Text& line) {
+    return !IsHttpError(reply) && TrimSpaces(line) == kUnknownRecipientLine;
+}
+
 bool IsRefusal(const RecipientReply& reply) {
     return reply.delivery == Delivery::Answered && !reply.confirmed;
 }
@@ -153,11 +159,9 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
     const MailSender& sender = submission.sender;
     const MailServer& server = submission.server;
     const std::vector<Text>& list = submission.recipients;
-    Text serverNumber = sender.serverNumber;
-    if (TrimSpaces(serverNumber).empty()) {
-        serverNumber = Text(kDefaultServerNumber);
+    const Text serverNumber = ServerNumberOrDefault(sender.serverNumber);
+    if (serverNumber != sender.serverNumber)
         outcome.defaultedServerNumber = serverNumber;
-    }
     outcome.recipientCount = static_cast<int>(list.size());
     if (list.empty()) {
         Refuse(outcome, kNoRecipientText);
@@ -217,8 +221,13 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
         }
         MailRequestFields forRecipient = fields;
         forRecipient.recipient = recipient;
-        const HttpReply reply =
-            connection.Exchange(MailRequestTarget(server.mailHost, forRecipient, server.scheme), waiting);
+        std::optional<Text> withheld;
+        const auto leaving = [&observer, &withheld, i] {
+            withheld = observer.RequestLeaving(i);
+            return !withheld;
+        };
+        const HttpReply reply = connection.Exchange(
+            MailRequestTarget(server.mailHost, forRecipient, server.scheme), waiting, leaving);
         switch (reply.end) {
         case ExchangeEnd::NoConnection:
             Unreachable(outcome, reply.failure);
@@ -243,10 +252,16 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
             Cancel(outcome);
             Summarise(outcome, true);
             return outcome;
+        case ExchangeEnd::Withheld:
+            outcome.refused = true;
+            outcome.message =
+                RecordRefusedText(withheld.value_or(Text()), ConfirmedCount(outcome), outcome.recipientCount);
+            Summarise(outcome, true);
+            return outcome;
         case ExchangeEnd::NothingUsable:
             outcome.replies.push_back({recipient, {}, Delivery::NoReply});
             observer.ReplyRead(i, outcome.replies.back());
-            outcome.message = Text(kUnknownErrorText);
+            outcome.message = TransportFailureText(reply.breakdown);
             Summarise(outcome, false);
             return outcome;
         case ExchangeEnd::Complete:
@@ -258,19 +273,22 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
         outcome.replies.push_back(
             {recipient, TrimSpaces(line).empty() ? Text() : ShownLine(line), Delivery::Answered, confirmed});
         observer.ReplyRead(i, outcome.replies.back());
+        // A name the server does not know says nothing about the sender.
+        const bool countsTowardStop = !confirmed && !IsUnknownRecipient(reply, line);
         if (!confirmed) {
             if (server.scheme == Scheme::Http && IsRedirectToHttps(reply))
                 outcome.advice = Text(kHttpsRequiredText);
             else if (IsHttpError(reply))
                 outcome.advice = Text(HttpStatusAdvice(reply.status));
-            if (refusedBefore) {
+            // With nobody left there is nothing to stop.
+            if (refusedBefore && countsTowardStop && i + 1 < outcome.recipientCount) {
                 outcome.message = ServerMessageText(outcome.replies.back().replyLine);
                 Summarise(outcome, false);
                 outcome.summary = Text(kStoppedAfterTwoRefusalsText) + "\n" + outcome.summary;
                 return outcome;
             }
         }
-        refusedBefore = !confirmed;
+        refusedBefore = countsTowardStop;
     }
     if (outcome.replies.back().confirmed && ConfirmedCount(outcome) < outcome.recipientCount) {
         // The last one got it, an earlier one did not: the success line would

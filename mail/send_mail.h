@@ -14,6 +14,12 @@ namespace morvane {
 // The server a sender with a blank server number sends to.
 inline constexpr std::string_view kDefaultServerNumber = "1";
 
+// The number as it stands, or kDefaultServerNumber when it is empty or only
+// spaces: the send and the profile dialog both fall back to the first server.
+inline Text ServerNumberOrDefault(const Text& number) {
+    return TrimSpaces(number).empty() ? Text(kDefaultServerNumber) : number;
+}
+
 // Who sends: the fields of the sender's profile a send needs.
 struct MailSender {
     Text userId;       // filled: the caller refuses the send otherwise
@@ -65,8 +71,8 @@ struct SendOutcome {
     // network layer's own (English) words, for the box's details; else empty.
     Text reason;
     // True when the send was refused before the request it stopped at went
-    // out (kMessageTooLongText, kRequestRefusedText): the box is a "Fehler",
-    // not a "Servermeldung".
+    // out (kMessageTooLongText, kRequestRefusedText, or the observer held it
+    // back): the box is a "Fehler", not a "Servermeldung".
     bool refused = false;
     // For a send to more than one recipient that did not reach every one
     // after a request went out, the lines the box shows below message and
@@ -108,6 +114,14 @@ class SendObserver {
     // stops the send at once: the connection is dropped, and a recipient
     // whose request is out is listed as Unknown.
     virtual bool Waiting() = 0;
+    // Right before the request to recipient `index` leaves, once its
+    // connection is made; again should it leave on a new connection after
+    // all. A reason, for the user, holds it back: the send ends there as
+    // refused, and no request follows. Nothing lets it go.
+    virtual std::optional<Text> RequestLeaving(int index) {
+        (void)index;
+        return std::nullopt;
+    }
     // As soon as the exchange with recipient `index` has ended with its
     // request sent: the reply as SendOutcome::replies will list it. Comes
     // before the send goes on or returns, so that a record kept from these
@@ -127,9 +141,12 @@ class SendObserver {
 //
 // A recipient whose reply line is not the success text is refused, and the
 // send goes on with the next one; a second refusal right after the first
-// ends the send, as then the server most likely refuses the sender rather
-// than a name. An exchange that does not end in a complete reply ends the
-// send too. Each request goes out at most once.
+// ends the send when recipients are left, as then the server most likely
+// refuses the sender rather than a name. A refusal with the server's
+// kUnknownRecipientLine is about the name alone: it never counts toward
+// that stop. An exchange that does not end in a complete reply ends the
+// send too, and the message says what broke it. Each request goes out at
+// most once, and only after the observer's RequestLeaving let it.
 //
 // A blank server number sends to kDefaultServerNumber and says so in
 // defaultedServerNumber; the signature's block is appended to the message

@@ -45,4 +45,29 @@ std::string_view HttpStatusAdvice(int status) {
     }
 }
 
+Text TransportFailureText(Breakdown breakdown) {
+    Text what;
+    switch (breakdown) {
+    case Breakdown::ConnectionLost:
+        what = "Die Verbindung zum Server brach ab, bevor seine Antwort kam.";
+        break;
+    case Breakdown::ReplyCut:
+        what = "Die Antwort des Servers brach mittendrin ab.";
+        break;
+    case Breakdown::ReplyBroken:
+        what = "Die Antwort des Servers war keine lesbare HTTP-Antwort.";
+        break;
+    case Breakdown::NoAnswerInTime:
+        what = "Der Server hat nicht rechtzeitig geantwortet.";
+        break;
+    case Breakdown::ReplyTooLarge:
+        what = "Die Antwort des Servers war zu lang und wurde nicht gelesen.";
+        break;
+    case Breakdown::None:
+        return Text(kUnknownErrorText);
+    }
+    return what + "\nOb der Empf\xE4"
+                  "nger, an den gerade gesendet wurde, die Nachricht bekommen hat, ist unbekannt.";
+}
+
 } // namespace morvane

@@ -3,6 +3,7 @@
 // further hex digit.
 #pragma once
 
+#include "mail/mail_connection.h"
 #include "text/text_operations.h"
 
 #include <string>
@@ -12,6 +13,12 @@ namespace morvane {
 
 // The last line of a reply that means "delivered, go on with the next one".
 inline constexpr std::string_view kSuccessText = "Nachricht erfolgreich versendet";
+
+// The line the server answers for a name it has no player of. Such a
+// refusal costs that one recipient and never counts toward the stop after
+// two refusals in a row.
+inline constexpr std::string_view kUnknownRecipientLine = "Empf\xE4"
+                                                          "nger unbekannt";
 
 // Shown under "Fehler" by the send action when userId or password is empty.
 inline constexpr std::string_view kProfileMissingText =
@@ -84,6 +91,16 @@ inline Text DeliveredToText(int confirmed, int count) {
            "ngern zugestellt.";
 }
 
+// Below the server's line after a send that every recipient confirmed.
+inline Text AllDeliveredText(int count) {
+    if (count == 1)
+        return "An den Empf\xE4"
+               "nger zugestellt.";
+    return "An alle " + std::to_string(count) +
+           " Empf\xE4"
+           "nger zugestellt.";
+}
+
 // Shown under "Fehler" when the network layer refused the request for a
 // recipient after earlier ones had been served.
 inline Text RequestRefusedMidwayText(int confirmed, int count) {
@@ -122,5 +139,19 @@ inline Text CancelledText(int confirmed, int count, bool oneUnknown) {
 // One sentence that tells the user what a common HTTP status outside 2xx
 // means for them; empty for the others.
 std::string_view HttpStatusAdvice(int status);
+
+// What broke the exchange with a recipient whose request went out: what
+// happened, in words, and that it is unknown whether the recipient got the
+// message.
+Text TransportFailureText(Breakdown breakdown);
+
+// The log of sent messages could not take the entry that must be on the
+// disk before a request leaves (`reason`, the system's word for why): the
+// send ended there, and how many had got the message.
+inline Text RecordRefusedText(const Text& reason, int confirmed, int count) {
+    return "Die Sendung konnte nicht in der Liste der gesendeten Nachrichten vermerkt werden: " + reason +
+           "\nDamit keine Nachricht ohne Vermerk hinausgeht, wurde das Senden hier beendet.\n" +
+           SentToText(confirmed, count);
+}
 
 } // namespace morvane

@@ -24,8 +24,4 @@ bool OpenToRead(QFile& file, const std::string& name);
 // failure.
 int OpenToAppend(const std::string& name);
 
-// Brings what was written to the descriptor `fd` to the disk (fdatasync on
-// Linux, FlushFileBuffers on Windows); false with errno set on failure.
-bool SyncToDisk(int fd);
-
 } // namespace morvane

@@ -37,8 +37,4 @@ int OpenToAppend(const std::string& name) {
     return fd;
 }
 
-bool SyncToDisk(int fd) {
-    return ::fdatasync(fd) == 0;
-}
-
 } // namespace morvane

@@ -70,9 +70,4 @@ int OpenToAppend(const std::string& name) {
     return fd;
 }
 
-// _commit is FlushFileBuffers on the descriptor's handle.
-bool SyncToDisk(int fd) {
-    return ::_commit(fd) == 0;
-}
-
 } // namespace morvane

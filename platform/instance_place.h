@@ -9,6 +9,7 @@
 // ID, the pipe is named after the user's SID and those, and the locks lie in
 // the user's local application data folder (<...>\Morvane Messenger), which
 // no other user may enter; a Windows program has no ending signal to catch.
+// Also: whether a lock's process still runs this program.
 #pragma once
 
 #include <QString>
@@ -32,8 +33,19 @@ std::optional<FolderId> FolderIdOf(const QString& path);
 
 // The name the running copy listens under: this user's and the folder's.
 // Short enough for any socket or pipe name, the same for every path that
-// leads to the folder, and for the folder renamed.
+// leads to the folder, and for the folder renamed. Its locks in memory are
+// named after it too.
 QString ChannelName(const FolderId& folder);
+
+// What every ChannelName of this user begins with.
+QString ChannelNamePrefix();
+
+// True when the process `pid` is there and runs the program named
+// `application` (as QLockFile names it), as far as the system lets one
+// look: on Linux the kernel's name for it (/proc/<pid>/comm, readable also
+// for a process that forbids other looks at it), on Windows its image's
+// file name.
+bool ProcessRunsProgram(long long pid, const QString& application);
 
 // The user's own folder for locks (`given`, or the usual one), made if need
 // be; empty when there is none that only this user can enter (a lock there

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -34,10 +35,25 @@ std::optional<FolderId> FolderIdOf(const QString& path) {
 
 // (The device and inode as `stat -c %d-%i` prints them.)
 QString ChannelName(const FolderId& folder) {
-    return QStringLiteral("morvane-messenger-%1-%2-%3")
-        .arg(::getuid())
-        .arg(static_cast<qulonglong>(folder.volume))
-        .arg(static_cast<qulonglong>(folder.file));
+    return ChannelNamePrefix() + QStringLiteral("%1-%2")
+                                     .arg(static_cast<qulonglong>(folder.volume))
+                                     .arg(static_cast<qulonglong>(folder.file));
+}
+
+QString ChannelNamePrefix() {
+    return QStringLiteral("morvane-messenger-%1-").arg(::getuid());
+}
+
+// The kernel's name for a process is the first 15 bytes of its program's
+// file name.
+bool ProcessRunsProgram(long long pid, const QString& application) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray command = comm.readAll().trimmed();
+    return !command.isEmpty() && QFile::encodeName(application).left(15) == command;
 }
 
 // In memory: QLockFile flushes its file to the disk, which in memory costs

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 namespace morvane {
 
 std::optional<FolderId> FolderIdOf(const QString& path) {
@@ -27,10 +29,27 @@ std::optional<FolderId> FolderIdOf(const QString& path) {
 // SID keeps one user's copies from meeting another's by chance (one who
 // took the name on purpose is refused by local_peer_windows.cpp).
 QString ChannelName(const FolderId& folder) {
-    return QStringLiteral("morvane-messenger-%1-%2-%3")
-        .arg(QString::fromStdWString(ThisUserSid()))
-        .arg(folder.volume, 0, 16)
-        .arg(folder.file, 0, 16);
+    return ChannelNamePrefix() + QStringLiteral("%1-%2").arg(folder.volume, 0, 16).arg(folder.file, 0, 16);
+}
+
+QString ChannelNamePrefix() {
+    return QStringLiteral("morvane-messenger-%1-").arg(QString::fromStdWString(ThisUserSid()));
+}
+
+// A process that forbids other looks at it (ForbidCoreDumps) still lets its
+// user see that it runs and which file it runs.
+bool ProcessRunsProgram(long long pid, const QString& application) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return false;
+    DWORD exitCode = 0;
+    wchar_t image[MAX_PATH * 4];
+    DWORD length = MAX_PATH * 4;
+    const bool runs = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE &&
+                      QueryFullProcessImageNameW(process, 0, image, &length);
+    CloseHandle(process);
+    return runs &&
+           std::filesystem::path(std::wstring(image, length)).stem().wstring() == application.toStdWString();
 }
 
 // In the user's profile, which no other user may write to; made for the

@@ -1,7 +1,7 @@
 #include "platform/single_instance.h"
 
-#include "platform/instance_channel.h"
-#include "platform/module_loader.h"
+#include "platform/channel_entry.h"
+#include "platform/instance_place.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -14,13 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <csignal>
-#include <cstring>
 #include <optional>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -34,98 +29,10 @@ constexpr int kAnswerAtTheLatestMs = 1000;
 // the lock again: a copy that is ending lets go of it without answering.
 constexpr qint64 kAskRoundMs = 400;
 
-// What the data folder is, whatever path leads to it.
-struct FolderId {
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-std::optional<FolderId> IdOf(const QByteArray& path) {
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return FolderId{st.st_dev, st.st_ino};
-}
-
-// The user and the folder's identity: short enough for any socket name, the
-// same for every path that leads to the folder, and for the folder renamed.
-// (The device and inode as `stat -c %d-%i` prints them.)
-QString ServerName(const FolderId& folder) {
-    return QStringLiteral("morvane-messenger-%1-%2-%3")
-        .arg(::getuid())
-        .arg(static_cast<qulonglong>(folder.device))
-        .arg(static_cast<qulonglong>(folder.inode));
-}
-
-// --- The socket's module ------------------------------------------------------------
-
-// The channel from the module `given`, or from the program's own; null when
-// it cannot be loaded, and the copy goes on without it. A program with the
-// channel linked in would take its entry here.
-std::unique_ptr<InstanceChannel> LoadChannel(const std::string& given) {
-    const LoadedModule module =
-        given.empty() ? LoadProgramModule(MORVANE_CHANNEL_MODULE_FILE_NAME, kInstanceChannelEntryName)
-                      : LoadModule(given, kInstanceChannelEntryName);
-    using Create = InstanceChannel* (*)();
-    return std::unique_ptr<InstanceChannel>(module.entry ? module.EntryAs<Create>()() : nullptr);
-}
-
-// --- Removing the lock when the process is told to end -------------------------
-
-// The lock file's path for the signal handler, which may only call what is
-// safe in one: unlink and the re-raise.
-char lockPathForSignals[4096];
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-extern "C" void RemoveLockAndEnd(int signal) {
-    ::unlink(lockPathForSignals);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void RemoveLockOnEndingSignals(const QString& lockPath) {
-    const QByteArray path = QFile::encodeName(lockPath);
-    if (static_cast<std::size_t>(path.size()) >= sizeof lockPathForSignals)
-        return;
-    std::memcpy(lockPathForSignals, path.constData(), static_cast<std::size_t>(path.size()) + 1);
-    struct sigaction action {};
-    action.sa_handler = RemoveLockAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kEndingSignals) {
-        // A signal the starter chose to ignore stays ignored.
-        struct sigaction before {};
-        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-            ::sigaction(signal, &action, nullptr);
-    }
-}
-
-void RestoreEndingSignals() {
-    for (const int signal : kEndingSignals) {
-        struct sigaction now {};
-        if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == RemoveLockAndEnd)
-            std::signal(signal, SIG_DFL);
-    }
-}
-
 // --- Taking the lock ----------------------------------------------------------------
 
-// The user's own folder for locks in memory (`given`, or the usual one),
-// made if need be; empty when there is none that only this user can enter
-// (no /dev/shm, or a name taken by someone else: a lock there could be
-// planted to keep the program from starting).
-QString PrivateMemoryFolder(const std::string& given) {
-    const QByteArray folder = given.empty() ? "/dev/shm/morvane-messenger-" + QByteArray::number(::getuid())
-                                            : QByteArray::fromStdString(given);
-    ::mkdir(folder.constData(), 0700);
-    struct stat st {};
-    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0)
-        return {};
-    return QFile::decodeName(folder);
-}
-
 QString MemoryLockFile(const QString& memoryFolder, const FolderId& folder) {
-    return QDir(memoryFolder).filePath(ServerName(folder) + QStringLiteral(".lock"));
+    return QDir(memoryFolder).filePath(ChannelName(folder) + QStringLiteral(".lock"));
 }
 
 // Relative to the working folder, so that it still names the lock after the
@@ -137,23 +44,54 @@ QString FolderLockFile() {
 
 std::unique_ptr<QLockFile> NewLock(const QString& path) {
     auto lock = std::make_unique<QLockFile>(path);
-    // Held for the whole run, so never stale by age: only a lock whose
-    // process is gone is taken over.
+    // Held for the whole run, so never stale by age: only a lock no process
+    // holds any more is taken over.
     lock->setStaleLockTime(0);
     return lock;
 }
 
+// Removes a lock that no process holds: QLockFile holds a lock on its file
+// (flock) for as long as its process lives, whatever number the file names,
+// so a lock whose process is gone is free, even when its number now belongs
+// to another process (another program, or a copy in another folder). Only a
+// lock whose file is written whole is looked at (its maker takes the lock on
+// its file before it writes), and removals are one at a time, as QLockFile's
+// own are.
+bool RemoveIfNoOneHolds(QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return false;
+    QLockFile removing(lock.fileName() + QStringLiteral(".rmlock"));
+    return removing.tryLock(0) && lock.removeStaleLockFile();
+}
+
+// Takes the lock, or, when one that no process holds is in the way,
+// removes that and takes it.
+bool Take(QLockFile& lock) {
+    if (lock.tryLock(0))
+        return true;
+    return lock.error() == QLockFile::LockFailedError && RemoveIfNoOneHolds(lock) && lock.tryLock(0);
+}
+
+// The process that holds a lock Take could not take (so its file is held),
+// when it is this program holding it in this folder: its process is there,
+// and runs the program the lock names. 0 otherwise: a refused start must not
+// send the user to end some other process.
 long long Holder(const QLockFile& lock) {
     qint64 pid = 0;
     QString host;
     QString application;
-    return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0 || !ProcessRunsProgram(pid, application))
+        return 0;
+    return pid;
 }
 
 struct LockAttempt {
     std::unique_ptr<QLockFile> held; // this copy's, when it got one
     bool taken = false;              // another copy holds the folder
-    long long holder = 0;            // its process, when the lock says
+    long long holder = 0;            // its process, when it is this program in this folder
 };
 
 LockAttempt Taken(const QLockFile& lock) {
@@ -163,12 +101,12 @@ LockAttempt Taken(const QLockFile& lock) {
 LockAttempt TryToLockFolder(const FolderId& folder, const QString& memoryFolder) {
     if (!memoryFolder.isEmpty()) {
         std::unique_ptr<QLockFile> memory = NewLock(MemoryLockFile(memoryFolder, folder));
-        if (memory->tryLock(0)) {
+        if (Take(*memory)) {
             // A copy that could not make its lock in memory (memory was
             // full) holds the folder's own. Only a stale one costs a flush.
             if (QFile::exists(FolderLockFile())) {
                 const std::unique_ptr<QLockFile> inFolder = NewLock(FolderLockFile());
-                if (!inFolder->tryLock(0) && inFolder->error() == QLockFile::LockFailedError)
+                if (!Take(*inFolder) && inFolder->error() == QLockFile::LockFailedError)
                     return Taken(*inFolder);
             }
             return {std::move(memory), false, 0};
@@ -177,11 +115,26 @@ LockAttempt TryToLockFolder(const FolderId& folder, const QString& memoryFolder)
             return Taken(*memory);
     }
     std::unique_ptr<QLockFile> inFolder = NewLock(FolderLockFile());
-    if (inFolder->tryLock(0))
+    if (Take(*inFolder))
         return {std::move(inFolder), false, 0};
     if (inFolder->error() == QLockFile::LockFailedError)
         return Taken(*inFolder);
     return {};
+}
+
+// Removes the locks in the folder in memory that no process holds any more:
+// those of copies killed in folders where the program has not started
+// since, which would pile up there.
+void SweepMemoryFolder(const QString& memoryFolder) {
+    const QString prefix = ChannelNamePrefix();
+    const QStringList locks =
+        QDir(memoryFolder)
+            .entryList({prefix + QStringLiteral("*.lock"), prefix + QStringLiteral("*.lock.rmlock")},
+                       QDir::Files | QDir::Hidden);
+    for (const QString& name : locks) {
+        QLockFile lock(QDir(memoryFolder).filePath(name));
+        RemoveIfNoOneHolds(lock);
+    }
 }
 
 // Calls back once, a moment after the first paint of any widget.
@@ -209,6 +162,7 @@ class FirstPaintWatcher : public QObject {
 struct SingleInstance::Parts {
     std::string channelModule;
     std::string memoryFolder;
+    QString memory; // the folder in memory in use; empty when there is none
     long long runningCopy = 0;
     std::unique_ptr<QLockFile> lock;
     std::unique_ptr<InstanceChannel> channel;
@@ -225,6 +179,9 @@ struct SingleInstance::Parts {
         latest.stop();
         if (paintWatcher)
             QCoreApplication::instance()->removeEventFilter(paintWatcher.get());
+        // Once the window is up, when nobody waits for it.
+        if (!memory.isEmpty())
+            SweepMemoryFolder(memory);
         channel = LoadChannel(channelModule);
         if (channel && !channel->Listen(name, toFront))
             channel.reset();
@@ -261,15 +218,11 @@ void SingleInstance::StopAnswering() {
     parts_->channel.reset();
 }
 
-std::string ChannelModuleFile() {
-    return FindModule(MORVANE_CHANNEL_MODULE_FILE_NAME).file.string();
-}
-
 std::string InstanceLockFile(const std::string& folder) {
-    const std::optional<FolderId> id = IdOf(QByteArray::fromStdString(folder));
+    const std::optional<FolderId> id = FolderIdOf(QFile::decodeName(QByteArray::fromStdString(folder)));
     if (!id)
         return {};
-    const QString memory = PrivateMemoryFolder({});
+    const QString memory = PrivateLockFolder({});
     if (memory.isEmpty())
         return QFile::encodeName(QDir(QFile::decodeName(folder.c_str())).filePath(FolderLockFile()))
             .toStdString();
@@ -278,11 +231,11 @@ std::string InstanceLockFile(const std::string& folder) {
 
 FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
     const QDeadlineTimer deadline(kReachRunningCopyMs);
-    const std::optional<FolderId> folder = IdOf(".");
+    const std::optional<FolderId> folder = FolderIdOf(QStringLiteral("."));
     if (!folder)
         return FolderClaim::NoLock;
-    parts_->name = ServerName(*folder);
-    const QString memory = PrivateMemoryFolder(parts_->memoryFolder);
+    parts_->name = ChannelName(*folder);
+    const QString memory = PrivateLockFolder(parts_->memoryFolder);
     std::unique_ptr<InstanceChannel> channel;
     bool channelLoaded = false;
     LockAttempt attempt = TryToLockFolder(*folder, memory);
@@ -302,6 +255,7 @@ FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
         attempt = TryToLockFolder(*folder, memory);
     }
     parts_->runningCopy = 0;
+    parts_->memory = memory;
     parts_->lock = std::move(attempt.held);
     RemoveLockOnEndingSignals(parts_->lock->fileName());
     parts_->toFront = std::move(toFront);

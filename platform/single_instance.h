@@ -22,16 +22,23 @@
 // holds. When neither can be made, the claim says so and the program does
 // not run: an unguarded copy is how drafts get lost.
 //
-// A lock left by a copy that crashed or was killed is taken over, since its
-// process is gone. A copy ended by SIGTERM, SIGINT or SIGHUP (a logout,
-// Ctrl+C) removes its lock on the way out.
+// A lock left by a copy that crashed or was killed is taken over, since no
+// process holds it any more: a copy holds its lock file (QLockFile's flock)
+// for as long as it lives, so a lock is stale when that is free, even if the
+// number in it now belongs to another process, another program's or a copy's
+// in another folder. Once a copy's window is up, it also removes every lock
+// in its folder in memory that no process holds, so that the locks of
+// copies killed elsewhere do not pile up there. A copy ended by SIGTERM,
+// SIGINT or SIGHUP (a logout, Ctrl+C) removes its lock on the way out.
 //
 // A copy that is ending (its window closed, the log of sent messages being
 // tidied) no longer answers but still holds the lock, and a copy may hang
 // or be stopped. A later start therefore keeps trying, for
 // kReachRunningCopyMs: to take the lock, which an ending copy soon lets go
 // of, and to reach the copy that holds it. Only then does it give up and
-// name the holder's process, so that the program can tell the user.
+// name the holder's process, so that the program can tell the user; a
+// holder that is not this program (as far as the system lets one look) is
+// not named.
 //
 // The socket lives in Linux's abstract namespace, so no socket file is left
 // behind and nothing outside the program decides where it goes. Either side
@@ -95,7 +102,8 @@ class SingleInstance {
     FolderClaim Claim(std::function<void()> toFront);
 
     // The process id in the lock that another copy holds, after RunsAlready
-    // or NotReached; 0 when it cannot be read.
+    // or NotReached; 0 when it cannot be read or its process is not this
+    // program.
     long long RunningCopy() const;
 
     // True once later starts are answered.

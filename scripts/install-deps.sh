@@ -17,8 +17,10 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb dbus-daemon at-spi2-core)
     # Validators of the installed menu entry and AppStream metadata.
     packages+=(desktop-file-utils appstream)
-    # Types into the real program on the X server for the crash test of the draft.
-    packages+=(xdotool)
+    # Types into the real program on the X server for the crash test of the
+    # draft and the test of the window's keys; a German keyboard layout and
+    # xvfb-run's authority file for the latter.
+    packages+=(xdotool x11-xkb-utils xauth)
 elif [[ "${1:-}" == "--fuzz" ]]; then
     # clang with its libFuzzer runtime.
     packages+=(clang libclang-rt-14-dev)

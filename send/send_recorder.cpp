@@ -16,20 +16,21 @@ SentRecipient RecipientOf(const Text& name, const RecipientReply& reply) {
     return recipient;
 }
 
-// The text of the "Fehler" box for a write to the log, or empty.
-Text ProblemText(const SentLogWrite& write) {
-    const Text file(kSentLogFileName);
-    if (!write.saved.ok)
-        return "Die Nachricht wurde nicht in die Liste der gesendeten Nachrichten (" + file +
-               ") eingetragen.\n" + write.saved.reason;
+// The text of the "Fehler" box for an old log file moved aside, or empty.
+Text SetAsideText(const SentLogWrite& write) {
     if (write.setAsideAs.empty())
         return {};
+    const Text file(kSentLogFileName);
     const Text why = write.setAsideBecause == SentLogState::TooLarge ? Text("war gr\xF6\xDF"
                                                                             "er als 16 MiB")
                                                                      : Text("lie\xDF sich nicht lesen");
     return "Die Datei " + file + " " + why + ". Sie hei\xDFt jetzt " + write.setAsideAs +
            " und ist unver\xE4ndert.\nDie gesendeten Nachrichten stehen ab jetzt in einer neuen " + file +
            ".";
+}
+
+Text Joined(const Text& first, const Text& second) {
+    return first.empty() || second.empty() ? first + second : first + "\n" + second;
 }
 
 } // namespace
@@ -46,14 +47,9 @@ SentRecord RecordOfSend(const SendRequest& request, const SendOutcome& outcome) 
     return record;
 }
 
-Text LogSend(const SentRecord& record, const SendOutcome& outcome) {
-    if (outcome.replies.empty())
-        return {};
-    return ProblemText(AppendToSentLog(record));
-}
-
 SendRecorder::SendRecorder(SendObserver& shown, const SendRequest& request)
-    : shown_(shown), request_(request), record_(RecordOfSend(request, {})) {}
+    : shown_(shown), request_(request), record_(RecordOfSend(request, {})),
+      requested_(record_.recipients.size(), false) {}
 
 bool SendRecorder::BeforeRecipient(int index, int count, const Text& recipient) {
     if (!shown_.BeforeRecipient(index, count, recipient))
@@ -71,64 +67,65 @@ bool SendRecorder::Waiting() {
     return shown_.Waiting();
 }
 
+std::optional<Text> SendRecorder::RequestLeaving(int index) {
+    if (std::optional<Text> held = shown_.RequestLeaving(index))
+        return held;
+    const std::size_t place = static_cast<std::size_t>(index);
+    if (!failure_ && place < requested_.size()) {
+        // Marked first: should the anfrage be in the file though the sync
+        // failed, the end still says that the request never left.
+        requested_[place] = true;
+        if (const SaveResult noted = recording_.Request(place); !noted.ok)
+            failure_ = noted;
+    }
+    if (!failure_)
+        return std::nullopt;
+    told_ = true;
+    return failure_->reason;
+}
+
 void SendRecorder::ReplyRead(int index, const RecipientReply& reply) {
     shown_.ReplyRead(index, reply);
     const std::size_t place = static_cast<std::size_t>(index);
-    if (place < record_.recipients.size())
+    // After a failure nothing more is written until the end: the next
+    // request is held back in any case.
+    if (!failure_ && place < record_.recipients.size())
         Note(place, RecipientOf(record_.recipients[place].name, reply));
 }
 
-void SendRecorder::Note(std::size_t index, const SentRecipient& recipient) {
-    if (failure_)
-        return;
+bool SendRecorder::Note(std::size_t index, const SentRecipient& recipient) {
     const SaveResult noted = recording_.Note(index, recipient);
-    if (!noted.ok)
-        Fail(noted);
-    else
-        record_.recipients[index] = recipient;
-}
-
-// A record with a step missing would tell a wrong story after a crash (a
-// recipient served but shown "unbekannt" at best), so the whole of it is
-// taken back.
-void SendRecorder::Fail(const SaveResult& failure) {
-    failure_ = failure;
-    recording_.Withdraw();
+    if (!noted.ok) {
+        failure_ = noted;
+        return false;
+    }
+    record_.recipients[index] = recipient;
+    requested_[index] = false;
+    return true;
 }
 
 Text SendRecorder::Finish(const SendOutcome& outcome) {
-    if (!begun_)
-        return {};
-    if (outcome.replies.empty()) {
-        // No request went out after all: nothing to record.
-        recording_.Withdraw();
-        // Built field by field: GCC 12 wrongly warns -Wmaybe-uninitialized
-        // on the braced form in optimised builds.
-        SentLogWrite setAside;
-        setAside.setAsideAs = opened_.setAsideAs;
-        setAside.setAsideBecause = opened_.setAsideBecause;
-        return ProblemText(setAside);
-    }
+    if (!recording_.Recorded())
+        return SetAsideText(opened_);
+    // What the replies did not settle, or what a failure kept from the log:
+    // a recipient whose request was about to go out but never did, one
+    // whose outcome could not be written.
     const SentRecord settled = RecordOfSend(request_, outcome);
-    // What the replies did not settle: a recipient whose request never went
-    // out after all, though it was about to.
-    for (std::size_t i = 0; i < settled.recipients.size() && !failure_; ++i)
-        if (settled.recipients[i] != record_.recipients[i])
-            Note(i, settled.recipients[i]);
-    if (!failure_) {
-        if (const SaveResult ended = recording_.End(); !ended.ok)
-            Fail(ended);
-    }
-    if (!failure_)
-        return ProblemText(opened_);
-    // Under the number the step-by-step record had, so that a follow-up
-    // started from this send's box still finds it.
-    SentLogWrite whole = AppendToSentLog(settled, {recording_.Number(), request_.follows});
-    if (whole.setAsideAs.empty()) {
-        whole.setAsideAs = opened_.setAsideAs;
-        whole.setAsideBecause = opened_.setAsideBecause;
-    }
-    return ProblemText(whole);
+    SaveResult closed;
+    for (std::size_t i = 0; i < settled.recipients.size() && closed.ok; ++i)
+        if (settled.recipients[i] != record_.recipients[i] || requested_[i])
+            if (!Note(i, settled.recipients[i]))
+                closed = *failure_;
+    if (closed.ok)
+        closed = recording_.End();
+    if (closed.ok || told_)
+        return SetAsideText(opened_);
+    // What is in the log stays as it is: a send without its end, which the
+    // next start tells of.
+    return Joined(SetAsideText(opened_), "Das Ende der Sendung konnte nicht in " + Text(kSentLogFileName) +
+                                             " vermerkt werden: " + closed.reason +
+                                             "\nDer n\xE4"
+                                             "chste Start meldet sie als unterbrochen.");
 }
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 #include "storage/data_folder.h"
 
+#include "platform/file_sync.h"
 #include "storage/file_failure.h"
 
 #include <QByteArray>
@@ -23,6 +24,13 @@ std::string ToLocal(const QString& path) {
 
 std::string PathInWorkingFolder(std::string_view name) {
     return ToLocal(QFileInfo(FromLocal(name)).absoluteFilePath());
+}
+
+SaveResult SyncFolderOf(const std::string& path) {
+    const std::string folder = ToLocal(QFileInfo(FromLocal(path)).absolutePath());
+    if (const int error = SyncFolder(folder.c_str()); error != 0)
+        return FailureOfErrno(error);
+    return {};
 }
 
 std::string AsideNumberSuffix(int number) {

@@ -1,6 +1,7 @@
 // The files of the data folder (the working folder) seen as places: the
-// absolute path of a file, fixed at the moment it is asked for, and the one
-// way the program moves a file it could not read out of harm's way.
+// absolute path of a file, fixed at the moment it is asked for, the one way
+// the program moves a file it could not read out of harm's way, and getting
+// a file's new name onto the disk.
 #pragma once
 
 #include "storage/save_result.h"
@@ -28,6 +29,11 @@ std::string AsideNumberSuffix(int number);
 
 // "<path>.unlesbar", then "<path>.unlesbar-2" and so on.
 std::string UnreadableName(const std::string& path, int number);
+
+// Waits until the entries of the folder that holds `path` are on the disk:
+// a file saved in place of another (renamed over it), made or removed there
+// is then found so after a power cut too.
+[[nodiscard]] SaveResult SyncFolderOf(const std::string& path);
 
 // Renames a file the program refused to read to the first name not yet taken,
 // so that the next save neither replaces it nor is refused because of it.

@@ -1,5 +1,6 @@
 #include "storage/draft_file.h"
 
+#include "storage/data_folder.h"
 #include "storage/file_failure.h"
 #include "storage/line_reader.h"
 #include "storage/save_file.h"
@@ -71,9 +72,12 @@ SaveResult SaveDraft(const std::string& path, const Draft& draft) {
 
 SaveResult RemoveDraft(const std::string& path) {
     QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.exists() || file.remove())
+    if (!file.exists())
         return {};
-    return FailureOf(file);
+    if (!file.remove())
+        return FailureOf(file);
+    // Else a power cut could bring the draft back.
+    return SyncFolderOf(path);
 }
 
 } // namespace morvane

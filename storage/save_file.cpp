@@ -1,5 +1,6 @@
 #include "storage/save_file.h"
 
+#include "platform/file_sync.h"
 #include "storage/data_folder.h"
 #include "storage/file_failure.h"
 
@@ -13,7 +14,8 @@ SaveResult SaveFileImage(std::string_view name, const FileImage& image, bool own
         return image.check;
     // Resolved now, so that a change of directory during the save cannot
     // make it land in another folder.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(PathInWorkingFolder(name))));
+    const std::string path = PathInWorkingFolder(name);
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     // Writing over the old file in place is exactly what could destroy it
     // half-way.
     file.setDirectWriteFallback(false);
@@ -39,11 +41,15 @@ SaveResult SaveFileImage(std::string_view name, const FileImage& image, bool own
         rest += wrote;
         left -= wrote;
     }
-    // commit() syncs the temporary file to the disk (ignoring a failure of
-    // the sync) and only then renames it over the old one.
+    // commit() syncs the temporary file too, but ignores a failed sync and
+    // never syncs the folder: the new name could then be lost to a power cut,
+    // or the old file come back with it. So the bytes are synced here, where
+    // a failure shows, and the folder once the new file has its name.
+    if (const int error = SyncFileData(file.handle()); error != 0)
+        return FailureOfErrno(error);
     if (!file.commit())
         return FailureOf(file);
-    return {};
+    return SyncFolderOf(path);
 }
 
 } // namespace morvane

@@ -4,12 +4,15 @@
 // every other one kept. Three units, each with its promises:
 //
 //   sent_log_format.h  the entries: their framing, checksum and fields, and
-//                      sends put together from them (SentLogEntry)
+//                      sends put together from them (SentLogEntry; reading
+//                      one entry is sent_log_entry.h's, for these units only)
 //   sent_log_file.h    the file and its bounds: reading and loading it, the
 //                      rewrite that makes room, an unusable file set aside
 //                      (LoadSentLog, ParseSentLog, TidySentLog)
-//   sent_log_append.h  adding to it, an append that fails undone
-//                      (AppendToSentLog, SentLogRecording, CloseUnfinishedSends)
+//   sent_log_append.h  adding to it, each request on the disk before it
+//                      leaves, an append that fails taking back only its own
+//                      bytes (AppendToSentLog, SentLogRecording,
+//                      CloseUnfinishedSends)
 #pragma once
 
 #include "storage/sent_log_append.h"

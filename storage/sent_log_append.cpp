@@ -1,11 +1,12 @@
 #include "storage/sent_log_append.h"
 
+#include "platform/file_access.h"
+#include "platform/file_sync.h"
 #include "storage/file_failure.h"
 #include "storage/sent_log_format.h"
 
 #include <QRandomGenerator>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +17,12 @@
 namespace morvane {
 namespace {
 
-// What an opened send sets aside for the entries still to come: two outcome
-// entries per recipient (the server's line is at most a few hundred bytes)
-// and its end. A longer line than that may find no room; its entry is then
-// refused rather than the file passing its bound.
+// What an opened send sets aside for the entries still to come: per
+// recipient two anfrage entries (a request tried again on a new connection
+// notes itself again) and two outcome entries (the server's line is at most
+// a few hundred bytes), and its end. A longer line than that may find no
+// room; its entry is then refused rather than the file passing its bound.
+constexpr std::size_t kRequestRoom = 128;
 constexpr std::size_t kOutcomeRoom = 1024;
 constexpr std::size_t kEndRoom = 128;
 
@@ -30,23 +33,15 @@ const char* const kTooLargeText = "Die Sendung ist allein gr\xF6\xDF"
 // profile: it holds every message and recipient. -1 on failure.
 int OpenForAppend(SaveResult& failure) {
     const std::string name(kSentLogFileName);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const int fd = OpenToAppend(name);
+    if (fd < 0)
         failure = FailureOfErrno(errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)) {
-        failure = FailureOfErrno(errno);
-        ::close(fd);
-        return -1;
-    }
     return fd;
 }
 
-// Appends the entry; when that fails midway (a full disk), the file is put
-// back to its length before it, so no half entry stays behind. A kill
-// midway leaves a torn entry, which loading skips.
+// Appends the entry; when that fails midway (a full disk), the entry's own
+// bytes are taken back, so no half entry stays behind, and every entry
+// before it stays. A kill midway leaves a torn entry, which loading skips.
 SaveResult AppendEntry(int fd, std::string_view entry) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -100,31 +95,51 @@ void SentLogRecording::CloseFile() {
 
 SentLogWrite SentLogRecording::Begin(const SentRecord& record, const Text& follows) {
     CloseFile();
+    recorded_ = false;
     number_ = std::to_string(QRandomGenerator::system()->generate64());
-    const Text entry = OpeningEntry(number_, record, follows);
-    const std::size_t need = entry.size() + record.recipients.size() * 2 * kOutcomeRoom + kEndRoom;
-    if (need > kMaxSentLogBytes)
+    opening_ = OpeningEntry(number_, record, follows);
+    const std::size_t need =
+        opening_.size() + record.recipients.size() * 2 * (kRequestRoom + kOutcomeRoom) + kEndRoom;
+    if (need > kMaxSentLogBytes) {
+        opening_.clear();
         return {{false, kTooLargeText}, {}, SentLogState::Read};
+    }
     SentLogRoom prepared = MakeRoomInSentLog(need, {});
     if (!prepared.write.saved.ok)
-        return prepared.write;
-    const int fd = OpenForAppend(prepared.write.saved);
-    if (fd < 0)
-        return prepared.write;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        prepared.write.saved = FailureOfErrno(errno);
-        ::close(fd);
-        return prepared.write;
-    }
-    prepared.write.saved = AppendEntry(fd, entry);
-    if (!prepared.write.saved.ok) {
-        ::close(fd);
-        return prepared.write;
-    }
-    fd_ = fd;
-    start_ = static_cast<long long>(st.st_size);
+        opening_.clear();
     return prepared.write;
+}
+
+SaveResult SentLogRecording::Request(std::size_t index) {
+    Text entries;
+    const bool first = !recorded_;
+    if (fd_ < 0) {
+        if (!first || opening_.empty())
+            return {false, "Die Sendung wurde nicht begonnen."};
+        SaveResult opened;
+        fd_ = OpenForAppend(opened);
+        if (fd_ < 0)
+            return opened;
+        entries = opening_;
+    }
+    entries += RequestEntry(number_, index);
+    if (SaveResult appended = AppendEntry(fd_, entries); !appended.ok) {
+        // Nothing of the send is in the file yet: it may begin again.
+        if (first)
+            CloseFile();
+        return appended;
+    }
+    opening_.clear();
+    recorded_ = true;
+    if (const int error = SyncFileData(fd_); error != 0)
+        return FailureOfErrno(error);
+    // A log made, moved aside or rewritten for this send has its name on
+    // the disk before the first request.
+    if (first) {
+        if (const int error = SyncFolder("."); error != 0)
+            return FailureOfErrno(error);
+    }
+    return {};
 }
 
 SaveResult SentLogRecording::Note(std::size_t index, const SentRecipient& outcome) {
@@ -137,17 +152,12 @@ SaveResult SentLogRecording::End() {
     if (fd_ < 0)
         return {false, "Die Sendung wurde nicht begonnen."};
     SaveResult result = AppendEntry(fd_, EndEntry(number_));
-    if (result.ok && ::fdatasync(fd_) != 0)
-        result = FailureOfErrno(errno);
-    CloseFile();
-    return result;
-}
-
-void SentLogRecording::Withdraw() {
-    if (fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(start_)) != 0) {
-        // What stays is a true record of the send so far.
+    if (result.ok) {
+        if (const int error = SyncFileData(fd_); error != 0)
+            result = FailureOfErrno(error);
     }
     CloseFile();
+    return result;
 }
 
 SaveResult CloseUnfinishedSends() {
@@ -160,8 +170,8 @@ SaveResult CloseUnfinishedSends() {
         if (!send.open)
             continue;
         // Said outright, so that the end does not make it "nicht gesendet".
-        if (send.inFlight)
-            entries += OutcomeEntry(send.number, *send.inFlight, {{}, RecipientOutcome::Unknown, {}});
+        for (const std::size_t index : send.inFlight)
+            entries += OutcomeEntry(send.number, index, {{}, RecipientOutcome::Unknown, {}});
         entries += EndEntry(send.number);
     }
     if (entries.empty())
@@ -171,8 +181,10 @@ SaveResult CloseUnfinishedSends() {
     if (fd < 0)
         return result;
     result = AppendEntry(fd, entries);
-    if (result.ok && ::fdatasync(fd) != 0)
-        result = FailureOfErrno(errno);
+    if (result.ok) {
+        if (const int error = SyncFileData(fd); error != 0)
+            result = FailureOfErrno(error);
+    }
     ::close(fd);
     return result;
 }

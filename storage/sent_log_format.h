@@ -22,9 +22,13 @@
 //   beginn   A send opens, before its first request: beginn (the send's
 //            number, decimal, which its later entries repeat), zeit,
 //            betreff, nachricht, signatur, folgt (only for a follow-up: the
-//            number of the first send of the message it continues), then an
-//            (the name) for every recipient of the list. Every recipient
-//            starts "nicht gesendet".
+//            number of the first send of the message it continues),
+//            anfragen (the word "vermerkt": the send writes an anfrage
+//            before each request, below), then an (the name) for every
+//            recipient of the list. Every recipient starts "nicht gesendet".
+//   anfrage  The request to one recipient is about to go out: anfrage (the
+//            send's number) and nummer (the recipient's place in the list,
+//            from 0). It is on the disk before the request leaves.
 //   sendung  One recipient's outcome, written as soon as its reply is read:
 //            sendung (the send's number), nummer (the recipient's place in
 //            the list, from 0), ergebnis and, for "abgelehnt", antwort. The
@@ -32,16 +36,23 @@
 //            the last entry for a recipient counts.
 //   ende     The send is over: ende (the send's number).
 //
-// A send that has no "ende" is open: it was cut short, and the recipient
-// after the last one with an outcome reads "unbekannt" when the send would
-// have gone on to it (its request may have been out). Entries of a send whose
-// "beginn" is missing belong to nothing and are skipped.
+// A send whose beginn holds "anfragen vermerkt" (every send this version
+// records) has an anfrage for each recipient whose request may have gone
+// out, so it tells exactly, ended or not: a recipient with an outcome has
+// that one, one with an anfrage and no outcome reads "unbekannt" (a request
+// out, no reply recorded), and every other one "nicht gesendet". Sends of
+// earlier versions have no anfrage; one of them without "ende" was cut
+// short, and the recipient after the last one with an outcome reads
+// "unbekannt" when the send would have gone on to it. A send that has no
+// "ende" is open. Entries of a send whose "beginn" is missing belong to
+// nothing and are skipped.
 //
 // A message and its follow-ups are separate sends here; GroupSentMessages
 // puts them together. Sends written before follow-ups were recorded have no
 // folgt: each stands as a message of its own. (Versions before follow-ups
 // take an entry with folgt or sendung for a damaged one: they skip it, and
-// their rewrites leave it out.)
+// their rewrites leave it out. Versions before anfrage skip those entries
+// and the opening that holds anfragen, with the send behind it.)
 //
 // An entry is whole or absent: one that a kill or a power cut tore, or bytes
 // that got garbled or were appended by hand, fail the length, the checksum or
@@ -68,9 +79,11 @@ inline constexpr std::size_t kMaxSentLogLengthDigits = 9;
 Text SentLogEntry(const SentRecord& record, const SentLink& link = {});
 
 // The entries of a send recorded as it goes, under the send's `number`: its
-// opening (the record's time, texts and recipient names, and the message it
-// follows when `follows` is not empty), one recipient's outcome, its end.
+// opening (the record's time, texts and recipient names, the message it
+// follows when `follows` is not empty, and "anfragen vermerkt"), the request
+// to a recipient about to go out, one recipient's outcome, its end.
 Text OpeningEntry(const Text& number, const SentRecord& record, const Text& follows);
+Text RequestEntry(const Text& number, std::size_t index);
 Text OutcomeEntry(const Text& number, std::size_t index, const SentRecipient& recipient);
 Text EndEntry(const Text& number);
 
@@ -89,9 +102,11 @@ struct LoggedSend {
     bool open = false;               // opened, and no "ende" yet
     Text number;                     // empty for a whole entry
     SentLink link;
-    // Of an open send: the recipient after the last one with an outcome,
-    // whose request may have been out when the send was cut short.
-    std::optional<std::size_t> inFlight;
+    // The recipients "unbekannt" for want of an outcome, whose request may
+    // have been out when the send was cut short: of an open send of an
+    // earlier version, the one after the last with an outcome; of one that
+    // notes its requests, each with an anfrage and no outcome.
+    std::vector<std::size_t> inFlight;
 };
 
 struct SentLogScan {

@@ -16,6 +16,7 @@ const QString kMainWindowKey = QStringLiteral("MainWindow/geometry");
 const QString kMailGroupDialogKey = QStringLiteral("MailGroupDialog/geometry");
 const QString kSentMessagesDialogKey = QStringLiteral("SentMessagesDialog/geometry");
 const QString kSpellCheckingKey = QStringLiteral("spellChecking");
+const QString kPreviewKey = QStringLiteral("MainWindow/preview");
 
 // The geometries, each with where it goes.
 struct GeometryKey {
@@ -26,6 +27,16 @@ const GeometryKey kGeometryKeys[] = {
     {kMainWindowKey, &ProgramSettings::mainWindowGeometry},
     {kMailGroupDialogKey, &ProgramSettings::mailGroupDialogGeometry},
     {kSentMessagesDialogKey, &ProgramSettings::sentMessagesDialogGeometry},
+};
+
+// The switches, each with where it goes.
+struct SwitchKey {
+    const QString& key;
+    bool ProgramSettings::*on;
+};
+const SwitchKey kSwitchKeys[] = {
+    {kSpellCheckingKey, &ProgramSettings::spellChecking},
+    {kPreviewKey, &ProgramSettings::preview},
 };
 
 QString LocalPath(const std::string& path) {
@@ -45,11 +56,14 @@ std::optional<ProgramSettings> ReadSettings(const QString& path) {
         else
             ok = ok && !value.isValid();
     }
-    if (const QVariant value = file.value(kSpellCheckingKey); value.isValid()) {
+    for (const SwitchKey& entry : kSwitchKeys) {
+        const QVariant value = file.value(entry.key);
+        if (!value.isValid())
+            continue;
         // As QSettings writes a bool.
         const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
         ok = ok && (text == QLatin1String("true") || text == QLatin1String("false"));
-        settings.spellChecking = text != QLatin1String("false");
+        settings.*(entry.on) = text == QLatin1String("true");
     }
     if (!ok || file.status() != QSettings::NoError)
         return std::nullopt;
@@ -83,7 +97,8 @@ SaveResult Merge(const Text& bytes, const ProgramSettings& settings, Text& merge
             else
                 file.setValue(entry.key, settings.*(entry.geometry));
         }
-        file.setValue(kSpellCheckingKey, settings.spellChecking);
+        for (const SwitchKey& entry : kSwitchKeys)
+            file.setValue(entry.key, settings.*(entry.on));
         file.sync();
         // A FormatError is the old bytes' (lines QSettings drops), not the
         // write's.

@@ -1,6 +1,7 @@
 // The settings file: what the program remembers of its own state from one
 // run to the next (where and how large the main window and the two table
-// dialogs were, spell checking on or off), as a QSettings INI file.
+// dialogs were, spell checking on or off, the preview shown or hidden), as a
+// QSettings INI file.
 //
 // The file is refused whole, and left as it is, when it is no regular file
 // or too large (found out before a byte of it is read: QSettings would read
@@ -32,6 +33,7 @@ struct ProgramSettings {
     QByteArray mailGroupDialogGeometry;
     QByteArray sentMessagesDialogGeometry;
     bool spellChecking = true;
+    bool preview = false; // the preview beside the message is shown
 
     bool operator==(const ProgramSettings&) const = default;
 };

@@ -17,7 +17,7 @@
 //
 // The program's own files in the data folder, on the same layer:
 //
-//   data_folder.h       PathInWorkingFolder, SetFileAside
+//   data_folder.h       PathInWorkingFolder, SetFileAside, SyncFolderOf
 //   settings_file.h     LoadSettings, SaveSettings     (settings.ini, QSettings)
 //   old_settings_file.h LoadOldSettings                (settings.cfg, taken over)
 //   draft_file.h        LoadDraft, SaveDraft           (draft.txt)

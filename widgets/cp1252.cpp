@@ -6,13 +6,17 @@
 
 namespace morvane {
 
+// By table (text/byte_encodings.h): a system converter costs far more to
+// open than a short text takes to decode, and a table of 100,000 rows
+// decodes a cell at a time.
 QString FromCp1252(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char b : bytes) {
-        // Every cp1252 character lies in the Basic Multilingual Plane.
-        text.append(QChar(
-            static_cast<char16_t>(CharacterOfByte(ByteEncoding::Cp1252, static_cast<unsigned char>(b)))));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        // Every cp1252 character lies in the Basic Multilingual Plane; an
+        // undefined byte stays the control character of that value.
+        *out++ = QChar(
+            static_cast<char16_t>(CharacterOfByte(ByteEncoding::Cp1252, static_cast<unsigned char>(byte))));
     }
     return text;
 }

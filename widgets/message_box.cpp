@@ -55,13 +55,18 @@ std::size_t Run(QWidget* parent, const Box& box) {
     if (!box.details.isEmpty())
         shown.setDetailedText(box.details);
     std::vector<QPushButton*> buttons;
-    for (const Answer& answer : box.answers) {
+    QStringList texts;
+    for (const Answer& answer : box.answers)
+        texts << answer.text;
+    const QStringList underlined = WithMnemonics(texts);
+    for (std::size_t i = 0; i < box.answers.size(); ++i) {
+        const Answer& answer = box.answers[i];
         if (answer.text.isEmpty()) {
             buttons.push_back(shown.addButton(QMessageBox::Ok));
             continue;
         }
         // A text of the program's own is the button's accessible name too.
-        QPushButton* added = shown.addButton(answer.text, answer.role);
+        QPushButton* added = shown.addButton(underlined.at(static_cast<qsizetype>(i)), answer.role);
         added->setAccessibleName(answer.text);
         buttons.push_back(added);
     }
@@ -89,6 +94,40 @@ bool AskQuestion(QWidget* parent, const QString& title, const QString& text, con
                  const QString& no) {
     const Box box{title, text, {}, {{yes, QMessageBox::AcceptRole}, {no, QMessageBox::RejectRole}}, 1, 1};
     return Run(parent, box) == 0;
+}
+
+int AskChoice(QWidget* parent, const QString& title, const QString& text, const QString& details,
+              const QStringList& answers) {
+    Box box{title, text, details, {}, 0, 0};
+    for (const QString& answer : answers)
+        box.answers.push_back({answer, QMessageBox::ActionRole});
+    box.answers.back().role = QMessageBox::RejectRole;
+    box.defaultAnswer = box.escapeAnswer = box.answers.size() - 1;
+    return static_cast<int>(Run(parent, box));
+}
+
+QStringList WithMnemonics(const QStringList& texts) {
+    // Qt's own OK is "&OK".
+    QString taken = QStringLiteral("o");
+    QStringList underlined;
+    for (const QString& text : texts) {
+        QString marked;
+        bool done = false;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('&')) {
+                marked += QStringLiteral("&&"); // shown as it is
+                continue;
+            }
+            if (!done && c.isLetterOrNumber() && !taken.contains(c.toLower())) {
+                taken += c.toLower();
+                marked += QLatin1Char('&');
+                done = true;
+            }
+            marked += c;
+        }
+        underlined << marked;
+    }
+    return underlined;
 }
 
 SaveChoice AskToSaveChanges(QWidget* parent, const QString& title) {

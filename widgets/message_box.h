@@ -1,6 +1,7 @@
 // The program's message boxes: plain text, a title, OK, and where asked
 // details behind a button or a second answer. Each is modal over its parent
-// (the application when there is none) and returns when it is closed.
+// (the application when there is none) and returns when it is closed. Each
+// button underlines a letter of its own, so that Alt with it answers.
 //
 // Tests answer the boxes through a seam instead of the window: a responder,
 // once set, is handed each box the program would show and names the button
@@ -29,10 +30,21 @@ bool ShowMessageWithChoice(QWidget* parent, const QString& title, const QString&
 bool AskQuestion(QWidget* parent, const QString& title, const QString& text, const QString& yes,
                  const QString& no);
 
+// A question with several answers, given in the order the box shows them;
+// the last one (the way out, such as "Abbrechen") is the default and answers
+// Escape and the close box too. Returns the index of the answer chosen.
+int AskChoice(QWidget* parent, const QString& title, const QString& text, const QString& details,
+              const QStringList& answers);
+
 // "Änderungen speichern?" with "Speichern", "Verwerfen" and "Abbrechen";
 // "Abbrechen" answers Escape and the close box.
 enum class SaveChoice { Save, Discard, Cancel };
 SaveChoice AskToSaveChanges(QWidget* parent, const QString& title);
+
+// The texts with an underlined letter each ("&Rest eintragen"): the first
+// letter of a text that no text before it, nor OK's "o", took; a text whose
+// letters are all taken stays as it is.
+QStringList WithMnemonics(const QStringList& texts);
 
 // What a box shows: its answers are the texts of its buttons, in order.
 struct MessageBoxContent {

@@ -74,6 +74,8 @@ class EditSpeller : public QSyntaxHighlighter, public SpellClient {
     EditSpeller(SpellChecker& checker, QPlainTextEdit* edit)
         : QSyntaxHighlighter(edit->document()), checker_(&checker), edit_(edit), misspelt_(MisspeltFormat()) {
         edit->viewport()->installEventFilter(this);
+        // The menu key and Shift+F10 ask the edit itself for its menu.
+        edit->installEventFilter(this);
     }
     ~EditSpeller() override {
         if (checker_)
@@ -135,12 +137,16 @@ class EditSpeller : public QSyntaxHighlighter, public SpellClient {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && checker_)
+        if (event->type() == QEvent::Paint && checker_ && watched != edit_)
             checker_->loadAfterThisPass();
         if (event->type() != QEvent::ContextMenu || !edit_ || !checker_ || !checker_->active())
             return QSyntaxHighlighter::eventFilter(watched, event);
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        const int position = edit_->cursorForPosition(menuEvent->pos()).position();
+        // From the keyboard, the word at the caret; from the mouse, the one
+        // clicked.
+        const bool byKeyboard = menuEvent->reason() == QContextMenuEvent::Keyboard;
+        const int position = byKeyboard ? edit_->textCursor().position()
+                                        : edit_->cursorForPosition(menuEvent->pos()).position();
         const QTextBlock block = document()->findBlock(position);
         const QString text = block.text();
         const std::optional<WordSpan> word =
@@ -151,7 +157,8 @@ class EditSpeller : public QSyntaxHighlighter, public SpellClient {
         const int start = block.position() + static_cast<int>(word->start);
         const int length = static_cast<int>(word->length);
         QPointer<QPlainTextEdit> edit = edit_;
-        std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu(menuEvent->pos()));
+        std::unique_ptr<QMenu> menu(byKeyboard ? edit_->createStandardContextMenu()
+                                               : edit_->createStandardContextMenu(menuEvent->pos()));
         ShowSpellingMenu(*checker_, menu.get(), menuEvent->globalPos(), text.mid(word->start, word->length),
                          [edit, start, length](const QString& suggestion) {
                              if (!edit)
@@ -271,8 +278,10 @@ class FieldSpeller : public QObject, public SpellClient {
         if (!checker_ || !checker_->active() || field_->echoMode() != QLineEdit::Normal)
             return false;
         const QString text = field_->text();
-        const std::optional<WordSpan> word =
-            WordAt(text, field_->cursorPositionAt(event->pos()), checker_->ignoredPieces());
+        const int position = event->reason() == QContextMenuEvent::Keyboard
+                                 ? field_->cursorPosition()
+                                 : field_->cursorPositionAt(event->pos());
+        const std::optional<WordSpan> word = WordAt(text, position, checker_->ignoredPieces());
         if (!word ||
             !checker_->isMisspeltNow(QStringView(text).mid(word->start, word->length), word->dotFollows))
             return false;

@@ -5,9 +5,10 @@
 // requests over one connection.
 //
 // The program's time includes recording the send in the log of sent
-// messages as it goes (an entry before the first request and one per reply) and
-// the log's one sync to the disk at its end, in a temporary folder on the
-// disk; the run checks that every round was recorded whole.
+// messages as it goes, in a temporary folder on the disk: before each
+// request its entry, synced to the disk (fdatasync) before the request
+// leaves, one entry per reply, and the end, synced; the run checks that
+// every round was recorded whole. It also times one such sync alone.
 //
 // For each it reports the client time per recipient: wall time; CPU time
 // (for the program, of the whole process less the server's thread, so the
@@ -15,14 +16,18 @@
 // less a run with one request, which holds its start-up); and the
 // server-side gap between two requests as the server sees them arrive.
 //
-//   send_action_bench [rounds] [full]   (default 15; medians are printed)
+//   send_action_bench [rounds] [full] [<n>ms]   (default 15; medians are printed)
 //
 // With "full", the log already holds nearly 16 MiB of earlier sends like this
 // one, as after months of use: each send then starts by reading all of it.
+// With "<n>ms" (say "5ms", a fast game server), the server answers each
+// request n milliseconds after it arrived; the whole send is then set beside
+// curl's 99 requests, which the wait then dominates.
 #include "app/send_action.h"
 #include "bench/support/bench_figures.h"
 #include "bench/support/curl_tool.h"
 #include "mail/recipient_list.h"
+#include "platform/file_sync.h"
 #include "storage/sent_log.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
@@ -35,6 +40,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,6 +52,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -127,18 +134,50 @@ class BoxCloser : public QObject {
     }
 };
 
+// One sync of an entry appended in the current folder, as the log makes
+// before each request, `apart` after the one before: the median of `times`,
+// in microseconds. A disk that has been idle for a while may take longer.
+double OneSyncMicros(int times, std::chrono::milliseconds apart) {
+    const char* name = "sync-bench.log";
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    const std::string entry(80, 'x');
+    std::vector<double> syncs;
+    for (int i = 0; i < times; ++i) {
+        if (::write(fd, entry.data(), entry.size()) != static_cast<ssize_t>(entry.size()))
+            break;
+        const auto start = Clock::now();
+        morvane::SyncFileData(fd);
+        syncs.push_back(Micros(Clock::now() - start));
+        std::this_thread::sleep_for(apart);
+    }
+    ::close(fd);
+    ::unlink(name);
+    return Median(syncs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const bool fullLog = argc > 2 && std::string(argv[2]) == "full";
+    bool fullLog = false;
+    int replyAfterMs = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "full")
+            fullLog = true;
+        else if (arg.size() > 2 && arg.ends_with("ms"))
+            replyAfterMs = std::atoi(arg.c_str());
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
     Arrivals arrivals;
-    test_support::ScriptedHttpServer server([&arrivals](int) {
+    test_support::ScriptedHttpServer server([&arrivals, replyAfterMs](int) {
         arrivals.Record();
+        std::this_thread::sleep_for(std::chrono::milliseconds(replyAfterMs));
         return test_support::ScriptedReply{
             {test_support::ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
     });
@@ -194,6 +233,9 @@ int main(int argc, char** argv) {
     qApp->installEventFilter(&closer);
 
     std::vector<double> programWall, programCpu, programGap, curlWall, curlCpu, curlGap;
+    // The whole send, from "Absenden" to the box, and curl's 99 requests
+    // without its start-up (taken from the run with one request).
+    std::vector<double> programWhole, curlWhole;
     // The program's fixed costs: from "Absenden" to the first request, and
     // from the last request to the box.
     std::vector<double> firstRequest, afterLastRequest;
@@ -204,11 +246,15 @@ int main(int argc, char** argv) {
         const double cpuStart = CpuMicros(RUSAGE_SELF);
         const auto start = Clock::now();
         std::optional<SentMessageLink> continued;
-        const SendReport report = RunSendAction(&window, profile, mailServer, composed, continued);
+        // Each round sends the message anew: no question before it.
+        DeliveredIndex delivered;
+        const SendReport report = RunSendAction(&window, profile, mailServer, composed, continued, delivered);
         const double sendCpu =
             CpuMicros(RUSAGE_SELF) - cpuStart - (arrivals.ServerCpuMicros() - serverCpuStart);
         const double sendWall = Micros(closer.shownAt - start);
-        ok = report.allConfirmed && closer.text == "Nachricht erfolgreich versendet" &&
+        ok = report.allConfirmed &&
+             closer.text ==
+                 QStringLiteral("Nachricht erfolgreich versendet\nAn alle 99 Empfänger zugestellt.") &&
              arrivals.Count() - before == kRecipients;
         const double sendGap = arrivals.MedianGapMicros(before);
         if (ok) {
@@ -228,6 +274,8 @@ int main(int argc, char** argv) {
         const double oneWall = Micros(Clock::now() - curlStart);
         ok = ok && oneCpu >= 0;
         if (round >= 0) {
+            programWhole.push_back(sendWall);
+            curlWhole.push_back((allWall - oneWall) * kRecipients / (kRecipients - 1));
             programWall.push_back(sendWall / kRecipients);
             programCpu.push_back(sendCpu / kRecipients);
             programGap.push_back(sendGap);
@@ -250,8 +298,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("%d recipients, request target %zu bytes, medians of %d rounds, per recipient in us\n",
-                kRecipients, targets.front().size(), rounds);
+    std::printf("%d recipients, request target %zu bytes, server answers after %d ms, medians of %d rounds\n",
+                kRecipients, targets.front().size(), replyAfterMs, rounds);
+    std::printf("whole send: program %.1f ms, curl's %d requests %.1f ms, ratio %.3f\n",
+                Median(programWhole) / 1000, kRecipients, Median(curlWhole) / 1000,
+                Median(programWhole) / Median(curlWhole));
+    std::printf("per recipient in us\n");
     std::printf("                               wall     CPU   server-side gap\n");
     std::printf("program (send action, window) %7.1f %7.1f %7.1f\n", Median(programWall), Median(programCpu),
                 Median(programGap));
@@ -261,5 +313,9 @@ int main(int argc, char** argv) {
                 Median(programCpu) / Median(curlCpu), Median(programGap) / Median(curlGap));
     std::printf("program, whole send: %.0f us to the first request, %.0f us from the last one to the box\n",
                 Median(firstRequest), Median(afterLastRequest));
+    std::printf(
+        "one sync of an entry on this disk (fdatasync): %.0f us one after another, %.0f us %d ms apart\n",
+        OneSyncMicros(200, std::chrono::milliseconds(0)),
+        OneSyncMicros(200, std::chrono::milliseconds(replyAfterMs)), replyAfterMs);
     return 0;
 }

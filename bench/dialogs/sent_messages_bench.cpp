@@ -10,6 +10,11 @@
 //             its 99 recipients and message shown (then "Schließen");
 //   search  - one letter put into "Suchen" until the table, painted, shows
 //             the sends that hold it (all 1,000: every message has it);
+//   look    - what "Absenden" does before anything goes out: which of its 99
+//             recipients already have the same subject and text (a message
+//             of the log, and one that is not in it), asked of the index
+//             the program builds from the log on a thread of its own at its
+//             start (that build is timed apart);
 //   record  - what "Absenden" writes once the server is done: the record of
 //             the send appended to the log. The program drops the oldest
 //             hundred sends of a full log when it ends (timed apart), so the
@@ -21,6 +26,7 @@
 
 #include "bench/support/bench_figures.h"
 #include "dialogs/sent_messages_dialog.h"
+#include "send/delivered_index.h"
 #include "storage/sent_log.h"
 #include "storage/sent_message.h"
 
@@ -45,6 +51,7 @@ namespace {
 
 using namespace morvane;
 using morvane::bench::Median;
+using morvane::bench::PrintFigures;
 using morvane::bench::ProcessorMs;
 using morvane::bench::Worst;
 
@@ -53,6 +60,7 @@ constexpr int kRecipients = 99;
 constexpr std::size_t kMessageBytes = 10 * 1024;
 constexpr double kOpenTargetMs = 300;
 constexpr double kRecordTargetMs = 10;
+constexpr double kLookTargetMs = 10;
 
 // A tribe notice of 10 KB, lines of German text with umlauts.
 Text Message(int n) {
@@ -81,14 +89,6 @@ SentRecord Record(int n) {
 
 bool Append(int n) {
     return AppendToSentLog(Record(n)).saved.ok;
-}
-
-void Print(const char* what, const std::vector<double>& ms, const std::vector<double>& cpuMs, double target) {
-    std::printf("  %-22s wall median %7.2f ms  worst %7.2f ms   processor median %7.2f ms  (%zu)", what,
-                Median(ms), Worst(ms), Median(cpuMs), ms.size());
-    if (target > 0)
-        std::printf("   target %3.0f ms: %s", target, Median(ms) <= target ? "met" : "MISSED");
-    std::printf("\n");
 }
 
 int RowsOf(const QDialog* dialog, const char* table) {
@@ -160,6 +160,35 @@ int main(int argc, char** argv) {
                 static_cast<double>(QFileInfo(logName).size()) / (1024.0 * 1024.0),
                 LoadSentLog().records.size());
 
+    // The look before "Absenden", for a message of the log (the one sent
+    // last, all 99 recipients of the list found) and for a new one.
+    std::vector<double> build, buildCpu, lookFound, lookFoundCpu, lookNew, lookNewCpu;
+    const SentRecord last = Record(kSends - 1);
+    std::vector<Text> list;
+    for (const SentRecipient& recipient : last.recipients)
+        list.push_back(recipient.name);
+    bool looked = true;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuStart = ProcessorMs();
+        const DeliveredIndex index = DeliveredIndex::FromLog(LoadSentLog());
+        build.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        buildCpu.push_back(ProcessorMs() - cpuStart);
+        for (int i = 0; i < 100; ++i) {
+            for (const bool found : {true, false}) {
+                const Text& message = found ? last.message : Message(kSends);
+                clock.restart();
+                const double lookCpuStart = ProcessorMs();
+                const AlreadyReached reached = index.Look(last.subject, message, list);
+                (found ? lookFound : lookNew).push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                (found ? lookFoundCpu : lookNewCpu).push_back(ProcessorMs() - lookCpuStart);
+                // All but the refused last one have it.
+                looked = looked && reached.recipients.size() == (found ? list.size() - 1 : 0);
+            }
+        }
+    }
+
     std::vector<double> open, openCpu, search, searchCpu, load, loadCpu;
     bool shown = true;
     for (int round = 0; round < rounds; ++round) {
@@ -208,14 +237,19 @@ int main(int argc, char** argv) {
 
     std::printf("\n\"Gesendete Nachrichten\" with %d sends (%s):\n", kSends,
                 shown ? "all shown" : "NOT ALL SHOWN");
-    Print("open and show", open, openCpu, kOpenTargetMs);
-    Print("of it, load and group", load, loadCpu, 0);
-    Print("search, one letter", search, searchCpu, 0);
+    PrintFigures("open and show", open, openCpu, kOpenTargetMs);
+    PrintFigures("of it, load and group", load, loadCpu, 0);
+    PrintFigures("search, one letter", search, searchCpu, 0);
+    std::printf("Before \"Absenden\" to %d recipients, with the full log (%s):\n", kRecipients,
+                looked ? "found as logged" : "NOT FOUND AS LOGGED");
+    PrintFigures("look, a logged message", lookFound, lookFoundCpu, kLookTargetMs);
+    PrintFigures("look, a new message", lookNew, lookNewCpu, kLookTargetMs);
+    PrintFigures("index, built at start", build, buildCpu, 0);
     std::printf("Recording a send of %d recipients and %zu bytes into the full log:\n", kRecipients,
                 kMessageBytes);
-    Print("appended", append, appendCpu, kRecordTargetMs);
-    Print("with a rewrite", rewrite, rewriteCpu, 0);
+    PrintFigures("appended", append, appendCpu, kRecordTargetMs);
+    PrintFigures("with a rewrite", rewrite, rewriteCpu, 0);
     std::printf("Dropping the oldest hundred when the program ends:\n");
-    Print("rewrite", tidy, tidyCpu, 0);
-    return shown ? 0 : 1;
+    PrintFigures("rewrite", tidy, tidyCpu, 0);
+    return shown && looked ? 0 : 1;
 }

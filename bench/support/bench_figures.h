@@ -24,4 +24,10 @@ double Worst(const std::vector<double>& values);
 // Processor time of the whole process so far, in milliseconds.
 double ProcessorMs();
 
+// One line of figures: what was timed, the median and worst wall time and
+// the median processor time of its rounds, and, for a target above zero,
+// whether the median met it.
+void PrintFigures(const char* what, const std::vector<double>& ms, const std::vector<double>& cpuMs,
+                  double target);
+
 } // namespace morvane::bench

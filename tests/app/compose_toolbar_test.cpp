@@ -1,7 +1,9 @@
 #include "app_test.h"
 
 #include "app/compose_toolbar.h"
+#include "widgets/press_button.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -31,6 +33,7 @@ class ComposeToolbarTest : public AppTest {
         QTextCursor end = Message()->textCursor();
         end.movePosition(QTextCursor::End);
         Message()->setTextCursor(end);
+        Settle();
     }
 
     void Select(int from, int to) {
@@ -56,7 +59,9 @@ TEST_F(ComposeToolbarTest, EachEmoticonInsertsItsTextWithOneSpaceAround) {
     }
 }
 
-TEST_F(ComposeToolbarTest, TagButtonsAlternateIndependentlyAndShowAnOpenTagAsPressed) {
+// A tag button closes its tag where the tag is open at the caret and opens
+// one otherwise, and shows as pressed exactly while it is open there.
+TEST_F(ComposeToolbarTest, TagButtonsCloseWhatIsOpenAtTheCaretAndShowIt) {
     Press({"boldAction"});
     EXPECT_TRUE(Button("boldAction")->isChecked());
     Press({"boldAction"});
@@ -65,30 +70,52 @@ TEST_F(ComposeToolbarTest, TagButtonsAlternateIndependentlyAndShowAnOpenTagAsPre
     EXPECT_EQ(Shown(), "[b][/b][b]");
     SetMessage({});
     Press({"italicAction", "boldAction", "italicAction", "underlineAction", "quoteAction"});
-    EXPECT_EQ(Shown(), "[i][/b][/i][u][quote]");
+    EXPECT_EQ(Shown(), "[i][b][/i][u][quote]");
     const std::pair<const char*, bool> open[] = {
-        {"boldAction", false}, {"italicAction", false}, {"underlineAction", true}, {"quoteAction", true}};
+        {"boldAction", true}, {"italicAction", false}, {"underlineAction", true}, {"quoteAction", true}};
     for (const auto& [action, pressed] : open)
         EXPECT_EQ(Button(action)->isChecked(), pressed) << action;
     EXPECT_FALSE(Button("smileAction")->isCheckable());
+
+    // Before the tags, none is open: a press there opens another.
+    Select(0, 0);
+    Settle();
+    for (const auto& [action, pressed] : open)
+        EXPECT_FALSE(Button(action)->isChecked()) << action;
+    Press({"boldAction"});
+    EXPECT_EQ(Shown(), "[b][i][b][/i][u][quote]");
 }
 
-TEST_F(ComposeToolbarTest, ResetAndHandEditsLeaveTheTagStateAlone) {
+// However the text changes (typed, deleted, undone, reset), the buttons
+// show what is open at the caret, and the next press goes by it.
+TEST_F(ComposeToolbarTest, ThePressedLookFollowsTheText) {
     Press({"boldAction", "quoteAction"});
     {
         test::MessageBoxWatcher boxes(QStringLiteral("Verwerfen"));
         test::Click(ResetButton());
     }
+    Settle();
     EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(Button("boldAction")->isChecked());
     Press({"boldAction"});
-    EXPECT_EQ(Shown(), "[/b]");
+    EXPECT_EQ(Shown(), "[b]");
 
-    // Deleting the inserted "[quote]" by hand does not reopen it.
+    // Deleted by hand, a tag is no longer open.
     Message()->setFocus();
-    QTest::keyClick(Message(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Message(), Qt::Key_Delete);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(Message(), Qt::Key_Backspace);
+    Settle();
+    EXPECT_FALSE(Button("boldAction")->isChecked());
+    // Typed by hand, in any case, it is.
+    test::TypeInto(Message(), "[QUOTE]Zitat");
+    Settle();
+    EXPECT_TRUE(Button("quoteAction")->isChecked());
     Press({"quoteAction"});
-    EXPECT_EQ(Shown(), "[/quote]");
+    EXPECT_EQ(Shown(), "[QUOTE]Zitat[/quote]");
+    EXPECT_FALSE(Button("quoteAction")->isChecked());
+    Message()->undo();
+    Settle();
+    EXPECT_TRUE(Button("quoteAction")->isChecked());
 }
 
 TEST_F(ComposeToolbarTest, SelectedTextIsWrappedInBothTagsAsOneUndoStep) {
@@ -101,18 +128,15 @@ TEST_F(ComposeToolbarTest, SelectedTextIsWrappedInBothTagsAsOneUndoStep) {
     Message()->undo();
     EXPECT_EQ(Shown(), "Das ist Wichtig!");
 
-    // Over several lines, and with the tag open: it stays open.
+    // Over several lines; a tag open at the end of the text stays open there.
     SetMessage(QStringLiteral("a\nb\nc"));
     Press({"italicAction"});
     Select(0, 3);
     Press({"quoteAction"});
     EXPECT_EQ(Shown(), "[quote]a\nb[/quote]\nc[i]");
-    EXPECT_TRUE(Button("italicAction")->isChecked());
-    Select(0, 1);
-    Press({"italicAction"});
-    EXPECT_TRUE(Button("italicAction")->isChecked());
-    Press({"italicAction"});
     EXPECT_FALSE(Button("italicAction")->isChecked());
+    SetMessage(Shown());
+    EXPECT_TRUE(Button("italicAction")->isChecked());
 }
 
 // Each insertion is one step back, and none loses the steps before it.
@@ -165,7 +189,7 @@ TEST_F(ComposeToolbarTest, TwelveImageButtonsTwoARowBesideTheMessage) {
         QToolButton* button = Button(placement[place]);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(toolbar->buttonActions()[place]->objectName(), placement[place]);
-        EXPECT_EQ(button->defaultAction(), toolbar->buttonActions()[place]);
+        EXPECT_EQ(&toolbar->buttons()[place]->action(), toolbar->buttonActions()[place]);
         const QPoint at = button->mapTo(toolbar, QPoint(0, 0));
         const QPoint expected(place % 2 * first->width(), place / 2 * first->height());
         EXPECT_EQ(at, expected);
@@ -175,8 +199,96 @@ TEST_F(ComposeToolbarTest, TwelveImageButtonsTwoARowBesideTheMessage) {
         EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         EXPECT_TRUE(button->toolTip().isEmpty());
         EXPECT_EQ(button->accessibleName(), test::Unicode(names[place]));
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus where it was.
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
     }
+}
+
+// Over AT-SPI every button is a push button whose one action, "Press", does
+// what a click does; a tag button is checked exactly while its tag is open
+// at the caret, and names its shortcut.
+TEST_F(ComposeToolbarTest, EachButtonDoesThroughTheAccessibilityInterfaceWhatAClickDoes) {
+    const auto press = [this](const char* action) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Button(action));
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return;
+        QAccessibleActionInterface* actions = button->actionInterface();
+        ASSERT_NE(actions, nullptr) << action;
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction())) << action;
+        EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction())) << action;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const auto checked = [this](const char* action) {
+        return QAccessible::queryAccessibleInterface(Button(action))->state().checked;
+    };
+    press("smileAction");
+    EXPECT_EQ(Shown(), " :-) ");
+    press("boldAction");
+    EXPECT_EQ(Shown(), " :-) [b]");
+    EXPECT_TRUE(checked("boldAction"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(Button("boldAction"))->state().checkable);
+    press("boldAction");
+    EXPECT_EQ(Shown(), " :-) [b][/b]");
+    EXPECT_FALSE(checked("boldAction"));
+    // Around a selection, as a click.
+    Select(1, 4);
+    press("italicAction");
+    EXPECT_EQ(Shown(), " [i]:-)[/i] [b][/b]");
+
+    const struct {
+        const char* action;
+        const char* name;
+        QKeySequence keys;
+    } named[] = {
+        {"quoteAction", "Zitat", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q)},
+        {"boldAction", "Fett", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"italicAction", "Kursiv", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"underlineAction", "Unterstrichen", QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {"winkAction", "Zwinkern", QKeySequence()},
+    };
+    for (const auto& n : named) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Button(n.action));
+        EXPECT_EQ(button->role(), QAccessible::Button) << n.action;
+        EXPECT_EQ(button->text(QAccessible::Name), n.name);
+        EXPECT_EQ(button->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                  n.keys.isEmpty() ? QStringList() : QStringList{n.keys.toString(QKeySequence::NativeText)});
+    }
+}
+
+// The tag buttons by Ctrl+B, Ctrl+I, Ctrl+U and Ctrl+Shift+Q, from the
+// message or from another field; every button by Tab and Space.
+TEST_F(ComposeToolbarTest, TheButtonsWorkFromTheKeyboard) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Message()->setFocus();
+    const std::pair<Qt::KeyboardModifiers, Qt::Key> keys[] = {
+        {Qt::ControlModifier, Qt::Key_B},
+        {Qt::ControlModifier, Qt::Key_I},
+        {Qt::ControlModifier, Qt::Key_U},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Q}};
+    for (const auto& [modifiers, key] : keys)
+        QTest::keyClick(Message(), key, modifiers);
+    EXPECT_EQ(Shown(), "[b][i][u][quote]");
+    Subject()->setFocus();
+    test::TypeInto(Subject(), "Hallo");
+    for (const auto& [modifiers, key] : keys)
+        QTest::keyClick(Subject(), key, modifiers);
+    EXPECT_EQ(Shown(), "[b][i][u][quote][/b][/i][/u][/quote]");
+    EXPECT_EQ(Subject()->text(), "Hallo");
+    EXPECT_EQ(QApplication::focusWidget(), Subject());
+
+    // Tab from "Vorschau", the last button under the message, walks the
+    // toolbar; Space presses the button.
+    QWidget* previewButton = test::Find<QPushButton>(window, "previewButton");
+    previewButton->setFocus();
+    QTest::keyClick(previewButton, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button("smileAction"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button("sadAction"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(Shown(), "[b][i][u][quote][/b][/i][/u][/quote] :-( ");
+    EXPECT_EQ(QApplication::focusWidget(), Button("sadAction"));
 }
 
 } // namespace

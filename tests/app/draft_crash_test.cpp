@@ -3,7 +3,6 @@
 // xdotool, killed with SIGKILL, started again, and the text is there.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -146,10 +145,3 @@ TEST_F(CrashTest, TextTypedBeforeAKillIsThereAtTheNextStart) {
 
 } // namespace
 } // namespace morvane
-
-// QProcess reports its children's ends through an event loop.
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

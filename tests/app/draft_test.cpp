@@ -69,8 +69,9 @@ TEST_F(DraftTest, ResetRemovesTheDraftForGood) {
 }
 
 // A send that reached every recipient needs no draft, also not when the
-// window closes with the sent text still in it; one that stopped early keeps
-// it.
+// window closes with the sent text still in it; one that did not reach
+// everyone keeps in it only the recipients worth sending again. Either is on
+// the disk by the time the box shows, with no wait after it.
 TEST_F(DraftTest, OnlyASendThatReachedEveryoneRemovesTheDraft) {
     const struct {
         const char* name;
@@ -78,7 +79,7 @@ TEST_F(DraftTest, OnlyASendThatReachedEveryoneRemovesTheDraft) {
         bool draftKept;
     } cases[] = {
         {"EveryoneReached", "Nachricht erfolgreich versendet", false},
-        {"StoppedAtBert", "Empf\xE4nger unbekannt", true},
+        {"BertRefused", "Empf\xE4nger unbekannt", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,20 +93,23 @@ TEST_F(DraftTest, OnlyASendThatReachedEveryoneRemovesTheDraft) {
                 QStringLiteral("Morgen um acht: ") + QString::fromLatin1(c.name));
         ASSERT_EQ(program->draft()->SaveNow(), std::nullopt);
         ASSERT_TRUE(DraftExists());
+        const std::string left = "Bert;\r\nTreffen\r\nMorgen um acht: " + std::string(c.name);
         {
             MessageBoxWatcher boxes;
             PressSend();
             ASSERT_EQ(boxes.seen().size(), 1u);
             EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
+            EXPECT_EQ(DraftExists(), c.draftKept);
+            if (c.draftKept) {
+                EXPECT_EQ(ReadBytes(kDraft), left);
+            }
         }
-        // The file goes on the writer's thread.
-        if (!c.draftKept) {
-            EXPECT_TRUE(DraftGone());
-        }
-        EXPECT_EQ(DraftExists(), c.draftKept);
         CloseAndStartAgain();
         EXPECT_EQ(DraftExists(), c.draftKept);
         EXPECT_EQ(window->composeHasText(), c.draftKept);
+        if (c.draftKept) {
+            EXPECT_EQ(Recipients()->text(), "Bert;");
+        }
     }
 }
 
@@ -277,6 +281,23 @@ TEST_P(UnsavableDraftTest, ACloseAfterTheWayIsClearSavesQuietly) {
     EXPECT_FALSE(CloseAnswering(QStringLiteral("Abbrechen"), seen));
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(ReadBytes(kDraft), "\r\n\r\nBis morgen");
+}
+
+// Emptied, the window has nothing to lose: its close asks nothing, though
+// the old draft cannot be removed either.
+TEST_P(UnsavableDraftTest, AnEmptiedWindowClosesWithoutAsking) {
+    {
+        MessageBoxWatcher boxes;
+        TypeSlowly(QStringLiteral("Bis morgen"));
+        ASSERT_EQ(boxes.seen().size(), 1u);
+    }
+    Message()->selectAll();
+    QTest::keyClick(Message(), Qt::Key_Delete);
+    ASSERT_FALSE(window->composeHasText());
+    QTest::qWait(kDraftDelayMs + 500);
+    std::vector<test::SeenMessageBox> seen;
+    EXPECT_FALSE(CloseAnswering(QStringLiteral("Abbrechen"), seen));
+    EXPECT_TRUE(seen.empty()) << seen[0].text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(test::UnsavableCasesHere()),

@@ -1,11 +1,14 @@
 #include "app_test.h"
+#include "mnemonics.h"
 
 #include "app/compose_toolbar.h"
+#include "widgets/press_button.h"
 
 #include "app/version.h"
 #include "dialogs/sent_messages_dialog.h"
 #include "mail/mail_server.h"
 #include "storage/draft_file.h"
+#include "tests/support/scripted_http_server.h"
 #include "widgets/widget_text.h"
 
 #include <QAction>
@@ -22,6 +25,7 @@ namespace {
 
 using test::AppTest;
 using test::Unicode;
+using FocusAfterSendTest = test::SendTest;
 
 // The window's coordinates of a widget's rectangle.
 QRect InWindow(const QWidget* widget, const QWidget* window) {
@@ -73,11 +77,12 @@ TEST_F(AppTest, WindowHasItsTitleFirstSizeAndTheFieldsInTheirPlaces) {
     EXPECT_LT(send.right(), reset.left());
     EXPECT_LT(send.left(), 20);
     EXPECT_GT(send.bottom(), window->height() - 20);
-    EXPECT_EQ(SendButton()->text(), "Absenden");
-    EXPECT_EQ(ResetButton()->text(), Unicode("Rücksetzen"));
-    EXPECT_EQ(label(Recipients())->text(), Unicode("Empfänger:"));
-    EXPECT_EQ(label(Subject())->text(), "Betreff:");
-    EXPECT_EQ(label(Message())->text(), "Nachricht:");
+    // With their underlined letters.
+    EXPECT_EQ(SendButton()->text(), "&Absenden");
+    EXPECT_EQ(ResetButton()->text(), Unicode("Rück&setzen"));
+    EXPECT_EQ(label(Recipients())->text(), Unicode("Em&pfänger:"));
+    EXPECT_EQ(label(Subject())->text(), "&Betreff:");
+    EXPECT_EQ(label(Message())->text(), "Nachrich&t:");
 }
 
 TEST_F(AppTest, MenusHaveTheirItemsInOrderAndToolButtonsIsGreyed) {
@@ -144,6 +149,35 @@ TEST_F(MenuKeyTest, F10AndAltWithTheUnderlinedLetterOpenTheMenus) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName(), c.menu);
     }
+}
+
+// Alt with each underlined letter, pressed in whatever has the focus: the
+// labels' go to their fields, the buttons' press them; no letter is the
+// menus' or another control's, and none is typed on the way.
+TEST_F(MenuKeyTest, AltWithEachUnderlinedLetterReachesItsControl) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(test::MnemonicClashes(window), std::vector<QString>{});
+    Compose("anna", "Treffen", "Heute");
+    const std::pair<Qt::Key, QWidget*> fields[] = {
+        {Qt::Key_B, Subject()}, {Qt::Key_T, Message()}, {Qt::Key_P, Recipients()}, {Qt::Key_T, Message()}};
+    for (const auto& [key, field] : fields) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), field) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(Recipients()->text(), "anna");
+    EXPECT_EQ(Subject()->text(), "Treffen");
+    EXPECT_EQ(Message()->toPlainText(), "Heute");
+
+    // The buttons are clicked a moment after their key, as the eye can follow.
+    test::MessageBoxWatcher boxes(QStringLiteral("Abbrechen"));
+    QTest::keyClick(Message(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen().size() == 1; }, 2000));
+    EXPECT_EQ(boxes.seen()[0].title, "Fehler"); // "Absenden" without a profile
+    QTest::keyClick(Message(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen().size() == 2; }, 2000));
+    EXPECT_EQ(boxes.seen()[1].text, "Alle Eingaben verwerfen?");
+    EXPECT_EQ(Message()->toPlainText(), "Heute");
 }
 
 TEST_F(AppTest, LabelsNameTheirFieldsForScreenReaders) {
@@ -227,7 +261,11 @@ TEST_F(AppTest, TabWalksTheFieldsAndButtonsAndIsTypedInTheMessage) {
     Compose("a", "b", "c");
 
     SendButton()->setFocus();
-    const QWidget* forward[] = {ResetButton(), Recipients(), Subject(), Message()};
+    std::vector<const QWidget*> forward{ResetButton(), test::Find<QPushButton>(window, "previewButton")};
+    for (const QWidget* button :
+         test::Find<ComposeToolbar>(window, QStringLiteral("composeToolbar"))->buttons())
+        forward.push_back(button);
+    forward.insert(forward.end(), {Recipients(), Subject(), Message()});
     for (const QWidget* expected : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -408,8 +446,11 @@ TEST_F(AppTest, AbsendenKeysAndButtonAreOneActionThatCountsTheFieldFirst) {
          [this] { QTest::keyClick(Recipients(), Qt::Key_Return, Qt::ControlModifier); }, 0},
     };
     Text hundred;
-    for (int i = 0; i < 100; ++i)
-        hundred += "n" + std::to_string(i) + ";";
+    for (int i = 0; i < 100; ++i) {
+        hundred += 'n';
+        hundred += std::to_string(i);
+        hundred += ';';
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         // The keys are the window's: it is in front again after each box.
@@ -553,6 +594,35 @@ TEST_F(AppTest, NicknamesGoInAtTheCaretAsOneUndoStep) {
     }
 }
 
+// After a send the keyboard focus is in the message, never on "Absenden",
+// where a space or Return would send the message to everyone again.
+TEST_F(FocusAfterSendTest, TheFocusGoesBackToTheMessage) {
+    test_support::ScriptedHttpServer server([](int) {
+        return test_support::ScriptedReply{
+            {test_support::ContentLengthReply("OK\r\nNachricht erfolgreich versendet")}};
+    });
+    SendTo(server.Port());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Compose("Anna;Bert", "Hallo", "Text");
+    {
+        test::MessageBoxWatcher boxes;
+        PressSend();
+        ASSERT_EQ(boxes.seen().size(), 1u);
+    }
+    ASSERT_EQ(server.Requests().size(), 2u);
+    // The window in front again, as once the box is gone.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(QApplication::focusWidget(), Message());
+    test::MessageBoxWatcher boxes;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(boxes.seen().empty());
+    EXPECT_EQ(server.Requests().size(), 2u) << "the space sent it again";
+    EXPECT_EQ(Message()->toPlainText(), "Text ");
+}
+
 // What "Gesendete Nachrichten" hands back goes into the fields: the rest
 // into the recipients with the message to continue, or an old message's
 // subject and text in place of the ones typed.
@@ -566,6 +636,15 @@ TEST_F(AppTest, SentMessagesChoiceComesIntoTheFields) {
     program->takeSentMessagesChoice(rest);
     EXPECT_EQ(Recipients()->text(), Unicode("bo;Lümmel;cy"));
     EXPECT_EQ(RecipientCount()->text(), Unicode("3 Empfänger"));
+    // On the disk at once: a kill right after it finds the rest, never the
+    // recipients typed before.
+    {
+        // Closed again: Windows replaces no file that is open, and the next
+        // steps save the draft anew.
+        QFile draft(QStringLiteral("draft.txt"));
+        ASSERT_TRUE(draft.open(QIODevice::ReadOnly));
+        EXPECT_EQ(draft.readAll(), QByteArray("bo;L\xC3\xBCmmel;cy\r\nAlt\r\nalter Text"));
+    }
     EXPECT_EQ(program->continued, link);
     EXPECT_EQ(Subject()->text(), "Alt");
 

@@ -1,11 +1,11 @@
 // Takes the README's pictures of the main window, the sender profile, the mail
-// groups, the entry editor and the nickname completion, through the real
-// program and real clicks, into the folder given:
+// groups, the entry editor, the nickname completion and the preview,
+// through the real program and real clicks, into the folder given:
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/app/readme_screenshots docs
 //
 // writes main-window.png, profile-dialog.png, mail-group-dialog.png,
-// entry-editor.png and completion-popup.png there.
+// entry-editor.png, completion-popup.png and message-preview.png there.
 #include "app/icons/icon_data.h"
 #include "app/main_window.h"
 #include "app/program.h"
@@ -43,7 +43,13 @@ constexpr const char* kAddressBook = "anna\r\nWolf\r\nStammesf\xFChrerin\r\n"
                                      "bert\r\nAdler\r\n\r\n"
                                      "Ida\r\nB\xE4r\r\nkommt abends\r\n";
 constexpr const char* kProfile = "4711\r\ngeheim\r\n3\r\nGr\xFC\xDF"
-                                 "e vom Wolfsrudel";
+                                 "e vom [b]Wolfsrudel[/b]";
+constexpr const char* kTribeMail = "Hallo zusammen,\r\n\r\n[b]am Freitag um 20 Uhr[/b] greifen wir das Dorf "
+                                   "hinter dem gro\xDF"
+                                   "en Wald an. :-)\r\n"
+                                   "[quote]Sp\xE4her: [i]300 Reiter[/i] und [u]viele[/u] Bogensch\xFC"
+                                   "tzen an der Grenze.[/quote]\r\n"
+                                   "Wer keine Zeit hat, meldet sich bis Donnerstag bei mir ;-)";
 
 QString folder;
 int written = 0;
@@ -140,11 +146,21 @@ int main(int argc, char** argv) {
                  "completion-popup.png");
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            window.clearCompose();
-            window.close();
+            // The preview beside the message, with the profile's signature.
+            window.resize(900, 520);
+            window.setRecipients("anna;bo;cy;dora");
+            window.setSubjectAndMessage("Angriff am Freitag", kTribeMail);
+            window.countRecipients();
+            window.previewAction()->setChecked(true);
+            QTimer::singleShot(200, [&window] {
+                Save(&window, "message-preview.png");
+                window.previewAction()->setChecked(false);
+                window.clearCompose();
+                window.close();
+            });
         });
     });
     QApplication::exec();
     QDir::setCurrent(QDir::tempPath());
-    return written == 5 ? 0 : 1;
+    return written == 6 ? 0 : 1;
 }

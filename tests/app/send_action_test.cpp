@@ -3,16 +3,21 @@
 // send waits on its worker.
 #include "send_test.h"
 
+#include "mnemonics.h"
+
 #include "app/send_action.h"
 #include "app/send_progress_dialog.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -77,7 +82,8 @@ TEST_F(SendActionTest, DeliversThroughTheRealMailScriptAndListsWhoGotIt) {
                                    "Hallo");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
-    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Nachricht erfolgreich versendet\nAn alle 2 Empfänger zugestellt."));
     EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
     EXPECT_TRUE(boxes.seen()[0].details.contains("Anna: Nachricht erfolgreich versendet"));
     EXPECT_TRUE(boxes.seen()[0].details.contains("Bert: Nachricht erfolgreich versendet"));
@@ -112,7 +118,8 @@ TEST_F(SendActionTest, NeverWritesTheProfileFile) {
     MessageBoxWatcher boxes;
     Send("Anna");
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Nachricht erfolgreich versendet\nAn den Empfänger zugestellt."));
     EXPECT_EQ(profile.serverNumber, "1");
     QFile file("qev_config.cfg");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -155,7 +162,12 @@ TEST_F(SendActionTest, TheBoxTellsRepliesApartAndKeepsLinesShort) {
          {{ContentLengthReply("OK\r\n")}},
          unknown,
          "Anna: (Antwort mit leerer letzter Zeile)\n"},
-        {"no reply at all", {{}, true}, unknown, "Anna: (keine Antwort)\n"},
+        {"no reply at all",
+         {{}, true},
+         QStringLiteral(
+             "Die Verbindung zum Server brach ab, bevor seine Antwort kam.\nOb der Empfänger, an den "
+             "gerade gesendet wurde, die Nachricht bekommen hat, ist unbekannt."),
+         "Anna: (keine Antwort)\n"},
         {"a line of a megabyte", {{ContentLengthReply("OK\r\n" + megabyte)}}, cut, "Anna: " + cut + "\n"},
         {"common error status",
          {{ContentLengthReply("Fehlt", "404 Not Found")}},
@@ -193,8 +205,9 @@ TEST_F(SendActionTest, AnOverlongMessageIsRefusedBeforeAnyRequest) {
     EXPECT_TRUE(boxes.seen()[0].text.contains("zu lange")) << boxes.seen()[0].text.toStdString();
 }
 
-// The progress window while the send waits for Bert: its title, and labels
-// that say whom the send is at.
+// The progress window while the send waits for Bert: its whole title, the
+// labels that say whom the send is at, and the bar as a screen reader reads
+// it.
 TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     ScriptedHttpServer server([](int i) {
         return i == 1 ? TricklingReply(Success(), std::chrono::milliseconds(20)) : ScriptedReply{{Success()}};
@@ -202,6 +215,10 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
     SendTo(server.Port());
     QString title, label, recipient;
     bool modal = false;
+    bool titleFits = false;
+    QVariant barValue, barMinimum, barMaximum;
+    QString barName;
+    QChar cancelLetter;
     // Read once, well into the second or so that Bert's reply takes.
     QElapsedTimer sinceBertsRequest;
     QTimer look;
@@ -217,14 +234,35 @@ TEST_F(SendActionTest, TheProgressWindowSaysWhomTheSendIsAt) {
         modal = dialog->isModal();
         label = test::Find<QLabel>(dialog, "progressLabel")->text();
         recipient = test::Find<QLabel>(dialog, "progressRecipientLabel")->text();
+        // Even in the bold font many window managers give titles, with room
+        // for the title bar's buttons.
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        titleFits = dialog->width() >=
+                    QFontMetrics(bold).horizontalAdvance(title) + 3 * dialog->fontMetrics().height();
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(test::Find<QProgressBar>(dialog, "progressBar"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->valueInterface(), nullptr);
+        barName = bar->text(QAccessible::Name);
+        barValue = bar->valueInterface()->currentValue();
+        barMinimum = bar->valueInterface()->minimumValue();
+        barMaximum = bar->valueInterface()->maximumValue();
+        cancelLetter = test::MnemonicOf(test::Find<QPushButton>(dialog, "cancelSendButton")->text());
     });
     look.start(10);
     MessageBoxWatcher boxes;
     EXPECT_TRUE(Send("Anna;Bert;Carl").allConfirmed);
     EXPECT_EQ(title, "Nachricht wird gesendet");
+    EXPECT_TRUE(titleFits);
     EXPECT_TRUE(modal);
     EXPECT_EQ(label, QStringLiteral("Sende an Empfänger 2 von 3"));
     EXPECT_EQ(recipient, "Bert");
+    EXPECT_EQ(barName, "Fortschritt");
+    EXPECT_EQ(barValue, QVariant(2));
+    EXPECT_EQ(barMinimum, QVariant(0));
+    EXPECT_EQ(barMaximum, QVariant(3));
+    EXPECT_EQ(cancelLetter, QLatin1Char('a')); // Alt+A: "Abbrechen"
 }
 
 // Until the first request is about to go out, the window says it connects:
@@ -276,6 +314,7 @@ TEST_F(SendActionTest, AStopEndsTheSendWithinASecondInEveryPhase) {
         SCOPED_TRACE(way.name);
         {
             SCOPED_TRACE("waiting for a reply");
+            delivered = {}; // each phase sends anew
             ScriptedHttpServer server([&](int i) {
                 // Some 5 s for Bert's reply, far longer than the stop may take.
                 return i == 1 ? TricklingReply(Success(), std::chrono::milliseconds(100))
@@ -304,6 +343,7 @@ TEST_F(SendActionTest, AStopEndsTheSendWithinASecondInEveryPhase) {
         }
         {
             SCOPED_TRACE("connecting");
+            delivered = {};
             ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
             SendTo(server.Port());
             mailServer.scheme = Scheme::Https;
@@ -431,7 +471,8 @@ TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
     watcher.stop();
 
     ASSERT_EQ(boxes.seen().size(), 1u);
-    EXPECT_EQ(boxes.seen()[0].text, "Nachricht erfolgreich versendet");
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Nachricht erfolgreich versendet\nAn alle 80 Empfänger zugestellt."));
     EXPECT_EQ(labelWhileWaiting, QStringLiteral("Sende an Empfänger 60 von 80"));
     EXPECT_EQ(recipientWhileWaiting, "S60");
     ASSERT_TRUE(counter);

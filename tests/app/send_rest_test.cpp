@@ -105,48 +105,57 @@ TEST_F(SendRestTest, OkAloneWhenTheOnlyOneLeftMayHaveIt) {
     const SendReport report = Send("anna;bert");
     ASSERT_EQ(boxes.seen().size(), 1u);
     EXPECT_EQ(boxes.seen()[0].buttons, QStringList{"OK"});
-    EXPECT_EQ(boxes.seen()[0].text, QStringLiteral("Unbekannter Fehler. Empfänger unbekannt ?\n"
-                                                   "Die Nachricht wurde an 1 von 2 Empfängern zugestellt.\n"
-                                                   "Unbekannt, ob zugestellt: bert"));
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Die Verbindung zum Server brach ab, bevor seine Antwort kam.\n"
+                             "Ob der Empfänger, an den gerade gesendet wurde, die Nachricht "
+                             "bekommen hat, ist unbekannt.\n"
+                             "Die Nachricht wurde an 1 von 2 Empfängern zugestellt.\n"
+                             "Unbekannt, ob zugestellt: bert"));
     EXPECT_FALSE(report.enterRecipients);
 }
 
-// The story of a tribe leader's send: two bad names in a row end it; "Rest
-// eintragen" puts the ones that got nothing first, so the next "Absenden"
-// reaches them before it meets the bad names again.
+// The story of a tribe leader's send: a player who left the game costs only
+// that name, two other refusals in a row end the send; "Rest eintragen" puts
+// the ones that got nothing first, so the next "Absenden" reaches them
+// before it meets the bad names again, and with nobody left after those,
+// its box does not speak of the others.
 TEST_F(SendRestTest, RestPutsTheUnsentFirstSoTheNextSendReachesThem) {
-    PhpWebServer web; // refuses "unbekannt" and "fehler404" by name
+    PhpWebServer web; // refuses "unbekannt", "fehler404" and "fehler500" by name
     ASSERT_TRUE(web.Running()) << web.Error();
     SendTo(web.Port());
+    const QString kFailed500 = QStringLiteral("500 Internal Server Error\nAuf dem Server ist ein interner "
+                                              "Fehler aufgetreten; bitte versuche es später noch einmal.\n");
+    const auto sentTo = [&web] {
+        std::vector<Text> to;
+        for (const LoggedMailRequest& request : web.TakeRequests())
+            to.push_back(request.to);
+        return to;
+    };
 
     std::optional<Text> rest;
     {
         MessageBoxWatcher first(kRest);
-        rest = Send("Anna;unbekannt;fehler404;Bert;Carl").enterRecipients;
+        rest = Send("Anna;unbekannt;fehler404;fehler500;Bert;Carl").enterRecipients;
         ASSERT_EQ(first.seen().size(), 1u);
-        EXPECT_EQ(
-            first.seen()[0].text,
-            QStringLiteral("404 Not Found\nDer Server kennt das Mail-Skript nicht; prüfe die Servernummer "
-                           "im Profil.\nZwei Empfänger nacheinander wurden abgelehnt; an die übrigen wurde "
-                           "nichts gesendet.\nDie Nachricht wurde an 1 von 5 Empfängern zugestellt.\n"
-                           "Abgelehnt: unbekannt (Empfänger unbekannt), fehler404 (404 Not Found)"));
+        EXPECT_EQ(first.seen()[0].text,
+                  kFailed500 + QStringLiteral("Zwei Empfänger nacheinander wurden abgelehnt; an die übrigen "
+                                              "wurde nichts gesendet.\nDie Nachricht wurde an 1 von 6 "
+                                              "Empfängern zugestellt.\nAbgelehnt: unbekannt (Empfänger "
+                                              "unbekannt), fehler404 (404 Not Found), fehler500 (500 "
+                                              "Internal Server Error)"));
     }
-    ASSERT_EQ(rest, Text("Bert;Carl;unbekannt;fehler404;"));
-    std::vector<Text> sentTo;
-    for (const LoggedMailRequest& request : web.TakeRequests())
-        sentTo.push_back(request.to);
-    EXPECT_EQ(sentTo, (std::vector<Text>{"Anna", "unbekannt", "fehler404"}));
+    ASSERT_EQ(rest, Text("Bert;Carl;unbekannt;fehler404;fehler500;"));
+    EXPECT_EQ(sentTo(), (std::vector<Text>{"Anna", "unbekannt", "fehler404", "fehler500"}));
 
     MessageBoxWatcher second(kRest);
     rest = Send(QString::fromLatin1(*rest)).enterRecipients;
     ASSERT_EQ(second.seen().size(), 1u);
-    EXPECT_TRUE(second.seen()[0].text.contains(QStringLiteral("an 2 von 4 Empfängern zugestellt")))
-        << second.seen()[0].text.toStdString();
-    sentTo.clear();
-    for (const LoggedMailRequest& request : web.TakeRequests())
-        sentTo.push_back(request.to);
-    EXPECT_EQ(sentTo, (std::vector<Text>{"Bert", "Carl", "unbekannt", "fehler404"}));
-    EXPECT_EQ(rest, Text("unbekannt;fehler404;"));
+    EXPECT_EQ(second.seen()[0].text,
+              kFailed500 + QStringLiteral("Die Nachricht wurde an 2 von 5 Empfängern zugestellt.\nAbgelehnt: "
+                                          "unbekannt (Empfänger unbekannt), fehler404 (404 Not Found), "
+                                          "fehler500 (500 Internal Server Error)"));
+    EXPECT_EQ(sentTo(), (std::vector<Text>{"Bert", "Carl", "unbekannt", "fehler404", "fehler500"}));
+    EXPECT_EQ(rest, Text("unbekannt;fehler404;fehler500;"));
 }
 
 // Nothing to hand back when everyone was reached, when the profile is
@@ -167,6 +176,7 @@ TEST_F(SendRestTest, OkAloneWhenThereIsNoRest) {
         SCOPED_TRACE(c.name);
         profile = c.profile;
         SendTo(c.port);
+        delivered = {}; // each case sends anew
         MessageBoxWatcher boxes(kRest);
         const SendReport report = Send("anna;bert");
         ASSERT_EQ(boxes.seen().size(), 1u);

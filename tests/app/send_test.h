@@ -45,13 +45,15 @@ class SendTest : public GuiTest {
                     const Text& message = "Text") {
         HangGuard guard(20'000, "RunSendAction");
         return RunSendAction(&window, profile, mailServer,
-                             {recipients, ToWidgetText(subject), ToWidgetText(message)}, continued);
+                             {recipients, ToWidgetText(subject), ToWidgetText(message)}, continued,
+                             delivered);
     }
 
     QWidget window; // stands for the main window
     SenderProfile profile{"4711", "geheim", "1", ""};
     MailServer mailServer;
     std::optional<SentMessageLink> continued;
+    DeliveredIndex delivered; // the folder's log starts empty
 
   private:
     QTemporaryDir folder_;

@@ -47,6 +47,13 @@ std::int64_t Now() {
         .count();
 }
 
+// The box of an interrupted send, over `parent`, and the rest it handed on.
+std::optional<InterruptedSendRest> Announce(QWidget* parent) {
+    std::optional<InterruptedSendRest> taken;
+    AnnounceInterruptedSend(parent, [&taken](const InterruptedSendRest& rest) { taken = rest; });
+    return taken;
+}
+
 // The first recipient is served; the others get the same reply.
 struct EndingCase {
     const char* name;
@@ -243,6 +250,7 @@ TEST_F(SentLogAppTest, AFollowUpIsANewMessageOnceSubjectOrTextChange) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(std::string(kSentLogFileName));
         continued.reset();
+        delivered = {};
         {
             MessageBoxWatcher boxes(kRest);
             ASSERT_EQ(Send("anna;unbekannt", "Kriegsrat", "Heute Abend").enterRecipients, Text("unbekannt;"));
@@ -271,9 +279,10 @@ TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
         for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5"})
             opened.recipients.push_back({name, RecipientOutcome::NotSent, {}});
         ASSERT_TRUE(recording.Begin(opened).saved.ok);
+        for (std::size_t i = 0; i < 5; ++i)
+            ASSERT_TRUE(recording.Request(i).ok);
         for (std::size_t i = 0; i < 4; ++i)
             ASSERT_TRUE(recording.Note(i, {"", RecipientOutcome::Delivered, ""}).ok);
-        ASSERT_TRUE(recording.Note(4, {"", RecipientOutcome::Unknown, ""}).ok);
     }
     const struct {
         const char* name;
@@ -285,7 +294,7 @@ TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
         // Told again: the first answer was given on a copy of the log.
         const std::string log = ReadFile(std::string(kSentLogFileName));
         MessageBoxWatcher boxes(answer.press);
-        const std::optional<InterruptedSendRest> rest = AnnounceInterruptedSend(&window);
+        const std::optional<InterruptedSendRest> rest = Announce(&window);
         ASSERT_EQ(boxes.seen().size(), 1u);
         EXPECT_EQ(boxes.seen()[0].title, "Sendung unterbrochen");
         EXPECT_EQ(boxes.seen()[0].text,
@@ -303,7 +312,7 @@ TEST_F(SentLogAppTest, TheNextStartTellsOfAnInterruptedSendOnce) {
         }
     }
     MessageBoxWatcher boxes;
-    EXPECT_FALSE(AnnounceInterruptedSend(&window));
+    EXPECT_FALSE(Announce(&window));
     EXPECT_TRUE(boxes.seen().empty());
     EXPECT_TRUE(LoadSentLog().unfinished.empty());
 }
@@ -322,7 +331,7 @@ TEST_F(SentLogAppTest, AFinishedSendIsNotToldAsInterrupted) {
     EXPECT_TRUE(loaded.unfinished.empty());
     EXPECT_EQ(Outcomes(loaded.records[0]), (std::vector<std::string>{"anna=zugestellt", "bert=zugestellt"}));
     MessageBoxWatcher boxes;
-    EXPECT_FALSE(AnnounceInterruptedSend(&window));
+    EXPECT_FALSE(Announce(&window));
     EXPECT_TRUE(boxes.seen().empty());
 }
 
@@ -368,10 +377,11 @@ class FullDiskSendTest : public SentLogAppTest {
     std::optional<SmallDisk> disk_;
 };
 
-// A full disk during a send: the send is not recorded, the box names the
-// full disk, and the log is as it was. Once there is room again, the next
-// two sends are recorded and both outlive the tidy at the program's end.
-TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
+// A disk full before the send: no request goes out unrecorded. The one box
+// says why and that no one got the message, and the log is as it was. Once
+// there is room again, the next two sends are recorded and both outlive the
+// tidy at the program's end.
+TEST_F(FullDiskSendTest, SendsNothingUnrecordedAndNamesTheFullDisk) {
     if (!disk_->Mounted())
         GTEST_SKIP() << disk_->Failure();
     ScriptedHttpServer server([](int) { return ScriptedReply{{Success()}}; });
@@ -382,13 +392,16 @@ TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
         ASSERT_TRUE(disk_->Fill());
         SendLong("voll");
         disk_->Free();
-        ASSERT_EQ(boxes.seen().size(), 2u);
-        EXPECT_EQ(boxes.seen()[1].title, "Fehler");
-        EXPECT_TRUE(boxes.seen()[1].text.contains("gesendeten Nachrichten"))
-            << boxes.seen()[1].text.toStdString();
-        EXPECT_TRUE(boxes.seen()[1].text.contains(QStringLiteral("Der Datenträger ist voll.")))
-            << boxes.seen()[1].text.toStdString();
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+        EXPECT_TRUE(boxes.seen()[0].text.contains("gesendeten Nachrichten"))
+            << boxes.seen()[0].text.toStdString();
+        EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("Der Datenträger ist voll.")))
+            << boxes.seen()[0].text.toStdString();
+        EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("an 0 von 2 Empfängern gesendet")))
+            << boxes.seen()[0].text.toStdString();
     }
+    EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(ReadFile(std::string(kSentLogFileName)), before);
 
     for (const char* subject : {"A", "B"}) {
@@ -396,6 +409,7 @@ TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
         SendLong(subject);
         EXPECT_EQ(boxes.seen().size(), 1u) << subject;
     }
+    EXPECT_EQ(server.Requests().size(), 4u);
     ASSERT_TRUE(TidySentLog().ok);
     const std::vector<SentRecord> records = LoadSentLog().records;
     ASSERT_EQ(records.size(), kKeptSentLogEntries);
@@ -404,42 +418,53 @@ TEST_F(FullDiskSendTest, LosesNoRecordAndNamesTheFullDisk) {
     EXPECT_EQ(records.front().sentAt, 905 + 3 - static_cast<std::int64_t>(kKeptSentLogEntries));
 }
 
-// A step that the full disk refuses midway takes back what the send had
-// written; once the disk has room again, the send is recorded whole at its
-// end, under its own number, with nothing to tell but the server's line.
-TEST_F(FullDiskSendTest, AStepRefusedMidwayIsMadeGoodByAWholeEntryAtTheEnd) {
+// A disk that fills midway: the send stops at the first entry it refuses,
+// so that no request goes out unrecorded; the box says why and who got the
+// message, the entries already written stay, and the log (as the next start
+// reads it) holds every recipient that got a request as served or as
+// unknown, and no other.
+TEST_F(FullDiskSendTest, FillingMidwayStopsTheSendAndKeepsWhatWasRecorded) {
     if (!disk_->Mounted())
         GTEST_SKIP() << disk_->Failure();
     std::filesystem::remove(std::string(kSentLogFileName));
     constexpr int kRecipients = 99;
     ScriptedHttpServer server([this](int i) {
-        // Full from the second reply on: the steps soon need a page the
-        // disk no longer has. Room again before the last reply.
+        // Full from the second reply on: the entries soon need a page the
+        // disk no longer has.
         if (i == 1)
             disk_->Fill();
-        else if (i == kRecipients - 1)
-            disk_->Free();
         return ScriptedReply{{Success()}};
     });
     SendTo(server.Port());
     QString names;
-    std::vector<std::string> delivered;
-    for (int i = 0; i < kRecipients; ++i) {
+    for (int i = 0; i < kRecipients; ++i)
         names += QString("p%1;").arg(i);
-        delivered.push_back("p" + std::to_string(i) + "=zugestellt");
-    }
     MessageBoxWatcher boxes;
-    Send(names);
+    Send(names, "Betreff", Text(3000, 'x'));
+    const std::size_t requests = server.Requests().size();
     disk_->Free();
 
+    ASSERT_GE(requests, 2u);
+    ASSERT_LT(requests, static_cast<std::size_t>(kRecipients)) << "the send went on over a full disk";
     ASSERT_EQ(boxes.seen().size(), 1u) << boxes.seen().back().text.toStdString();
-    EXPECT_EQ(boxes.seen()[0].title, "Servermeldung");
+    EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+    const QString text = boxes.seen()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Der Datenträger ist voll."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("an %1 von 99 Empfängern gesendet").arg(requests)))
+        << text.toStdString();
+
     const SentLogLoad loaded = LoadSentLog();
     ASSERT_EQ(loaded.records.size(), 1u);
-    EXPECT_EQ(Outcomes(loaded.records[0]), delivered);
-    EXPECT_TRUE(loaded.unfinished.empty());
-    ASSERT_EQ(loaded.links.size(), 1u);
-    EXPECT_FALSE(loaded.links[0].number.empty());
+    const std::vector<SentRecipient>& recorded = loaded.records[0].recipients;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        SCOPED_TRACE(recorded[i].name);
+        if (i < requests)
+            EXPECT_TRUE(recorded[i].outcome == RecipientOutcome::Delivered ||
+                        recorded[i].outcome == RecipientOutcome::Unknown);
+        else
+            EXPECT_EQ(recorded[i].outcome, RecipientOutcome::NotSent);
+    }
+    EXPECT_EQ(recorded[0].outcome, RecipientOutcome::Delivered);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,14 +19,17 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvane {
@@ -142,6 +146,36 @@ class SingleInstanceTest : public ::testing::Test {
         return link;
     }
 
+    // The program in the data folder, started by a shell after `setUp`, as
+    // a terminal starts it; once it holds the folder.
+    std::unique_ptr<Copy> StartAfter(const QString& setUp) {
+        auto copy =
+            std::make_unique<Copy>(Folder(), QStringLiteral("sh"),
+                                   QStringList{QStringLiteral("-c"), setUp + QStringLiteral("; exec \"$0\""),
+                                               QStringLiteral(MESSENGER_PROGRAM)});
+        EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == copy->pid(); }));
+        return copy;
+    }
+
+    // The lock a copy killed in the data folder leaves, with `pid` in it as
+    // the process that holds it.
+    void LeaveKilledLockNaming(qint64 pid) {
+        auto killed = std::make_unique<Copy>(Folder());
+        ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == killed->pid(); }));
+        // Kept from removal meanwhile, as removals wait for one another.
+        QLockFile keep(LockFile(Folder()) + QStringLiteral(".rmlock"));
+        ASSERT_TRUE(keep.tryLock(0));
+        ::kill(static_cast<pid_t>(killed->pid()), SIGKILL);
+        ASSERT_TRUE(killed->Ends(kEndsSoon));
+        QFile lock(LockFile(Folder()));
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = lock.readAll().split('\n');
+        lock.close();
+        lines[0] = QByteArray::number(pid);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(lines.join('\n'));
+    }
+
   private:
     QTemporaryDir parent_;
     QTemporaryDir links_;
@@ -179,10 +213,15 @@ TEST_F(SingleInstanceTest, ASecondCopyInTheSameFolderEndsAndAKilledOneBlocksNoth
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_TRUE(first->Running());
 
-    // A crash leaves the lock behind; the next start takes it over.
+    // A crash leaves the lock behind; the next start takes it over. (Kept
+    // from removal meanwhile, as removals wait for one another, so that no
+    // copy of another test clears it away first.)
+    auto keep = std::make_unique<QLockFile>(LockFile(Folder()) + QStringLiteral(".rmlock"));
+    ASSERT_TRUE(keep->tryLock(0));
     ::kill(static_cast<pid_t>(first->pid()), SIGKILL);
     ASSERT_TRUE(first->Ends(kEndsSoon));
     EXPECT_TRUE(QFile::exists(LockFile(Folder())));
+    keep.reset();
     Copy third(Folder());
     ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == third.pid(); }))
         << "the copy after a crash runs";
@@ -415,6 +454,139 @@ TEST_F(InDataFolder, AStartRightAfterACloseGetsItsWindow) {
     ending.reset();
     EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == next.pid(); }));
     EXPECT_TRUE(next.Running());
+}
+
+// A copy killed in a folder leaves its lock naming its process, and that
+// number may by now belong to another process: here a copy running in
+// another folder. The lock is free all the same, and the next start in the
+// folder takes it over rather than waiting for that other copy and naming
+// it in a box.
+TEST_F(SingleInstanceTest, ALockWhoseNumberNowBelongsToACopyElsewhereIsTakenOver) {
+    QTemporaryDir elsewhere;
+    Copy other(elsewhere.path());
+    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(elsewhere.path()) == other.pid(); }));
+    // Past the moment it answers, when it also clears the locks no one holds.
+    QThread::msleep(2 * SingleInstance::kReachRunningCopyMs / 3);
+
+    // The killed copy's lock, with the other copy's number in it.
+    LeaveKilledLockNaming(other.pid());
+
+    Copy next(Folder(), QStringLiteral(START_PROBE));
+    EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == next.pid(); }))
+        << "the start took over the free lock";
+    EXPECT_TRUE(next.Running());
+    EXPECT_TRUE(other.Running());
+    EXPECT_EQ(LockHolder(elsewhere.path()), other.pid());
+}
+
+// A lock that is held, by a process that is not this program (here the
+// system's flock tool holds the file, which names a sleeping process): the
+// start cannot take it and says so, but sends the user to end no process.
+TEST_F(SingleInstanceTest, ARefusedStartNamesNoProcessThatIsNotThisProgram) {
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    LeaveKilledLockNaming(sleeper.processId());
+    QProcess holder;
+    // Not forking, so that the lock goes with the process.
+    holder.start(QStringLiteral("flock"),
+                 {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), LockFile(Folder()),
+                  QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QThread::msleep(200);
+
+    Copy later(Folder(), QStringLiteral(START_PROBE));
+    ASSERT_TRUE(later.Ends(std::chrono::milliseconds(SingleInstance::kReachRunningCopyMs) + kEndsSoon));
+    EXPECT_EQ(later.process().exitCode(), 1);
+    const QString boxes = QString::fromUtf8(later.process().readAllStandardOutput());
+    EXPECT_TRUE(boxes.contains(QString::fromUtf8("l\u00E4uft in diesem Ordner schon")))
+        << boxes.toStdString();
+    EXPECT_FALSE(boxes.contains(QStringLiteral("Prozess"))) << boxes.toStdString();
+    holder.kill();
+    sleeper.kill();
+    holder.waitForFinished();
+    sleeper.waitForFinished();
+}
+
+// Once its window is up, a copy removes the locks in memory of copies
+// killed in other folders, and no lock a copy holds.
+TEST_F(SingleInstanceTest, LocksLeftByKillsElsewhereAreRemoved) {
+    QTemporaryDir killedIn[3];
+    for (QTemporaryDir& folder : killedIn) {
+        Copy copy(folder.path());
+        ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(folder.path()) == copy.pid(); }));
+        ::kill(static_cast<pid_t>(copy.pid()), SIGKILL);
+        ASSERT_TRUE(copy.Ends(kEndsSoon));
+    }
+    QTemporaryDir runningIn;
+    Copy running(runningIn.path());
+    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(runningIn.path()) == running.pid(); }));
+
+    Copy copy(Folder());
+    EXPECT_TRUE(Within(kStarts, [&] {
+        return std::none_of(std::begin(killedIn), std::end(killedIn), [](const QTemporaryDir& folder) {
+            return QFile::exists(LockFile(folder.path()));
+        });
+    })) << "the locks of the killed copies are gone";
+    EXPECT_EQ(LockHolder(runningIn.path()), running.pid());
+    EXPECT_EQ(LockHolder(Folder()), copy.pid());
+}
+
+// A copy started with SIGHUP ignored (nohup, a terminal's job control) keeps
+// it ignored: its terminal going away does not end it.
+TEST_F(SingleInstanceTest, ACopyStartedWithHangupIgnoredOutlivesItsTerminal) {
+    const std::unique_ptr<Copy> copy = StartAfter(QStringLiteral("trap '' HUP"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(copy->pid()), SIGHUP), 0);
+    EXPECT_FALSE(copy->Ends(std::chrono::milliseconds(1000))) << "SIGHUP ended a copy that ignores it";
+    EXPECT_EQ(LockHolder(Folder()), copy->pid());
+}
+
+// The program holds the password in its memory from its start on: started
+// where core dumps are allowed, it allows itself none, and a crash leaves no
+// core file behind.
+TEST_F(SingleInstanceTest, TheProgramLeavesNoCoreDump) {
+    const std::unique_ptr<Copy> copy = StartAfter(QStringLiteral("ulimit -c unlimited"));
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(copy->pid()));
+    ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+    const QString coreLimit = QString::fromLatin1(limits.readAll())
+                                  .split(u'\n')
+                                  .filter(QStringLiteral("Max core file size"))
+                                  .value(0)
+                                  .simplified();
+    EXPECT_EQ(coreLimit, QStringLiteral("Max core file size 0 0 bytes"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(copy->pid()), SIGSEGV), 0);
+    ASSERT_TRUE(copy->Ends(kEndsSoon));
+    EXPECT_EQ(copy->process().exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(QDir(Folder()).entryList({QStringLiteral("core*")}, QDir::Files).isEmpty());
+}
+
+// A folder for locks in memory that anyone but the user may enter or write
+// is not used: a lock planted there could keep the program from starting.
+// The lock goes into the data folder instead.
+class SharedMemoryFolder : public InDataFolder, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SharedMemoryFolder, IsNotUsedForTheLock) {
+    QTemporaryDir memory;
+    ASSERT_TRUE(memory.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(memory.path()).constData(), static_cast<mode_t>(GetParam())), 0);
+    SingleInstance instance(INSTANCE_CHANNEL_MODULE, memory.path().toStdString());
+    ASSERT_EQ(instance.Claim([] {}), FolderClaim::Claimed);
+    EXPECT_TRUE(QDir(memory.path()).isEmpty());
+    EXPECT_EQ(HolderIn(Folder() + u'/' + QString::fromLatin1(kInstanceLockFileName.data())), ::getpid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SharedMemoryFolder, ::testing::Values(0777, 0770, 0707, 0750, 0701),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+
+// The user's own, 0700, is used.
+TEST_F(InDataFolder, APrivateMemoryFolderHoldsTheLock) {
+    QTemporaryDir memory;
+    ASSERT_TRUE(memory.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(memory.path()).constData(), 0700), 0);
+    SingleInstance instance(INSTANCE_CHANNEL_MODULE, memory.path().toStdString());
+    ASSERT_EQ(instance.Claim([] {}), FolderClaim::Claimed);
+    EXPECT_EQ(QDir(memory.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(QFile::exists(Folder() + u'/' + QString::fromLatin1(kInstanceLockFileName.data())));
 }
 
 } // namespace

@@ -15,11 +15,20 @@ using test::PasteInto;
 
 using TypedInputTest = AppTest;
 
-TEST_F(TypedInputTest, PastedLineBreaksBecomeOneSpaceInBothFields) {
+// A list pasted into the recipients (a column of names, the tribe page's
+// table) becomes its names, and the count says how many; the subject keeps
+// one line.
+TEST_F(TypedInputTest, APastedListBecomesNamesInRecipientsAndOneLineInSubject) {
     PasteInto(Recipients(), "anna\r\nbo");
     PasteInto(Subject(), "Hallo\nWelt\r");
-    EXPECT_EQ(Recipients()->text(), "anna bo");
+    EXPECT_EQ(Recipients()->text(), "anna;bo");
     EXPECT_EQ(Subject()->text(), "Hallo Welt ");
+    Recipients()->clear();
+    PasteInto(Recipients(),
+              "Rang\tName\tPunkte\n1\tFalke\t12.345\n2\tHorst Sturmschwinge\t9.876\n3\tAquila\t7\n");
+    Settle();
+    EXPECT_EQ(Recipients()->text(), "Falke;Horst Sturmschwinge;Aquila");
+    EXPECT_EQ(RecipientCount()->text(), test::Unicode("3 Empfänger"));
 }
 
 TEST_F(TypedInputTest, FortyThousandCharacterRecipientListIsKeptWholeAndCounted) {

@@ -1,4 +1,5 @@
 // The entry editor, opened from the mail group dialog, whose rows it edits.
+#include "layout_checks.h"
 #include "mail_group_test_support.h"
 
 #include "dialogs/entry_editor_dialog.h"
@@ -44,11 +45,15 @@ TEST_F(EntryEditorTest, EditsARowInAWindowTitledForAddingWithNamedFieldsInTabOrd
                 EXPECT_EQ(AccessibleName(EditorField(name)), Unicode(label)) << name;
                 auto* caption = Find<QLabel>(editor, QString::fromLatin1(labelName));
                 ASSERT_NE(caption, nullptr);
-                EXPECT_EQ(caption->text(), Unicode(label));
-                EXPECT_EQ(caption->buddy(), EditorField(name));
+                // Alt with the label's first letter goes to its field.
+                EXPECT_EQ(caption->text(), QLatin1Char('&') + Unicode(label));
+                EXPECT_EQ(caption->buddy(), FindNamed(editor, QString::fromLatin1(name)));
             }
-            EXPECT_EQ(EditorButton("okButton")->text(), "OK.");
-            EXPECT_EQ(EditorButton("cancelButton")->text(), "Abbruch");
+            EXPECT_EQ(MnemonicFaults(editor), std::vector<std::string>());
+            EXPECT_EQ(EditorButton("okButton")->text(), "&OK.");
+            EXPECT_EQ(EditorButton("okButton")->accessibleName(), "OK.");
+            EXPECT_EQ(EditorButton("cancelButton")->text(), "&Abbruch");
+            EXPECT_EQ(EditorButton("cancelButton")->accessibleName(), "Abbruch");
             // The row's cells as held, untrimmed.
             EXPECT_EQ(EditorField("nicknameField")->text(), " bo ");
             EXPECT_EQ(EditorField("tribeField")->text(), Unicode("Bär"));

@@ -6,6 +6,10 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "widgets/mnemonic.h"
+
+#include <map>
+
 namespace morvane::test {
 namespace {
 
@@ -46,6 +50,40 @@ std::vector<std::string> ClippedTexts(const QWidget* window) {
         }
     }
     return clipped;
+}
+
+std::vector<std::string> MnemonicFaults(const QWidget* window) {
+    std::vector<std::string> faults;
+    std::map<QChar, QString> taken;
+    const auto check = [&](const QWidget* widget, const QString& text) {
+        const QString name = NameOf(widget);
+        const QString plain = morvane::WithoutMnemonic(text);
+        const qsizetype marker = text.indexOf(QLatin1Char('&'));
+        if (marker < 0 || marker + 1 >= text.size()) {
+            faults.push_back(
+                (name + QStringLiteral(": no mnemonic in \"") + text + QLatin1Char('"')).toStdString());
+            return;
+        }
+        const QChar letter = text.at(marker + 1).toLower();
+        if (const auto [held, added] = taken.emplace(letter, name); !added)
+            faults.push_back((name + QStringLiteral(" and ") + held->second + QStringLiteral(" share '") +
+                              letter + QLatin1Char('\''))
+                                 .toStdString());
+    };
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            check(button, button->text());
+            if (button->accessibleName() != morvane::WithoutMnemonic(button->text()))
+                faults.push_back((NameOf(button) + QStringLiteral(": accessible name \"") +
+                                  button->accessibleName() + QLatin1Char('"'))
+                                     .toStdString());
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->buddy()) {
+            check(label, label->text());
+        }
+    }
+    return faults;
 }
 
 std::vector<std::string> TabOrder(const QWidget* first) {

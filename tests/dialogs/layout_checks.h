@@ -17,6 +17,12 @@ namespace morvane::test {
 // off.
 std::vector<std::string> ClippedTexts(const QWidget* window);
 
+// What is wrong with the mnemonics of the window's visible buttons and of
+// its labels that name a field: one without a mnemonic, a button whose
+// accessible name is not its text as it reads, and two that share a letter;
+// empty when nothing is.
+std::vector<std::string> MnemonicFaults(const QWidget* window);
+
 // The objectNames of the window's controls in the order Tab visits them,
 // starting at `first`, once round.
 std::vector<std::string> TabOrder(const QWidget* first);

@@ -38,18 +38,23 @@ TEST_F(MailGroupDialogTest, ShowsItsControlsAndTheFileRows) {
             ASSERT_EQ(table->model()->columnCount(), 3);
             for (int column = 0; column < 3; ++column)
                 EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
-            const std::pair<const char*, const char*> buttons[] = {{"newEntryButton", "Neuer Name"},
-                                                                   {"deleteEntryButton", "Löschen"},
-                                                                   {"okButton", "OK."},
-                                                                   {"cancelButton", "Abbruch"},
-                                                                   {"useSenderButton", "Absender nutzen"},
-                                                                   {"circularButton", "Rundschreiben"}};
+            const std::pair<const char*, const char*> buttons[] = {
+                {"newEntryButton", "&Neuer Name"},
+                {"editEntryButton", "&Bearbeiten..."},
+                {"deleteEntryButton", "&Löschen"},
+                {"insertMembersButton", "Mitglieder &einfügen..."},
+                {"okButton", "&OK."},
+                {"cancelButton", "&Abbruch"},
+                {"useSenderButton", "Absen&der nutzen"},
+                {"circularButton", "&Rundschreiben"}};
             for (const auto& [name, text] : buttons) {
                 QAbstractButton* button = DialogButton(name);
                 ASSERT_NE(button, nullptr) << name;
                 EXPECT_EQ(button->text(), Unicode(text));
-                EXPECT_EQ(button->accessibleName(), Unicode(text));
+                // Screen readers and tests know it by the text as it reads.
+                EXPECT_EQ(button->accessibleName(), Unicode(text).remove(QLatin1Char('&')));
             }
+            EXPECT_EQ(MnemonicFaults(dialog), std::vector<std::string>());
             EXPECT_EQ(ShownRows(), kExampleRows);
             EXPECT_TRUE(SelectedRows().empty());
             EXPECT_EQ(QApplication::focusWidget(), table);
@@ -68,7 +73,7 @@ TEST_F(MailGroupDialogTest, TabGoesFromTheTableThroughTheButtonsInTheirOrder) {
     std::vector<QString> visited;
     Script script({
         [&visited] {
-            for (int step = 0; step < 7; ++step) {
+            for (int step = 0; step < 10; ++step) {
                 QWidget* focus = QApplication::focusWidget();
                 ASSERT_NE(focus, nullptr);
                 visited.push_back(focus->objectName());
@@ -80,9 +85,11 @@ TEST_F(MailGroupDialogTest, TabGoesFromTheTableThroughTheButtonsInTheirOrder) {
     });
     RunDialog();
     EXPECT_TRUE(script.Done());
-    const std::vector<QString> expected = {"groupTable",     "newEntryButton", "deleteEntryButton",
-                                           "okButton",       "cancelButton",   "useSenderButton",
-                                           "circularButton", "groupTable"};
+    // The tribe choice above the table comes round last.
+    const std::vector<QString> expected = {"groupTable",        "newEntryButton",      "editEntryButton",
+                                           "deleteEntryButton", "insertMembersButton", "okButton",
+                                           "cancelButton",      "useSenderButton",     "circularButton",
+                                           "tribeChoice",       "groupTable"};
     EXPECT_EQ(visited, expected);
 }
 
@@ -522,6 +529,56 @@ TEST_F(MailGroupDialogTest, NothingIsClippedAtTheSmallestSize) {
             Press("cancelButton");
         },
     });
+    QByteArray tiny = DialogGeometryOfSize({10, 10});
+    RunMailGroupDialog(nullptr, tiny);
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(MailGroupDialogTest, OpensWithRoomForFifteenRowsAndWholeNicknames) {
+    std::string file;
+    for (int i = 0; i < 30; ++i)
+        file += "Spieler" + std::to_string(i) + "\r\nWolf\r\n\r\n";
+    file += "Bj\xF6rn Eisenfaust\r\nWolf\r\nStammesf\xFChrer\r\n";
+    WriteBytes(kFile, file);
+    const QString longest = Unicode("Björn Eisenfaust");
+    Script script({
+        [&longest] {
+            QTreeView* table = Table();
+            ASSERT_NE(table, nullptr);
+            QHeaderView* header = table->header();
+            const int rowHeight = table->visualRect(table->model()->index(0, 0)).height();
+            EXPECT_GE(table->viewport()->height(), 15 * rowHeight);
+            // The longest nickname whole; the note takes the rest.
+            EXPECT_GT(header->sectionSize(0), table->fontMetrics().horizontalAdvance(longest));
+            EXPECT_LE(header->sectionSize(0), table->viewport()->width() / 2);
+            EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+                      table->viewport()->width());
+            EXPECT_GE(header->sectionSize(2), table->viewport()->width() / 4);
+            Press("cancelButton");
+        },
+    });
+    RunDialog();
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(MailGroupDialogTest, ANicknameLongerThanHalfTheTableGetsHalfAndMoreWhenTheDialogGrows) {
+    const std::string name(120, 'W');
+    WriteBytes(kFile, "anna\r\n\r\n\r\n" + name + "\r\n\r\n\r\n");
+    Script script({
+        [&name] {
+            QTreeView* table = Table();
+            ASSERT_NE(table, nullptr);
+            QHeaderView* header = table->header();
+            EXPECT_EQ(header->sectionSize(0), table->viewport()->width() / 2);
+            // Wide enough: the whole name, no more.
+            OpenDialog()->resize(4 * table->fontMetrics().horizontalAdvance(QString::fromStdString(name)),
+                                 600);
+            const int whole = header->sectionSize(0);
+            EXPECT_GT(whole, table->fontMetrics().horizontalAdvance(QString::fromStdString(name)));
+            EXPECT_LT(whole, table->viewport()->width() / 2);
+            Press("cancelButton");
+        },
+    });
     RunDialog();
     EXPECT_TRUE(script.Done());
 }
@@ -543,21 +600,45 @@ TEST_F(MailGroupDialogTest, OpensWithTheSizeGivenAndGivesBackTheSizeItEndedWith)
     EXPECT_EQ(SizeIn(geometry), resized);
 }
 
-// Smaller than the dialog can be, none at all, or bytes that are no
-// geometry: its smallest size.
-TEST_F(MailGroupDialogTest, OpensAtItsSmallestSizeWithoutAGeometryToUse) {
-    for (QByteArray geometry : {DialogGeometryOfSize({10, 10}), QByteArray(), QByteArray("kein Fenster")}) {
-        QSize smallest;
+// Smaller than the dialog can be: its smallest size; none at all, or bytes
+// that are no geometry: its first size, with room for fifteen rows.
+TEST_F(MailGroupDialogTest, OpensAtItsFirstOrSmallestSizeWithoutAGeometryToUse) {
+    const struct {
+        QByteArray geometry;
+        bool smallest;
+    } cases[] = {{DialogGeometryOfSize({10, 10}), true}, {QByteArray(), false}, {"kein Fenster", false}};
+    for (auto [geometry, smallest] : cases) {
+        QSize opened;
         Script script({
-            [&smallest] {
-                smallest = OpenDialog()->size();
-                EXPECT_EQ(smallest, OpenDialog()->minimumSizeHint());
+            [&opened, smallest] {
+                opened = OpenDialog()->size();
+                EXPECT_EQ(opened, smallest
+                                      ? OpenDialog()->minimumSizeHint()
+                                      : OpenDialog()->sizeHint().expandedTo(OpenDialog()->minimumSizeHint()));
                 Press("cancelButton");
             },
         });
         RunMailGroupDialog(nullptr, geometry);
         EXPECT_TRUE(script.Done());
-        EXPECT_EQ(SizeIn(geometry), smallest);
+        EXPECT_EQ(SizeIn(geometry), opened);
+    }
+}
+
+TEST_F(MailGroupDialogTest, ADialogLeftMaximizedOpensMaximized) {
+    QByteArray geometry;
+    for (const bool maximize : {true, false}) {
+        bool wasMaximized = false;
+        Script script({
+            [&wasMaximized, maximize] {
+                wasMaximized = OpenDialog()->isMaximized();
+                if (maximize)
+                    OpenDialog()->showMaximized();
+                Press("cancelButton");
+            },
+        });
+        RunMailGroupDialog(nullptr, geometry);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(wasMaximized, !maximize);
     }
 }
 

@@ -95,5 +95,33 @@ TEST(MailGroupSortModelTest, SortsCaseInsensitivelyInGermanOrderAndSaysWhenTheOr
     EXPECT_EQ(orderChanged.count(), 1);
 }
 
+// By tribe, one tribe's rows go by nickname in German order, also when the
+// tribes go the other way round; rows alike in both keep the order they
+// were shown in, and so do rows with equal notes.
+TEST(MailGroupSortModelTest, ByTribeTheNamesOfATribeGoUpAndRowsAlikeKeepTheirOrder) {
+    MailGroupModel model({{"Zoe", "Wolf", "1"},
+                          {"\xC4nne", "B\xE4r", "2"},
+                          {"anton", "wolf", "3"},
+                          {"Anton", "Wolf", "4"},
+                          {"bo", "Adler", "5"},
+                          {"anton", "wolf", "6"}});
+    MailGroupSortModel sorted;
+    sorted.setSourceModel(&model);
+    const auto notesShown = [&sorted] {
+        std::string notes;
+        for (int row = 0; row < sorted.rowCount(); ++row)
+            notes += sorted.index(row, MailGroupModel::NoteColumn).data().toString().toStdString();
+        return notes;
+    };
+    sorted.sort(MailGroupModel::TribeColumn, Qt::AscendingOrder);
+    EXPECT_EQ(notesShown(), "523461");
+    sorted.sort(MailGroupModel::TribeColumn, Qt::DescendingOrder);
+    EXPECT_EQ(notesShown(), "346125");
+    model.setEntry(0, {"Zoe", "Wolf", "x"});
+    model.setEntry(4, {"bo", "Adler", "x"});
+    sorted.sort(MailGroupModel::NoteColumn, Qt::AscendingOrder);
+    EXPECT_EQ(notesShown(), "2346xx");
+}
+
 } // namespace
 } // namespace morvane

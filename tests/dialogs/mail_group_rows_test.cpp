@@ -276,11 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Byte order would give "Zoe", "anna", "bo", "carl", "Änne".
         SortCase{"Nickname", {kNickname}, {"anna", "\xC4nne", "bo", "carl", "Zoe"}},
         SortCase{"NicknameReversed", {kNickname, kNickname}, {"Zoe", "carl", "bo", "\xC4nne", "anna"}},
-        // Tribes equal but for case keep their order, in both directions.
-        SortCase{"Tribe", {kTribe}, {"bo", "Zoe", "\xC4nne", "carl", "anna"}},
-        SortCase{"TribeReversed", {kTribe, kTribe}, {"carl", "anna", "\xC4nne", "bo", "Zoe"}},
-        // Equal tribes keep the order shown before, not the file's.
-        SortCase{"NicknameThenTribe", {kNickname, kTribe}, {"bo", "Zoe", "\xC4nne", "anna", "carl"}}),
+        // Tribes equal but for case are one tribe, whose names go in German
+        // order, also when the tribes go the other way round.
+        SortCase{"Tribe", {kTribe}, {"bo", "Zoe", "\xC4nne", "anna", "carl"}},
+        SortCase{"TribeReversed", {kTribe, kTribe}, {"anna", "carl", "\xC4nne", "bo", "Zoe"}},
+        // Whatever order the rows were shown in before.
+        SortCase{"NicknameReversedThenTribe",
+                 {kNickname, kNickname, kTribe},
+                 {"bo", "Zoe", "\xC4nne", "anna", "carl"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailGroupRowsTest, SortedByTribeAWholeTribeIsOneClickAndOneShiftClickAway) {
@@ -294,8 +297,8 @@ TEST_F(MailGroupRowsTest, SortedByTribeAWholeTribeIsOneClickAndOneShiftClickAway
     });
     const MailGroupResult result = RunDialog();
     EXPECT_TRUE(script.Done());
-    // "Wolf" and "wolf", in the order shown.
-    EXPECT_EQ(result.nicknames, (Names{"carl", "anna"}));
+    // "Wolf" and "wolf", their names in German order.
+    EXPECT_EQ(result.nicknames, (Names{"anna", "carl"}));
 }
 
 TEST_F(MailGroupRowsTest, RowsAddedAfterSortingGoToTheEndUntilSortedAgain) {

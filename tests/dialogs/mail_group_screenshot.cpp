@@ -5,21 +5,14 @@
 
 #include "dialogs/mail_group_dialog.h"
 #include "dialogs/mail_group_model.h"
-#include "widgets/application_setup.h"
+#include "picture_tool.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
-#include <QPixmap>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-
-#include <cstdio>
-#include <fstream>
-#include <functional>
 
 namespace {
 
@@ -38,62 +31,41 @@ QPoint RowCentre(QTreeView* table, int row) {
     return table->visualRect(table->model()->index(row, 0)).center();
 }
 
-// Runs `step` from the dialog's loop once the dialog waits for input.
-void WhenDialogShown(std::function<void(MailGroupDialog*)> step) {
-    QTimer::singleShot(10, qApp, [step = std::move(step)] {
-        auto* dialog = qobject_cast<MailGroupDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            step(dialog);
-        else
-            WhenDialogShown(step);
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mail_group_screenshot picture.png\n");
-        return 2;
-    }
-    QApplication app(argc, argv);
-    SetUpApplication({});
-    const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir folder;
-    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
-        return 1;
-    std::ofstream("mailgroup.cfg", std::ios::binary) << kAddressBook;
-
-    bool saved = false;
-    WhenDialogShown([&saved, &picture](MailGroupDialog* dialog) {
-        auto* table = dialog->findChild<QTreeView*>(QStringLiteral("groupTable"));
-        QHeaderView* header = table->header();
-        QTest::mouseClick(
-            header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(MailGroupModel::TribeColumn) + 20, header->height() / 2));
-        // The "Wolf" tribe, from its first row to its last.
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, RowCentre(table, 5));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(table, 7));
-        table->setFocus();
-        // Painted with the new order and selection before the picture.
-        QTimer::singleShot(50, dialog, [&saved, &picture, dialog] {
-            saved = dialog->grab().save(picture);
-            // Sorting is a change: leave without saving it.
-            dialog->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+    return pictures::RunPictureTool(
+        argc, argv, "mail_group_screenshot", kAddressBook, [](const QString& picture) {
+            bool saved = false;
+            pictures::WhenShown<MailGroupDialog>([&saved, &picture](MailGroupDialog* dialog) {
+                auto* table = dialog->findChild<QTreeView*>(QStringLiteral("groupTable"));
+                QHeaderView* header = table->header();
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(MailGroupModel::TribeColumn) + 20,
+                                         header->height() / 2));
+                // The "Wolf" tribe, from its first row to its last.
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, RowCentre(table, 5));
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(table, 7));
+                table->setFocus();
+                // Painted with the new order and selection before the picture.
+                QTimer::singleShot(50, dialog, [&saved, &picture, dialog] {
+                    saved = dialog->grab().save(picture);
+                    // Sorting is a change: leave without saving it.
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+                });
+            });
+            // "Abbruch" after the sort asks whether to save; the picture tool never does.
+            QTimer discard;
+            QObject::connect(&discard, &QTimer::timeout, [] {
+                if (QWidget* box = QApplication::activeModalWidget();
+                    box && !qobject_cast<MailGroupDialog*>(box))
+                    for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                        if (button->text() == QStringLiteral("Verwerfen"))
+                            button->click();
+            });
+            discard.start(10);
+            QByteArray geometry;
+            RunMailGroupDialog(nullptr, geometry);
+            return saved;
         });
-    });
-    // "Abbruch" after the sort asks whether to save; the picture tool never does.
-    QTimer discard;
-    QObject::connect(&discard, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<MailGroupDialog*>(box))
-            for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
-                if (button->text() == QStringLiteral("Verwerfen"))
-                    button->click();
-    });
-    discard.start(10);
-    QByteArray geometry;
-    RunMailGroupDialog(nullptr, geometry);
-    QDir::setCurrent(QDir::tempPath());
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(picture));
-    return saved ? 0 : 1;
 }

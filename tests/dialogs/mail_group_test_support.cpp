@@ -1,10 +1,13 @@
 #include "mail_group_test_support.h"
 
 #include "dialogs/entry_editor_dialog.h"
+#include "dialogs/member_insert_dialog.h"
+#include "dialogs/tribe_choice.h"
 #include "widgets/line_field.h"
 #include "widgets/widget_text.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTest>
@@ -99,6 +102,16 @@ EntryEditorDialog* OpenEditor() {
     return editor;
 }
 
+MemberInsertDialog* OpenMembers() {
+    MemberInsertDialog* members = VisibleTopLevel<MemberInsertDialog>();
+    EXPECT_NE(members, nullptr) << "\"Mitglieder einfügen\" is not open";
+    return members;
+}
+
+bool IsMembersOpen() {
+    return VisibleTopLevel<MemberInsertDialog>() != nullptr;
+}
+
 bool IsDialogOpen() {
     return VisibleTopLevel<MailGroupDialog>() != nullptr;
 }
@@ -116,11 +129,44 @@ QAbstractButton* EditorButton(const char* objectName) {
 }
 
 LineField* EditorField(const char* objectName) {
-    return Find<LineField>(OpenEditor(), QString::fromLatin1(objectName));
+    QWidget* field = FindNamed(OpenEditor(), QString::fromLatin1(objectName));
+    // A field that offers choices types into the line inside it.
+    if (auto* choices = qobject_cast<QComboBox*>(field))
+        field = choices->lineEdit();
+    auto* line = qobject_cast<LineField*>(field);
+    EXPECT_NE(line, nullptr) << "no field " << objectName;
+    return line;
 }
 
 QTreeView* Table() {
     return Find<QTreeView>(OpenDialog(), QStringLiteral("groupTable"));
+}
+
+TribeChoice* Choice() {
+    return Find<TribeChoice>(OpenDialog(), QStringLiteral("tribeChoice"));
+}
+
+std::vector<QString> ChoiceItems() {
+    std::vector<QString> items;
+    if (TribeChoice* choice = Choice())
+        for (int i = 0; i < choice->count(); ++i)
+            items.push_back(choice->itemText(i));
+    return items;
+}
+
+void ChooseTribe(const QString& item) {
+    TribeChoice* choice = Choice();
+    if (!choice)
+        return;
+    choice->setFocus();
+    // Home, then the first letter goes to the first choice that begins with
+    // it (a space would open the list), Down from there to the one meant.
+    QTest::keyClick(choice, Qt::Key_Home);
+    if (choice->currentText() != item)
+        TypeInto(choice, item.left(1));
+    for (int i = 0; i < choice->count() && choice->currentText() != item; ++i)
+        QTest::keyClick(choice, Qt::Key_Down);
+    EXPECT_EQ(choice->currentText(), item);
 }
 
 void Press(const char* objectName) {

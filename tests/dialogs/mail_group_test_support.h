@@ -22,6 +22,8 @@ class QTreeView;
 namespace morvane {
 class EntryEditorDialog;
 class LineField;
+class MemberInsertDialog;
+class TribeChoice;
 } // namespace morvane
 
 namespace morvane::test {
@@ -29,6 +31,15 @@ namespace morvane::test {
 // Each test runs in a temporary folder of its own, made the current working
 // directory, since the mail group file is found there.
 class MailGroupTest : public FolderTest {};
+
+// Where the dialog finds its rows.
+inline constexpr char kMailGroupFile[] = "mailgroup.cfg";
+
+// One whose folder holds a mail group file of these bytes from the start.
+template <const char* Bytes> class MailGroupTestWith : public MailGroupTest {
+  protected:
+    void SetUp() override;
+};
 
 // Steps that run one after another while a dialog waits for input: each once
 // a dialog (not a message box) is the active modal window, so a step sees the
@@ -54,14 +65,24 @@ class Script {
 // The dialogs while they are open; null (and the test failed) otherwise.
 MailGroupDialog* OpenDialog();
 EntryEditorDialog* OpenEditor();
+MemberInsertDialog* OpenMembers();
 bool IsDialogOpen();
 bool IsEditorOpen();
+bool IsMembersOpen();
 
 // A control of the open mail group dialog or editor, by objectName.
 QAbstractButton* DialogButton(const char* objectName);
 QAbstractButton* EditorButton(const char* objectName);
+// A field of the editor by objectName; of a field that offers choices, the
+// line typed into.
 LineField* EditorField(const char* objectName);
 QTreeView* Table();
+
+// "Stamm:" above the table: the texts of its choices, and choosing one by
+// keyboard (typing its name).
+TribeChoice* Choice();
+std::vector<QString> ChoiceItems();
+void ChooseTribe(const QString& item);
 
 // Clicks a button of the open mail group dialog (or of the editor).
 void Press(const char* objectName);
@@ -83,9 +104,9 @@ std::vector<int> SelectedRows();
 
 // A mail group file with the nicknames 'anna', ' bo ' (a space at either
 // end) and an empty one, and the rows it gives.
-inline constexpr const char* kExampleFile = "anna\r\nWolf\r\nchef\r\n"
-                                            " bo \r\nB\xE4r\r\n\r\n"
-                                            "\r\nFuchs\r\nneu\r\n";
+inline constexpr char kExampleFile[] = "anna\r\nWolf\r\nchef\r\n"
+                                       " bo \r\nB\xE4r\r\n\r\n"
+                                       "\r\nFuchs\r\nneu\r\n";
 inline const Rows kExampleRows = {"anna|Wolf|chef", " bo |B\xE4r|", "|Fuchs|neu"};
 // What "OK." writes for them: every cell trimmed.
 inline constexpr const char* kExampleSaved =
@@ -98,5 +119,10 @@ bool FileExists(const std::string& name);
 
 // Runs the dialog as the main window does, with no remembered size.
 MailGroupResult RunDialog(QWidget* parent = nullptr);
+
+template <const char* Bytes> void MailGroupTestWith<Bytes>::SetUp() {
+    MailGroupTest::SetUp();
+    WriteBytes(kMailGroupFile, Bytes);
+}
 
 } // namespace morvane::test

@@ -1,8 +1,9 @@
 // The sender profile dialog over a profile file in the test's folder: its
-// controls and keys, what "OK." saves byte for byte, the server number's one
-// character, pasted text, and a file changed or unwritable meanwhile.
+// controls and keys, what "OK." saves byte for byte, the server number's
+// digits, pasted text, and a file changed or unwritable meanwhile.
 #include "folder_test.h"
 #include "layout_checks.h"
+#include "mnemonics.h"
 
 #include "dialogs/profile_dialog.h"
 #include "storage/profile_file.h"
@@ -84,11 +85,12 @@ void ClearByKeys(QLineEdit* field) {
     QTest::keyClick(field, Qt::Key_Delete);
 }
 
-// The label that names the control, as a screen reader finds it.
+// The label that names the control, as a screen reader finds it (without
+// the mnemonic's '&').
 QString LabelOf(const QDialog* dialog, const QWidget* control) {
     for (const QLabel* label : dialog->findChildren<QLabel*>())
         if (label->buddy() == control)
-            return label->text();
+            return QString(label->text()).remove(QLatin1Char('&'));
     return {};
 }
 
@@ -136,6 +138,38 @@ TEST_F(ProfileDialogTest, ShowsItsControlsAsDescribed) {
     EXPECT_FALSE(std::filesystem::exists(kFile));
 }
 
+// Alt with each underlined letter, pressed in whatever has the focus, goes
+// to its field; Alt+O confirms. No letter is underlined twice.
+TEST_F(ProfileDialogTest, EveryControlHasItsOwnMnemonic) {
+    SenderProfile profile{"4711", "pw", "2", ""};
+    const bool confirmed = Run(profile, [](Profile& p) {
+        // Alt and a letter go to the active window.
+        p.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.dialog));
+        EXPECT_EQ(test::MnemonicFaults(p.dialog), std::vector<std::string>{});
+        const std::pair<Qt::Key, QWidget*> keys[] = {{Qt::Key_S, p.serverNumber},
+                                                     {Qt::Key_I, p.signature},
+                                                     {Qt::Key_P, p.password},
+                                                     {Qt::Key_B, p.userId}};
+        for (const auto& [key, control] : keys) {
+            QTest::keyClick(p.dialog->focusWidget(), key, Qt::AltModifier);
+            EXPECT_EQ(p.dialog->focusWidget(), control) << QKeySequence(key).toString().toStdString();
+        }
+        EXPECT_EQ(test::MnemonicOf(p.ok->text()), QLatin1Char('o'));
+        EXPECT_EQ(test::MnemonicOf(p.cancel->text()), QLatin1Char('a'));
+        // Nothing was typed on the way.
+        EXPECT_EQ(p.userId->text(), "4711");
+        EXPECT_EQ(p.signature->toPlainText(), "");
+        // A button's mnemonic clicks it as the eye can follow: a moment later.
+        QTest::keyClick(p.dialog->focusWidget(), Qt::Key_O, Qt::AltModifier);
+        if (!QTest::qWaitFor([&p] { return !p.dialog->isVisible(); }, 2000)) {
+            ADD_FAILURE() << "Alt+O did not confirm";
+            p.dialog->reject();
+        }
+    });
+    EXPECT_TRUE(confirmed);
+}
+
 TEST_F(ProfileDialogTest, OkSavesTheFieldsByteForByte) {
     test::WriteFileBytes(kFile, "1\r\nalt\r\n5\r\nalte Signatur");
     SenderProfile profile{"4711", " geheim ", "3", "Gru\xDF\r\n  Zeile 2 "};
@@ -170,65 +204,133 @@ TEST_F(ProfileDialogTest, ReturnConfirmsExceptInsideTheSignature) {
 
 // --- The server number field ---------------------------------------------------
 
-enum class ServerEdit { None, TypeAtEnd, TypeInFront, Clear, PasteLineBreak };
+enum class ServerEdit { None, TypeAtEnd, TypeInFront, Clear, PasteLineBreak, Backspace };
 
 struct ServerCase {
     const char* name;
     const char* stored; // the profile's server number when the dialog opens
     const char* shown;  // the field's text at opening
     ServerEdit edit;
-    const char* saved; // what "OK." saves
+    const char* typed;  // for TypeAtEnd and TypeInFront
+    const char* edited; // the field's text after the edit
 };
 
 void PrintTo(const ServerCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+void EditServerNumber(LineField* field, ServerEdit edit, const char* typed) {
+    switch (edit) {
+    case ServerEdit::None:
+        break;
+    case ServerEdit::TypeAtEnd:
+        CaretTo(field, true);
+        test::TypeInto(field, typed);
+        break;
+    case ServerEdit::TypeInFront:
+        CaretTo(field, false);
+        test::TypeInto(field, typed);
+        break;
+    case ServerEdit::Clear:
+        ClearByKeys(field);
+        break;
+    case ServerEdit::PasteLineBreak:
+        // A line break becomes a space, which a digits-only field refuses.
+        CaretTo(field, true);
+        test::PasteInto(field, "\n");
+        break;
+    case ServerEdit::Backspace:
+        CaretTo(field, true);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        break;
+    }
+}
+
 class ServerNumberTest : public ProfileDialogTest, public ::testing::WithParamInterface<ServerCase> {};
 
-TEST_P(ServerNumberTest, KeepsOneCharacter) {
+// One to three digits are typed; what the profile holds is shown and saved
+// as it is, never cut.
+TEST_P(ServerNumberTest, TakesUpToThreeDigitsAndKeepsAStoredNumberWhole) {
     const ServerCase& c = GetParam();
     SenderProfile profile{"", "", c.stored, ""};
+    MessageBoxWatcher boxes;
     const bool confirmed = Run(profile, [&c](Profile& p) {
         EXPECT_EQ(p.serverNumber->text(), c.shown);
-        switch (c.edit) {
-        case ServerEdit::None:
-            break;
-        case ServerEdit::TypeAtEnd:
-            CaretTo(p.serverNumber, true);
-            test::TypeInto(p.serverNumber, "2");
-            break;
-        case ServerEdit::TypeInFront:
-            CaretTo(p.serverNumber, false);
-            test::TypeInto(p.serverNumber, "2");
-            break;
-        case ServerEdit::Clear:
-            ClearByKeys(p.serverNumber);
-            break;
-        case ServerEdit::PasteLineBreak:
-            // A line break becomes a space, which a digits-only field refuses.
-            CaretTo(p.serverNumber, true);
-            test::PasteInto(p.serverNumber, "\n");
-            break;
-        }
-        EXPECT_EQ(p.serverNumber->text(), c.saved);
+        EditServerNumber(p.serverNumber, c.edit, c.typed);
+        EXPECT_EQ(p.serverNumber->text(), c.edited);
         Click(p.ok);
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(profile.serverNumber, c.saved);
-    EXPECT_EQ(test::ReadFileBytes(kFile), std::string("\r\n\r\n") + c.saved + "\r\n");
+    EXPECT_TRUE(boxes.seen().empty());
+    EXPECT_EQ(profile.serverNumber, c.edited);
+    EXPECT_EQ(test::ReadFileBytes(kFile), std::string("\r\n\r\n") + c.edited + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ServerNumberTest,
-    ::testing::Values(ServerCase{"EmptyOpensAsOne", "", "1", ServerEdit::None, "1"},
-                      ServerCase{"SpacesOpenAsOne", "   ", "1", ServerEdit::None, "1"},
-                      ServerCase{"DigitAfterIsDropped", "1", "1", ServerEdit::TypeAtEnd, "1"},
-                      ServerCase{"DigitInFrontWins", "1", "1", ServerEdit::TypeInFront, "2"},
-                      ServerCase{"EmptiedFieldSavesEmpty", "1", "1", ServerEdit::Clear, ""},
-                      ServerCase{"PastedLineBreakIsRefused", "1", "1", ServerEdit::PasteLineBreak, "1"},
-                      ServerCase{"LongerNumberOpensAsItsFirstDigit", "12", "1", ServerEdit::None, "1"},
-                      ServerCase{"BlanksInFrontAreDropped", " 34", "3", ServerEdit::None, "3"}),
+    ::testing::Values(
+        ServerCase{"EmptyOpensAsOne", "", "1", ServerEdit::None, "", "1"},
+        ServerCase{"SpacesOpenAsOne", "   ", "1", ServerEdit::None, "", "1"},
+        ServerCase{"TwoMoreDigitsAreTyped", "1", "1", ServerEdit::TypeAtEnd, "23", "123"},
+        ServerCase{"AFourthDigitIsRefused", "12", "12", ServerEdit::TypeAtEnd, "34", "123"},
+        ServerCase{"ADigitInFront", "7", "7", ServerEdit::TypeInFront, "1", "17"},
+        ServerCase{"LettersAreRefused", "12", "12", ServerEdit::TypeAtEnd, "a b", "12"},
+        ServerCase{"PastedLineBreakIsRefused", "1", "1", ServerEdit::PasteLineBreak, "", "1"},
+        ServerCase{"TwoDigitsOpenWhole", "12", "12", ServerEdit::None, "", "12"},
+        ServerCase{"ALongerStoredNumberIsKept", "12345", "12345", ServerEdit::None, "", "12345"},
+        ServerCase{"ALongerStoredNumberTakesNoMoreDigits", "1234", "1234", ServerEdit::TypeAtEnd, "5",
+                   "1234"},
+        ServerCase{"ALetterIsTakenOutByBackspace", "12a", "12a", ServerEdit::Backspace, "", "12"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedServerCase {
+    const char* name;
+    const char* stored;
+    ServerEdit edit;
+    const char* line; // what the box says the field holds
+};
+
+void PrintTo(const RefusedServerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedServerNumberTest : public ProfileDialogTest,
+                                public ::testing::WithParamInterface<RefusedServerCase> {};
+
+// A number edited by hand in the file opens as it is; "OK." refuses it with
+// a line that says why, saves nothing and keeps the dialog, with the field
+// selected for the correction.
+TEST_P(RefusedServerNumberTest, IsRefusedOnOkAndNeverCut) {
+    const RefusedServerCase& c = GetParam();
+    SenderProfile profile{"4711", "pw", c.stored, ""};
+    MessageBoxWatcher boxes;
+    bool stayed = false;
+    const bool confirmed = Run(profile, [&](Profile& p) {
+        EXPECT_EQ(p.serverNumber->text(), c.stored);
+        EditServerNumber(p.serverNumber, c.edit, "");
+        Click(p.ok);
+        stayed = p.dialog->isVisible();
+        EXPECT_EQ(p.dialog->focusWidget(), p.serverNumber);
+        EXPECT_EQ(p.serverNumber->selectedText(), p.serverNumber->text());
+        Click(p.cancel);
+    });
+    EXPECT_FALSE(confirmed);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].title, "Fehler");
+    EXPECT_EQ(boxes.seen()[0].text,
+              Unicode("Die Server-Nummer besteht aus einer bis drei Ziffern, zum Beispiel 12; ") +
+                  Unicode(c.line) + ".\nDas Profil wurde nicht gespeichert.");
+    EXPECT_EQ(profile.serverNumber, c.stored);
+    EXPECT_FALSE(std::filesystem::exists(kFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdited, RefusedServerNumberTest,
+    ::testing::Values(RefusedServerCase{"Letters", "12a", ServerEdit::None, "im Feld steht \"12a\""},
+                      RefusedServerCase{"ASpaceInside", "1 2", ServerEdit::None, "im Feld steht \"1 2\""},
+                      RefusedServerCase{"ASpaceAtTheEnd", "3 ", ServerEdit::None, "im Feld steht \"3 \""},
+                      RefusedServerCase{"Emptied", "4", ServerEdit::Clear, "das Feld ist leer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Leaving without "OK." -----------------------------------------------------

@@ -2,6 +2,7 @@
 // what it shows, its search, its size, and the choice it hands back.
 #include "folder_test.h"
 #include "layout_checks.h"
+#include "mnemonics.h"
 
 #include "dialogs/dialog_geometry.h"
 #include "dialogs/sent_messages_dialog.h"
@@ -110,7 +111,7 @@ void ClickRow(QTreeView* table, int row) {
 QString LabelOf(const QDialog* dialog, const QWidget* control) {
     for (const QLabel* label : dialog->findChildren<QLabel*>())
         if (label->buddy() == control)
-            return label->text();
+            return QString(label->text()).remove(QLatin1Char('&'));
     return {};
 }
 
@@ -169,6 +170,34 @@ TEST_F(SentMessagesDialogTest, ShowsItsControlsAsDescribed) {
             (std::vector<std::string>{"searchField", "messageTable", "recipientTable", "messageText",
                                       "restButton", "asNewMessageButton", "closeButton", "attemptTable"}));
         Click(s.close);
+    });
+    EXPECT_EQ(choice.kind, Kind::Nothing);
+}
+
+// Alt with each underlined letter, pressed in whatever has the focus, goes
+// to its table or field (nothing typed into the search on the way), and
+// Alt+L closes the dialog.
+TEST_F(SentMessagesDialogTest, EveryControlHasItsOwnMnemonic) {
+    const SentMessagesChoice choice = Run([](Sent& s) {
+        s.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s.dialog));
+        EXPECT_EQ(test::MnemonicFaults(s.dialog), std::vector<std::string>{});
+        const std::pair<Qt::Key, QWidget*> keys[] = {
+            {Qt::Key_E, s.recipients}, {Qt::Key_V, s.attempts}, {Qt::Key_N, s.text}, {Qt::Key_S, s.search}};
+        for (const auto& [key, control] : keys) {
+            QTest::keyClick(s.dialog->focusWidget(), key, Qt::AltModifier);
+            EXPECT_EQ(s.dialog->focusWidget(), control) << QKeySequence(key).toString().toStdString();
+        }
+        QTest::keyClick(s.search, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(s.search->text(), "");
+        EXPECT_EQ(test::MnemonicOf(s.rest->text()), QLatin1Char('r'));
+        EXPECT_EQ(test::MnemonicOf(s.asNew->text()), QLatin1Char('a'));
+        EXPECT_EQ(s.close->accessibleName(), Unicode("Schließen"));
+        QTest::keyClick(s.search, Qt::Key_L, Qt::AltModifier);
+        if (!QTest::qWaitFor([&s] { return !s.dialog->isVisible(); }, 2000)) {
+            ADD_FAILURE() << "Alt+L did not close the dialog";
+            s.dialog->reject();
+        }
     });
     EXPECT_EQ(choice.kind, Kind::Nothing);
 }

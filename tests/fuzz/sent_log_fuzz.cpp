@@ -1,7 +1,8 @@
 // The log of sent messages' reader on any bytes, and its promises: every
 // entry it reads is written back as the same entry; whatever follows a log
 // (a torn entry, junk) never costs an entry before it; and any record the
-// program writes reads back as written.
+// program writes reads back as written, whole or step by step (an anfrage
+// before each request, an outcome after it), ended or cut short.
 #include "fuzz_check.h"
 
 #include "storage/sent_log.h"
@@ -69,5 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SentRecord record = AsRecord(bytes);
     const std::vector<SentRecord> written = morvane::ParseSentLog(morvane::SentLogEntry(record));
     FUZZ_CHECK(written.size() == 1 && written[0] == record);
+
+    // Step by step: a recipient with an outcome had its request, one
+    // "unbekannt" had it and no reply; a kill before the end changes none.
+    std::string steps = morvane::OpeningEntry("7", record, {});
+    for (std::size_t i = 0; i < record.recipients.size(); ++i) {
+        const RecipientOutcome outcome = record.recipients[i].outcome;
+        if (outcome != RecipientOutcome::NotSent)
+            steps += morvane::RequestEntry("7", i);
+        if (outcome != RecipientOutcome::NotSent && outcome != RecipientOutcome::Unknown)
+            steps += morvane::OutcomeEntry("7", i, record.recipients[i]);
+    }
+    for (const std::string& log : {steps, steps + morvane::EndEntry("7")}) {
+        const std::vector<SentRecord> recorded = morvane::ParseSentLog(log);
+        FUZZ_CHECK(recorded.size() == 1 && recorded[0] == record);
+    }
     return 0;
 }

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -180,8 +182,8 @@ TEST(SendMailFaults, SpamLimit) {
 }
 
 // A server that takes the request and never answers holds the send only for
-// the reply wait; the user sees the unknown-error text and no one else gets
-// a request. The windows are kept alive meanwhile.
+// the reply wait; the user reads that the server did not answer in time and
+// no one else gets a request. The windows are kept alive meanwhile.
 TEST(SendMailFaults, ServerThatNeverAnswers) {
     ScriptedHttpServer server([](int) { return ScriptedReply{}; });
     RecordingObserver observer;
@@ -190,7 +192,9 @@ TEST(SendMailFaults, ServerThatNeverAnswers) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 300ms);
     EXPECT_LT(took, 3s);
-    EXPECT_EQ(outcome.message, kUnknownErrorText);
+    EXPECT_EQ(outcome.message,
+              "Der Server hat nicht rechtzeitig geantwortet.\nOb der Empf\xE4"
+              "nger, an den gerade gesendet wurde, die Nachricht bekommen hat, ist unbekannt.");
     ASSERT_EQ(outcome.replies.size(), 1u);
     EXPECT_EQ(outcome.replies[0].replyLine, "");
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -219,6 +223,60 @@ TEST(SendMailFaults, ServerThatClosesAfterEveryReply) {
         EXPECT_EQ(server.Requests().size(), 3u);
         EXPECT_EQ(server.Connections(), 3);
     }
+}
+
+// Takes its time before each request leaves, as the log's sync does on a
+// slow disk, and counts the calls.
+class SlowToLeave : public RecordingObserver {
+  public:
+    std::optional<Text> RequestLeaving(int index) override {
+        leaving.push_back(index);
+        std::this_thread::sleep_for(100ms);
+        return std::nullopt;
+    }
+    std::vector<int> leaving;
+};
+
+// A server that closes its kept connection a moment after each reply,
+// without a word, while the next request is about to leave on it: the
+// request goes out on a new connection instead, since none of it left on
+// the closed one, and every recipient is served once.
+TEST(SendMailFaults, AKeptConnectionTheServerClosedCarriesNoRequest) {
+    ScriptedHttpServer server([](int) {
+        ScriptedReply reply{{kSuccessReply}, true};
+        reply.closeLater = 20ms;
+        return reply;
+    });
+    SlowToLeave observer;
+    const SendOutcome outcome = SendAsTester(LoopbackMailServer(server.Port()), "Anna;Bert;Carl", observer);
+    EXPECT_EQ(outcome.message, kSuccess);
+    EXPECT_EQ(ConfirmedCount(outcome), 3);
+    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_EQ(server.Connections(), 3);
+    // Asked again for the new connection: Bert's and Carl's found the old
+    // one closed after the first ask.
+    EXPECT_EQ(observer.leaving, (std::vector<int>{0, 1, 1, 2, 2}));
+}
+
+// A request held back right before it leaves ends the send there, as
+// refused, with the observer's reason: it and the ones after it get
+// nothing, the ones before it keep what they got.
+TEST(SendMailFaults, ARequestHeldBackEndsTheSendBeforeItLeaves) {
+    class HoldsBackBert : public RecordingObserver {
+      public:
+        std::optional<Text> RequestLeaving(int index) override {
+            return index == 1 ? std::optional<Text>("Der Datentr\xE4ger ist voll.") : std::nullopt;
+        }
+    } observer;
+    ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; });
+    const SendOutcome outcome = SendAsTester(LoopbackMailServer(server.Port()), "Anna;Bert;Carl", observer);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.message, RecordRefusedText("Der Datentr\xE4ger ist voll.", 1, 3));
+    ASSERT_EQ(outcome.replies.size(), 1u);
+    EXPECT_TRUE(outcome.replies[0].confirmed);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("&to=Anna&"), std::string::npos);
+    EXPECT_EQ(RecipientsToSendAgain(outcome, {"Anna", "Bert", "Carl"}), "Bert;Carl;");
 }
 
 // A success line too long to show whole still counts as confirmed: the
@@ -257,27 +315,38 @@ TEST(SendMailFaults, ChunkedAndPiecewiseReplies) {
 }
 
 // Bert's request goes out and no complete reply comes back, however the
-// server fails: Bert is listed as having got nothing, the user sees the
-// unknown error, Carl gets no request, and no request goes out twice (libcurl
-// would send Bert's again on a new connection after a close without reply).
+// server fails: Bert is listed as having got nothing, the user reads what
+// broke the exchange, Carl gets no request, and no request goes out twice
+// (libcurl would send Bert's again on a new connection after a close
+// without reply).
 TEST(SendMailFaults, ARequestWithoutACompleteReplyEndsTheSend) {
     const std::string success = "OK\r\nNachricht erfolgreich versendet";
     struct Case {
         const char* name;
         ScriptedReply fault;
+        Breakdown breakdown;
         bool endedByDeadline = false;
     };
     const Case cases[] = {
-        {"read, then closed without a word", {{}, true}},
+        {"read, then closed without a word", {{}, true}, Breakdown::ConnectionLost},
         {"announced 500 bytes, sent the success text, closed",
-         {{"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + success}, true}},
-        {"chunked, closed before the last chunk", {{ChunkedReplyHead() + Chunk(success)}, true}},
-        {"broken chunk", {{ChunkedReplyHead() + Chunk(success) + "zz\r\nxx\r\n" + Chunk("")}}},
-        {"no status line", {{success}, true}},
-        {"body beyond what is kept", {{ContentLengthReply(Text(kReplyBodyLimit, 'x') + "\r\n" + success)}}},
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + success}, true},
+         Breakdown::ReplyCut},
+        {"chunked, closed before the last chunk",
+         {{ChunkedReplyHead() + Chunk(success)}, true},
+         Breakdown::ReplyCut},
+        {"broken chunk",
+         {{ChunkedReplyHead() + Chunk(success) + "zz\r\nxx\r\n" + Chunk("")}},
+         Breakdown::ReplyBroken},
+        {"no status line", {{success}, true}, Breakdown::ReplyBroken},
+        {"body beyond what is kept",
+         {{ContentLengthReply(Text(kReplyBodyLimit, 'x') + "\r\n" + success)}},
+         Breakdown::ReplyTooLarge},
         // Without the deadline this would take some 8 s.
-        {"trickling past the deadline", TricklingReply(kSuccessReply, 100ms), true},
+        {"trickling past the deadline", TricklingReply(kSuccessReply, 100ms), Breakdown::NoAnswerInTime,
+         true},
     };
+    std::set<Text> texts;
     constexpr auto kDeadline = 600ms;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +360,9 @@ TEST(SendMailFaults, ARequestWithoutACompleteReplyEndsTheSend) {
         if (c.endedByDeadline) {
             EXPECT_GE(took, kDeadline);
         }
-        EXPECT_EQ(outcome.message, kUnknownErrorText);
+        EXPECT_EQ(outcome.message, TransportFailureText(c.breakdown));
+        EXPECT_EQ(outcome.message.find("Empf\xE4nger unbekannt"), Text::npos) << "the name is not to blame";
+        texts.insert(outcome.message);
         EXPECT_EQ(outcome.replies.size(), 2u);
         if (outcome.replies.size() == 2u) {
             EXPECT_EQ(outcome.replies[0].delivery, Delivery::Answered);
@@ -307,6 +378,7 @@ TEST(SendMailFaults, ARequestWithoutACompleteReplyEndsTheSend) {
             EXPECT_NE(requests[1].find("&to=Bert&"), std::string::npos);
         }
     }
+    EXPECT_EQ(texts.size(), 5u) << "each way of breaking is told in words of its own";
 }
 
 // Stopping during a reply that trickles ends the wait at once: the connection

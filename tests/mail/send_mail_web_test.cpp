@@ -154,7 +154,9 @@ TEST_F(SendThroughWebServer, OneRefusalIsPassedTwoInARowEndTheSend) {
         // its body's last line is the success text, but the status decides
         {"fehler500;Anna", DeliveredToText(1, 2), {"fehler500", "Anna"}},
         {"Anna;unbekannt", "Empf\xE4nger unbekannt", {"Anna", "unbekannt"}},
-        {"unbekannt;fehler404;Anna", "404 Not Found", {"unbekannt", "fehler404"}},
+        // a name the server does not know never counts toward the stop
+        {"unbekannt;fehler404;Anna", DeliveredToText(1, 3), {"unbekannt", "fehler404", "Anna"}},
+        {"fehler404;fehler500;Anna", "500 Internal Server Error", {"fehler404", "fehler500"}},
         // spaces before the success text still count, and are shown
         {"Anna;leerzeichen", "   " + kSuccess, {"Anna", "leerzeichen"}},
     };

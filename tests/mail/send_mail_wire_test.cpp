@@ -90,11 +90,15 @@ TEST(SendMailWire, AReplyHeadMustBeWholeAndNotTooLong) {
         const char* name;
         ScriptedReply reply;
         bool answered;
+        Breakdown breakdown = Breakdown::None;
     };
     const Case cases[] = {
-        {"cut off after a header line", {{"HTTP/1.1 200 OK\r\nX-A: b\r\n"}, true}, false},
-        {"cut off after the status line", {{"HTTP/1.1 200 OK\r\n"}, true}, false},
-        {"head over 64 KiB", {{padded(kReplyHeadLimit + 4096)}}, false},
+        {"cut off after a header line",
+         {{"HTTP/1.1 200 OK\r\nX-A: b\r\n"}, true},
+         false,
+         Breakdown::ReplyCut},
+        {"cut off after the status line", {{"HTTP/1.1 200 OK\r\n"}, true}, false, Breakdown::ReplyCut},
+        {"head over 64 KiB", {{padded(kReplyHeadLimit + 4096)}}, false, Breakdown::ReplyTooLarge},
         {"head under 64 KiB", {{padded(kReplyHeadLimit - 4096)}}, true},
     };
     for (const Case& c : cases) {
@@ -104,7 +108,7 @@ TEST(SendMailWire, AReplyHeadMustBeWholeAndNotTooLong) {
         ASSERT_EQ(outcome.replies.size(), 1u);
         EXPECT_EQ(outcome.replies[0].delivery, c.answered ? Delivery::Answered : Delivery::NoReply);
         EXPECT_EQ(outcome.replies[0].confirmed, c.answered);
-        EXPECT_EQ(outcome.message, c.answered ? Text(kSuccessText) : Text(kUnknownErrorText));
+        EXPECT_EQ(outcome.message, c.answered ? Text(kSuccessText) : TransportFailureText(c.breakdown));
         EXPECT_EQ(server.Requests().size(), 1u);
     }
 }

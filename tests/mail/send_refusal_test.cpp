@@ -1,5 +1,6 @@
-// A send that meets refused recipients: it goes on past one refusal, ends at
-// two in a row or at a reply that does not come, says who was refused with
+// A send that meets refused recipients: it goes on past one refusal and past
+// any number of names the server does not know, ends at two other refusals
+// in a row (with recipients left) or at a reply that does not come, says who was refused with
 // the server's line, and names what is worth sending again. Against the
 // scripted loopback server, which answers by the request's place in the send.
 #include "mail/send_mail.h"
@@ -25,23 +26,20 @@ using test_support::ScriptedHttpServer;
 using test_support::ScriptedReply;
 
 // What the server does with request i, by script[i]: '+' confirms, '-'
-// refuses with the line "Nein <i>", 'x' closes the connection without a
-// reply.
+// refuses with the line "Nein <i>", 'u' with the server's "Empfänger
+// unbekannt" (a space before it), 'x' closes the connection without a reply.
 ScriptedReply Play(const std::string& script, int i) {
     const char step = static_cast<std::size_t>(i) < script.size() ? script[static_cast<std::size_t>(i)] : '+';
     if (step == 'x')
         return ScriptedReply{{}, true};
+    if (step == 'u')
+        return ScriptedReply{{ContentLengthReply("OK\r\n " + Text(kUnknownRecipientLine))}};
     return ScriptedReply{
         {step == '+' ? kSuccessReply : ContentLengthReply("OK\r\nNein " + std::to_string(i))}};
 }
 
 std::vector<Text> SentTo(const ScriptedHttpServer& server) {
-    std::vector<Text> to;
-    for (const std::string& request : server.Requests()) {
-        const std::size_t begin = request.find("&to=") + 4;
-        to.push_back(request.substr(begin, request.find('&', begin) - begin));
-    }
-    return to;
+    return test_support::RecipientsOf(server);
 }
 
 struct RefusalCase {
@@ -55,8 +53,10 @@ struct RefusalCase {
     Text rest;
 };
 
-TEST(SendRefusals, OneRefusalIsPassedTwoInARowOrNoReplyEndTheSend) {
+TEST(SendRefusals, OneRefusalIsPassedTwoInARowOrNoReplyEndTheSendUnknownNamesNever) {
     const Text stopped(kStoppedAfterTwoRefusalsText);
+    // As the box names it: the line with its spaces.
+    const Text unknown = " " + Text(kUnknownRecipientLine);
     const RefusalCase cases[] = {
         {"a refusal in the middle, then more successes",
          "a;b;c;d;e",
@@ -103,10 +103,42 @@ TEST(SendRefusals, OneRefusalIsPassedTwoInARowOrNoReplyEndTheSend) {
          "+-x",
          {"a", "b", "c"},
          1,
-         Text(kUnknownErrorText),
+         TransportFailureText(Breakdown::ConnectionLost),
          DeliveredToText(1, 4) + "\nAbgelehnt: b (Nein 1)\nUnbekannt, ob zugestellt: c",
          "d;b;"},
         {"everyone reached", "a;b", "++", {"a", "b"}, 2, Text(kSuccessText), "", ""},
+        {"two refusals in a row with nobody left",
+         "a;b;c",
+         "+--",
+         {"a", "b", "c"},
+         1,
+         "Nein 2",
+         DeliveredToText(1, 3) + "\nAbgelehnt: b (Nein 1), c (Nein 2)",
+         "b;c;"},
+        {"names the server does not know, in a row",
+         "a;b;c;d;e",
+         "+uuu+",
+         {"a", "b", "c", "d", "e"},
+         2,
+         DeliveredToText(2, 5),
+         "Abgelehnt: b (" + unknown + "), c (" + unknown + "), d (" + unknown + ")",
+         "b;c;d;"},
+        {"an unknown name between two other refusals",
+         "a;b;c;d",
+         "-u-+",
+         {"a", "b", "c", "d"},
+         1,
+         DeliveredToText(1, 4),
+         "Abgelehnt: a (Nein 0), b (" + unknown + "), c (Nein 2)",
+         "a;b;c;"},
+        {"an unknown name, then two other refusals",
+         "a;b;c;d",
+         "u--+",
+         {"a", "b", "c"},
+         0,
+         "Nein 2",
+         stopped + "\n" + DeliveredToText(0, 4) + "\nAbgelehnt: a (" + unknown + "), b (Nein 1), c (Nein 2)",
+         "d;a;b;c;"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,8 +182,11 @@ TEST(SendRefusals, EveryRecipientThatGotARequestIsListedWithItsOutcome) {
 // and counts the others.
 TEST(SendRefusals, TheBoxNamesTenRefusalsAndCountsTheRest) {
     Text recipients;
-    for (int i = 0; i < 24; ++i)
-        recipients += "n" + std::to_string(i) + ";";
+    for (int i = 0; i < 24; ++i) {
+        recipients += 'n';
+        recipients += std::to_string(i);
+        recipients += ';';
+    }
     ScriptedHttpServer server([](int i) { return Play(i % 2 == 0 ? "-" : "+", 0); });
     RecordingObserver observer;
     const SendOutcome outcome = SendAsTester(LoopbackMailServer(server.Port()), recipients, observer);

@@ -96,6 +96,26 @@ TEST_F(DraftFile, RefusesWhatWouldNotReadBack) {
     }
 }
 
+// What a save writes, a load takes: a draft whose file, with its two line
+// breaks, is exactly as large as a load takes is saved and loads back; one
+// byte more is refused, and the old file stays.
+TEST_F(DraftFile, ADraftLargerThanALoadTakesIsNotSaved) {
+    const auto draft = [](std::size_t fileBytes) {
+        return Draft{"Anna", "Betreff", std::string(fileBytes - 4 - 4 - 7, 'x')};
+    };
+    ASSERT_TRUE(SaveDraft(path, draft(kMaxDraftFileBytes)).ok);
+    EXPECT_EQ(std::filesystem::file_size(path), kMaxDraftFileBytes);
+    const DraftLoad loaded = LoadDraft(path);
+    EXPECT_EQ(loaded.status, DraftStatus::Read);
+    EXPECT_EQ(loaded.draft, draft(kMaxDraftFileBytes));
+
+    WriteBytes(path, "alt");
+    const SaveResult saved = SaveDraft(path, draft(kMaxDraftFileBytes + 1));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.reason.empty());
+    EXPECT_EQ(ReadBytes(path), "alt");
+}
+
 TEST_F(DraftFile, UnreadableFileIsLeftAsItIsAndCanBeSetAside) {
     const struct {
         const char* name;

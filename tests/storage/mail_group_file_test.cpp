@@ -162,6 +162,27 @@ TEST_F(MailGroupFileTest, OversizedFileIsRefusedQuicklyAndUntouched) {
     EXPECT_EQ(loaded.rows.size(), kMaxMailGroupEntries);
 }
 
+// What a save writes, a load takes: mail groups of exactly the size a load
+// takes are saved and load back; one byte more is refused, and the old
+// file stays.
+TEST_F(MailGroupFileTest, MailGroupsLargerThanALoadTakesAreNotSaved) {
+    // One row: its three cells and their three line breaks.
+    const auto row = [](std::size_t fileBytes) {
+        return std::vector<MailGroupEntry>{{"a", "", std::string(fileBytes - 1 - 6, 'x')}};
+    };
+    ASSERT_TRUE(SaveMailGroups(row(kMaxMailGroupFileBytes)).ok);
+    EXPECT_EQ(std::filesystem::file_size(kFile), kMaxMailGroupFileBytes);
+    const auto loaded = LoadMailGroups();
+    EXPECT_FALSE(loaded.tooLarge);
+    EXPECT_EQ(loaded.rows.size(), 1u);
+
+    WriteBytes(kFile, "a\r\nA\r\n1\r\n");
+    const SaveResult saved = SaveMailGroups(row(kMaxMailGroupFileBytes + 1));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.reason.empty());
+    EXPECT_EQ(ReadBytes(kFile), "a\r\nA\r\n1\r\n");
+}
+
 TEST_F(MailGroupFileTest, MoreRowsThanALoadTakesAreNotSaved) {
     WriteBytes(kFile, "a\r\nA\r\n1\r\n");
     const SaveResult saved = SaveMailGroups(std::vector<MailGroupEntry>(kMaxMailGroupEntries + 1));

@@ -378,15 +378,29 @@ void Note(SentLogRecording& recording, std::size_t index, RecipientOutcome outco
     ASSERT_TRUE(noted.ok) << noted.reason;
 }
 
-// What a kill leaves at each step is what the send had done until then:
-// the recipient after the last one recorded may have had its request out,
-// so it is "unbekannt" until the send ends. Whole entries of earlier
-// versions beside it still load.
+void Request(SentLogRecording& recording, std::size_t index) {
+    const SaveResult noted = recording.Request(index);
+    ASSERT_TRUE(noted.ok) << noted.reason;
+}
+
+// A recipient's request, then its outcome.
+void Served(SentLogRecording& recording, std::size_t index, RecipientOutcome outcome, std::string line = "") {
+    Request(recording, index);
+    Note(recording, index, outcome, std::move(line));
+}
+
+// What a kill leaves at each step is exactly what the send had done until
+// then: a recipient whose request was about to go out and has no outcome is
+// "unbekannt", every one without a request "nicht gesendet", also after the
+// one just served. Whole entries of earlier versions beside it still load.
 TEST_F(SentLogTest, AStepByStepRecordIsTrueAfterEveryStep) {
     Append(Numbered(1));
+    const std::string before = ReadBytes(kFile);
     SentLogRecording recording;
     const SentLogWrite begun = recording.Begin(Opened(2, {"anna", "bert", "carl"}));
     ASSERT_TRUE(begun.saved.ok) << begun.saved.reason;
+    EXPECT_EQ(ReadBytes(kFile), before) << "nothing is written before a request";
+    EXPECT_FALSE(recording.Recorded());
 
     const auto expect = [](const std::vector<std::string>& outcomes, bool unfinished) {
         const SentLogLoad loaded = LoadSentLog();
@@ -397,28 +411,32 @@ TEST_F(SentLogTest, AStepByStepRecordIsTrueAfterEveryStep) {
         EXPECT_EQ(loaded.records[1].signature, "Gru\xDF");
         EXPECT_EQ(loaded.unfinished, unfinished ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
     };
+    Request(recording, 0);
+    EXPECT_TRUE(recording.Recorded());
     expect({"anna=unbekannt", "bert=nicht gesendet", "carl=nicht gesendet"}, true);
     Note(recording, 0, RecipientOutcome::Delivered);
+    expect({"anna=zugestellt", "bert=nicht gesendet", "carl=nicht gesendet"}, true);
+    Request(recording, 1);
     expect({"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"}, true);
     Note(recording, 1, RecipientOutcome::Refused, "Empf\xE4nger unbekannt");
-    expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=unbekannt"}, true);
+    expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=nicht gesendet"}, true);
     ASSERT_TRUE(recording.End().ok);
     expect({"anna=zugestellt", "bert=abgelehnt:Empf\xE4nger unbekannt", "carl=nicht gesendet"}, false);
 }
 
 // A follow-up names the first send of its message, whether it was recorded
-// step by step or, when that failed, whole under the number it had; a whole
-// entry of an earlier version has neither number nor link.
+// step by step or whole under the number it had; a whole entry of an
+// earlier version has neither number nor link.
 TEST_F(SentLogTest, AFollowUpKeepsTheNumberOfTheSendItContinues) {
     Append(Numbered(1));
     SentLogRecording first;
     ASSERT_TRUE(first.Begin(Opened(2, {"anna", "bert"})).saved.ok);
-    Note(first, 0, RecipientOutcome::Delivered);
-    Note(first, 1, RecipientOutcome::Refused, "Nein");
+    Served(first, 0, RecipientOutcome::Delivered);
+    Served(first, 1, RecipientOutcome::Refused, "Nein");
     ASSERT_TRUE(first.End().ok);
     SentLogRecording second;
     ASSERT_TRUE(second.Begin(Opened(3, {"bert"}), first.Number()).saved.ok);
-    Note(second, 0, RecipientOutcome::Delivered);
+    Served(second, 0, RecipientOutcome::Delivered);
     ASSERT_TRUE(second.End().ok);
     ASSERT_NE(first.Number(), second.Number());
     const SentLogWrite whole = AppendToSentLog(Numbered(4), {"77", first.Number()});
@@ -441,16 +459,37 @@ TEST_F(SentLogTest, AFollowUpKeepsTheNumberOfTheSendItContinues) {
     EXPECT_EQ(SentLogEntry(Numbered(1)).find("folgt"), std::string::npos);
 }
 
-// A send cut short before its end: only a recipient whose request may have
-// been out is "unbekannt". The send goes on after a delivered one and after
-// one refusal; a second refusal in a row and a reply that never came end it.
-TEST_F(SentLogTest, ACutShortSendMarksOnlyTheRecipientThatMayHaveBeenInFlight) {
+// The entries as earlier versions wrote them, by hand: an opening without
+// "anfragen", outcomes, an end.
+std::string Field(const std::string& name, const std::string& value) {
+    return name + " " + std::to_string(value.size()) + "\n" + value + "\n";
+}
+
+std::string Framed(const std::string& payload) {
+    return "#gesendet " + std::to_string(payload.size()) + " " + Md5Hex(payload) + "\n" + payload;
+}
+
+std::string EarlierOpening(const std::string& number, const std::vector<std::string>& names) {
+    std::string payload = Field("beginn", number) + Field("zeit", "1") + Field("betreff", "Alt") +
+                          Field("nachricht", "Text") + Field("signatur", "");
+    for (const std::string& name : names)
+        payload += Field("an", name);
+    return Framed(payload);
+}
+
+// A send of an earlier version cut short before its end loads as it always
+// did: only the recipient after the last outcome, whose request may have
+// been out, is "unbekannt". That send went on after a delivered one and
+// after one refusal; a second refusal in a row and a reply that never came
+// ended it.
+TEST_F(SentLogTest, ACutShortSendOfAnEarlierVersionMarksTheRecipientThatMayHaveBeenInFlight) {
     struct Case {
         std::vector<RecipientOutcome> noted;
         std::vector<std::string> loaded;
     };
     using O = RecipientOutcome;
     const std::vector<Case> cases = {
+        {{}, {"anna=unbekannt", "bert=nicht gesendet", "carl=nicht gesendet", "dora=nicht gesendet"}},
         {{O::Delivered, O::Refused},
          {"anna=zugestellt", "bert=abgelehnt:Nein", "carl=unbekannt", "dora=nicht gesendet"}},
         {{O::Refused, O::Refused},
@@ -461,14 +500,68 @@ TEST_F(SentLogTest, ACutShortSendMarksOnlyTheRecipientThatMayHaveBeenInFlight) {
          {"anna=abgelehnt:Nein", "bert=zugestellt", "carl=abgelehnt:Nein", "dora=unbekannt"}},
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
-        std::filesystem::remove(kFile);
-        SentLogRecording recording;
-        ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert", "carl", "dora"})).saved.ok);
+        std::string bytes = EarlierOpening("5", {"anna", "bert", "carl", "dora"});
         for (std::size_t i = 0; i < cases[c].noted.size(); ++i)
-            Note(recording, i, cases[c].noted[i], cases[c].noted[i] == O::Refused ? "Nein" : "");
+            bytes +=
+                OutcomeEntry("5", i, {"", cases[c].noted[i], cases[c].noted[i] == O::Refused ? "Nein" : ""});
+        WriteBytes(kFile, bytes);
         const SentLogLoad loaded = LoadSentLog();
         ASSERT_EQ(loaded.records.size(), 1u) << "case " << c;
         EXPECT_EQ(Outcomes(loaded.records[0]), cases[c].loaded) << "case " << c;
+        EXPECT_EQ(loaded.unfinished, std::vector<std::size_t>{0}) << "case " << c;
+
+        // Closed once told, it keeps what it showed.
+        ASSERT_TRUE(CloseUnfinishedSends().ok);
+        const SentLogLoad closed = LoadSentLog();
+        EXPECT_TRUE(closed.unfinished.empty());
+        EXPECT_EQ(Outcomes(closed.records[0]), cases[c].loaded) << "case " << c;
+    }
+}
+
+// An anfrage counts only in a send that says it notes its requests, and
+// only when well formed; an opening that names anything but "vermerkt"
+// there is no opening this version wrote.
+TEST_F(SentLogTest, AnfrageEntriesCountOnlyInASendThatNotesItsRequests) {
+    WriteBytes(kFile, EarlierOpening("5", {"anna", "bert"}) +
+                          OutcomeEntry("5", 0, {"", RecipientOutcome::Delivered, ""}) + RequestEntry("5", 1) +
+                          EndEntry("5"));
+    SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(Outcomes(loaded.records[0]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=nicht gesendet"}));
+
+    const SentRecord record = Opened(6, {"anna", "bert", "carl"});
+    const std::string opening = OpeningEntry("6", record, "");
+    // Ended, a send that notes its requests still says who may have it.
+    WriteBytes(kFile, opening + RequestEntry("6", 0) +
+                          OutcomeEntry("6", 0, {"", RecipientOutcome::Delivered, ""}) + RequestEntry("6", 1) +
+                          RequestEntry("6", 7) + EndEntry("6"));
+    loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_TRUE(loaded.unfinished.empty());
+    EXPECT_EQ(Outcomes(loaded.records[0]),
+              (std::vector<std::string>{"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"}));
+
+    std::string otherWord = opening.substr(opening.find('\n') + 1);
+    otherWord.replace(otherWord.find("vermerkt"), 8, "immerzu");
+    const std::string malformed[] = {
+        Framed(otherWord),
+        Framed(Field("anfrage", "6") + Field("nummer", "x")),
+        Framed(Field("anfrage", "6") + Field("nummer", "1") + Field("ergebnis", "zugestellt")),
+        Framed(Field("anfrage", "")),
+    };
+    for (const std::string& entry : malformed) {
+        const bool isOpening = entry.find("beginn") != std::string::npos;
+        WriteBytes(kFile, (isOpening ? entry : opening + RequestEntry("6", 0) + entry) + EndEntry("6"));
+        loaded = LoadSentLog();
+        if (isOpening) {
+            EXPECT_TRUE(loaded.records.empty());
+        } else {
+            ASSERT_EQ(loaded.records.size(), 1u);
+            EXPECT_EQ(
+                Outcomes(loaded.records[0]),
+                (std::vector<std::string>{"anna=unbekannt", "bert=nicht gesendet", "carl=nicht gesendet"}));
+        }
     }
 }
 
@@ -483,10 +576,10 @@ TEST_F(SentLogTest, TidyingKeepsEveryStepOfTheSendsItKeeps) {
     auto unfinished = std::make_optional<SentLogRecording>();
     ASSERT_TRUE(unfinished->Begin(Opened(kTidySeeded + 2, {"carl", "dora"})).saved.ok);
     // Interleaved, as two copies of the program would write them.
-    Note(finished, 0, RecipientOutcome::Delivered);
-    Note(*unfinished, 0, RecipientOutcome::Delivered);
-    Note(finished, 1, RecipientOutcome::Refused, "Nein");
-    Note(*unfinished, 1, RecipientOutcome::Unknown);
+    Served(finished, 0, RecipientOutcome::Delivered);
+    Served(*unfinished, 0, RecipientOutcome::Delivered);
+    Served(finished, 1, RecipientOutcome::Refused, "Nein");
+    Request(*unfinished, 1);
     ASSERT_TRUE(finished.End().ok);
     // The other copy ended without an end entry, as one that crashed. (While
     // it holds the file open, Windows lets no rewrite take its place.)
@@ -511,7 +604,8 @@ TEST_F(SentLogTest, ClosingAnUnfinishedSendKeepsWhatItRecorded) {
     {
         SentLogRecording recording;
         ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert", "carl"})).saved.ok);
-        Note(recording, 0, RecipientOutcome::Delivered);
+        Served(recording, 0, RecipientOutcome::Delivered);
+        Request(recording, 1);
     } // killed here, as far as the file can tell
     const std::vector<std::string> recorded = {"anna=zugestellt", "bert=unbekannt", "carl=nicht gesendet"};
     SentLogLoad loaded = LoadSentLog();
@@ -524,15 +618,17 @@ TEST_F(SentLogTest, ClosingAnUnfinishedSendKeepsWhatItRecorded) {
     EXPECT_EQ(Outcomes(loaded.records[0]), recorded);
 }
 
-// Withdrawn, a send leaves the file as it was before it began.
-TEST_F(SentLogTest, AWithdrawnSendLeavesNoTrace) {
+// A send that makes no request after all (no connection, "Abbrechen"
+// before the first) leaves the file as it was before it began.
+TEST_F(SentLogTest, ASendWithoutARequestLeavesNoTrace) {
     Append(Numbered(1));
     const std::string before = ReadBytes(kFile);
-    SentLogRecording recording;
-    ASSERT_TRUE(recording.Begin(Opened(2, {"anna"})).saved.ok);
-    Note(recording, 0, RecipientOutcome::Unknown);
-    recording.Withdraw();
+    {
+        SentLogRecording recording;
+        ASSERT_TRUE(recording.Begin(Opened(2, {"anna"})).saved.ok);
+    }
     EXPECT_EQ(ReadBytes(kFile), before);
+    EXPECT_EQ(LoadSentLog().records.size(), 1u);
 }
 
 // --- A full disk --------------------------------------------------------------------
@@ -577,9 +673,11 @@ TEST_F(FullDiskTest, AFailedAppendPutsTheFileBackAndSaysTheDiskIsFull) {
     SentLogRecording recording;
     SentRecord opened = Opened(3, {"anna"});
     opened.message = message;
-    const SentLogWrite begun = recording.Begin(opened);
-    EXPECT_FALSE(begun.saved.ok);
-    EXPECT_EQ(begun.saved.reason, "Der Datentr\xE4ger ist voll.");
+    ASSERT_TRUE(recording.Begin(opened).saved.ok);
+    const SaveResult requested = recording.Request(0);
+    EXPECT_FALSE(requested.ok);
+    EXPECT_EQ(requested.reason, "Der Datentr\xE4ger ist voll.");
+    EXPECT_FALSE(recording.Recorded());
     EXPECT_EQ(ReadBytes(kFile), before);
 
     Free();
@@ -587,11 +685,13 @@ TEST_F(FullDiskTest, AFailedAppendPutsTheFileBackAndSaysTheDiskIsFull) {
     EXPECT_EQ(Describe(LoadSentLog().records), Describe(std::vector<SentRecord>{Numbered(1), Numbered(4)}));
 }
 
-// A step of a recording that finds the disk full is taken back whole.
+// A step of a recording that finds the disk full takes back its own bytes
+// and nothing else: every entry before it stays, and tells the send so far.
 TEST_F(FullDiskTest, AFailedStepLeavesTheFileAsItWasBeforeTheStep) {
     SentLogRecording recording;
     ASSERT_TRUE(recording.Begin(Opened(1, {"anna", "bert"})).saved.ok);
-    Note(recording, 0, RecipientOutcome::Delivered);
+    Served(recording, 0, RecipientOutcome::Delivered);
+    Request(recording, 1);
     const std::string before = ReadBytes(kFile);
     Fill();
     // A server line long enough to pass the room left in the file's page.
@@ -599,6 +699,9 @@ TEST_F(FullDiskTest, AFailedStepLeavesTheFileAsItWasBeforeTheStep) {
     EXPECT_FALSE(noted.ok);
     EXPECT_EQ(noted.reason, "Der Datentr\xE4ger ist voll.");
     EXPECT_EQ(ReadBytes(kFile), before);
+    const SentLogLoad loaded = LoadSentLog();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(Outcomes(loaded.records[0]), (std::vector<std::string>{"anna=zugestellt", "bert=unbekannt"}));
 }
 
 // A file the log cannot read is reported on load and left as it is; the next

@@ -1,6 +1,6 @@
 #include "tests/support/loopback_socket.h"
 
-#include "platform/socket_progress.h"
+#include "platform/tcp_socket.h"
 
 namespace morvane::test_support {
 

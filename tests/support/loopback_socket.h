@@ -26,7 +26,7 @@ Socket ConnectLoopback(int port);
 bool CanConnect(int port);
 
 // True when the system counts the bytes a TCP connection moved
-// (platform/socket_progress.h); Wine does not.
+// (platform/tcp_socket.h); Wine does not.
 bool SystemCountsTcpBytes();
 
 void CloseSocket(Socket socket);

@@ -142,12 +142,14 @@ void ScriptedHttpServer::Serve() {
                     // can cause that race; what the client then meets, a
                     // request read and closed without a word, is scripted on
                     // its own.)
-                    if (reply.closeAfter && p + 1 == reply.pieces.size())
+                    if (reply.closeAfter && reply.closeLater.count() == 0 && p + 1 == reply.pieces.size())
                         HoldUntilClose(c->socket);
                     if (!SendAll(c->socket, reply.pieces[p]))
                         break;
                 }
                 keep = !reply.closeAfter;
+                if (reply.closeAfter && reply.closeLater.count() > 0)
+                    std::this_thread::sleep_for(reply.closeLater);
                 if (reply.stopListening && listener_ != kNoSocket) {
                     CloseSocket(listener_);
                     listener_ = kNoSocket;
@@ -163,6 +165,15 @@ void ScriptedHttpServer::Serve() {
     }
     for (const OpenConnection& c : open)
         CloseSocket(c.socket);
+}
+
+std::vector<std::string> RecipientsOf(const ScriptedHttpServer& server) {
+    std::vector<std::string> to;
+    for (const std::string& request : server.Requests()) {
+        const std::size_t begin = request.find("&to=") + 4;
+        to.push_back(request.substr(begin, request.find('&', begin) - begin));
+    }
+    return to;
 }
 
 RefusingPort::RefusingPort() {

@@ -36,6 +36,11 @@ struct ScriptedReply {
     std::chrono::milliseconds gap{30};
     // Stop listening after the reply: every later connection is refused.
     bool stopListening = false;
+    // With closeAfter: the close comes this long after the reply, on its
+    // own, as a server's idle close does; the client may meanwhile send
+    // its next request into the closing connection. Zero: the close leaves
+    // with the reply's last bytes.
+    std::chrono::milliseconds closeLater{0};
 };
 
 // "HTTP/1.1 <status>", a Content-Length header, `extraHeaders` (each ending
@@ -97,6 +102,10 @@ class ScriptedHttpServer {
     int connections_ = 0;
     std::thread thread_;
 };
+
+// The "to" value of each mail request the server received, in order, as it
+// stood in the request (encoded).
+std::vector<std::string> RecipientsOf(const ScriptedHttpServer& server);
 
 // A loopback port where nothing listens, held for the object's lifetime (its
 // socket is bound but not listening, so connecting there is refused at once).

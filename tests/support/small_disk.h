@@ -1,8 +1,9 @@
 // A small disk of a test's own, to meet a full disk as the program meets it:
 // a tmpfs mounted on a new folder, filled to the last byte on demand, freed
-// again, and unmounted when the object goes. Mounting needs the right to
-// (root, as in CI); without it Mounted() is false and Failure() says why.
-// Windows (Wine) has no such disk: Mounted() is false there.
+// again, and unmounted when the object goes; or mounted read-only, to meet a
+// write-protected medium. Mounting needs the right to (root, as in CI);
+// without it Mounted() is false and Failure() says why. Windows (Wine) has
+// no such disk: Mounted() is false there.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +13,7 @@ namespace morvane::test_support {
 
 class SmallDisk {
   public:
-    SmallDisk(const std::filesystem::path& where, const std::string& size);
+    SmallDisk(const std::filesystem::path& where, const std::string& size, bool readOnly = false);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;

@@ -10,11 +10,12 @@
 
 namespace morvane::test_support {
 
-SmallDisk::SmallDisk(const std::filesystem::path& where, const std::string& size) : path_(where) {
+SmallDisk::SmallDisk(const std::filesystem::path& where, const std::string& size, bool readOnly)
+    : path_(where) {
     std::error_code error;
     std::filesystem::create_directories(path_, error);
     const std::string options = "size=" + size + ",mode=0700";
-    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0)
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0)
         mounted_ = true;
     else
         failure_ = "cannot mount a small tmpfs: " + std::string(std::strerror(errno));

@@ -2,7 +2,7 @@
 
 namespace morvane::test_support {
 
-SmallDisk::SmallDisk(const std::filesystem::path& where, const std::string&)
+SmallDisk::SmallDisk(const std::filesystem::path& where, const std::string&, bool)
     : path_(where), failure_("no small disk to fill under Wine (a tmpfs of its own needs Linux)") {}
 
 SmallDisk::~SmallDisk() = default;

@@ -6,6 +6,10 @@
 #include "widgets/widget_text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -142,6 +146,113 @@ TEST_F(LineFieldTest, InsertAtCaretReplacesTheSelectionKeptWhileTheFocusIsElsewh
     field->insertAtCaret(QStringLiteral(","));
     EXPECT_EQ(field->text(), "hello, world");
     EXPECT_EQ(field->cursorPosition(), 6);
+}
+
+// --- A pasted list in the recipient field ---------------------------------------------
+
+struct ListPasteCase {
+    const char* name;
+    const char* held; // the field's text, "|" the caret or "[...]" the selection
+    const char* pasted;
+    const char* after;
+};
+
+void PrintTo(const ListPasteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ListPasteTest : public LineFieldTest, public ::testing::WithParamInterface<ListPasteCase> {
+  protected:
+    // A field holding `held`, its caret or selection where it shows them.
+    LineField* FieldHolding(const QString& held) {
+        LineField* field = MakeField(LineField::Cp1252Only | LineField::PastedListAsNames);
+        QString text = held;
+        const qsizetype caret = text.indexOf(QLatin1Char('|'));
+        const qsizetype start = text.indexOf(QLatin1Char('['));
+        text.remove(QLatin1Char('|')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        field->setText(text);
+        if (start >= 0)
+            field->setSelection(static_cast<int>(start),
+                                static_cast<int>(held.indexOf(QLatin1Char(']')) - start - 1));
+        else
+            field->setCursorPosition(static_cast<int>(caret >= 0 ? caret : text.size()));
+        return field;
+    }
+};
+
+TEST_P(ListPasteTest, BecomesItsNamesJoinedBySemicolons) {
+    const ListPasteCase& c = GetParam();
+    LineField* field = FieldHolding(Unicode(c.held));
+    const QString before = field->text();
+    test::PasteInto(field, Unicode(c.pasted));
+    EXPECT_EQ(field->text(), Unicode(c.after));
+    // One undo step takes the whole paste back.
+    field->undo();
+    EXPECT_EQ(field->text(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, ListPasteTest,
+    ::testing::Values(
+        ListPasteCase{"OneNameALine", "", "Falke\nHorst Sturmschwinge\nAquila",
+                      "Falke;Horst Sturmschwinge;Aquila"},
+        ListPasteCase{"EmptyLinesAndSpacesDropped", "", "\r\n  Falke \r\n\r\n Horst\r\n", "Falke;Horst"},
+        ListPasteCase{"ATablesNames", "",
+                      "Rang\tName\tPunkte\n1\tFalke\t12.345\n2.\tBjörn Eisenfaust\t9.876\n",
+                      "Falke;Björn Eisenfaust"},
+        ListPasteCase{"OneRowOfATable", "", "7\tFalke\t300", "Falke"},
+        ListPasteCase{"AfterANameASeparator", "bo|", "Falke\nHorst", "bo;Falke;Horst"},
+        ListPasteCase{"AfterASeparatorNoOther", "bo; |", "Falke\nHorst", "bo; Falke;Horst"},
+        ListPasteCase{"BeforeANameASeparator", "|bo", "Falke\nHorst", "Falke;Horst;bo"},
+        ListPasteCase{"BetweenNames", "anna;|bo", "Falke\nHorst", "anna;Falke;Horst;bo"},
+        ListPasteCase{"ReplacesTheSelection", "anna;[xx];bo", "Falke\nHorst", "anna;Falke;Horst;bo"},
+        ListPasteCase{"NoNamesInsertNothing", "bo|", "\n \n", "bo"},
+        ListPasteCase{"ANameWithoutLineBreakAsIs", "bo;|", "Falke Horst", "bo;Falke Horst"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The names pass the field's rules like typing: one cp1252 cannot hold
+// refuses the paste whole.
+TEST_F(ListPasteTest, AForeignCharacterRefusesThePasteWhole) {
+    LineField* field = FieldHolding(QStringLiteral("bo;"));
+    test::PasteInto(field, Unicode("Falke\nŁukasz"));
+    EXPECT_EQ(field->text(), "bo;");
+}
+
+// Without the rule, a pasted list is one line of spaces, as before.
+TEST_F(LineFieldTest, WithoutTheRuleAListIsOneLine) {
+    LineField* field = MakeField(LineField::Cp1252Only);
+    test::PasteInto(field, QStringLiteral("1\tFalke\n2\tHorst"));
+    EXPECT_EQ(field->text(), "1\tFalke 2\tHorst");
+}
+
+TEST_F(ListPasteTest, TheContextMenusPasteAndADropTakeTheNamesToo) {
+    LineField* field = FieldHolding(QStringLiteral("bo"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Falke\nHorst"));
+    test::RunLater([] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->shortcut() == QKeySequence(QKeySequence::Paste) ||
+                action->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                paste = action;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, field->rect().center(),
+                              field->mapToGlobal(field->rect().center()));
+    QApplication::sendEvent(field, &menuKey);
+    ASSERT_TRUE(QTest::qWaitFor([field] { return field->text() != "bo"; }, 5000));
+    EXPECT_EQ(field->text(), "bo;Falke;Horst");
+
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("1\tAquila\n2\tIda\n"));
+    QDropEvent drop(QPointF(field->width() - 2, field->height() / 2.0), Qt::CopyAction, &dropped,
+                    Qt::LeftButton, Qt::NoModifier);
+    // Straight to the field, as the drag's own machinery hands it on.
+    static_cast<QObject*>(field)->event(&drop);
+    EXPECT_EQ(field->text(), "bo;Falke;Horst;Aquila;Ida");
 }
 
 } // namespace

@@ -26,7 +26,7 @@ void AnswerNextBox(Answer answer, const QString& button = {}) {
         switch (answer) {
         case Answer::Button:
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == button) {
+                if (QString(b->text()).remove(QLatin1Char('&')) == button) {
                     b->click();
                     return;
                 }
@@ -130,7 +130,7 @@ TEST_F(MessageBoxTest, SaveChangesAsksWithThreeButtonsAndEscapeCancels) {
     EXPECT_EQ(AskToSaveChanges(nullptr, QStringLiteral("Absender Profil")), SaveChoice::Cancel);
     EXPECT_EQ(text, Unicode("Änderungen speichern?"));
     buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{"Abbrechen", "Speichern", "Verwerfen"}));
+    EXPECT_EQ(buttons, (QStringList{"&Abbrechen", "&Speichern", "&Verwerfen"}));
     const struct {
         Answer answer;
         const char* button;
@@ -147,6 +147,73 @@ TEST_F(MessageBoxTest, SaveChangesAsksWithThreeButtonsAndEscapeCancels) {
         AnswerNextBox(c.answer, QString::fromUtf8(c.button));
         EXPECT_EQ(AskToSaveChanges(nullptr, QStringLiteral("Absender Profil")), c.choice);
     }
+}
+
+// The last answer is the way out: Return and Escape give it, as does the
+// close box; Alt with a button's underlined letter gives that button.
+TEST_F(MessageBoxTest, AChoiceOfSeveralDefaultsToTheLastAndTakesMnemonics) {
+    const QStringList answers{Unicode("Nur an die übrigen 4"), QStringLiteral("Trotzdem an alle"),
+                              QStringLiteral("Abbrechen")};
+    const struct {
+        Answer answer;
+        const char* button;
+        int chosen;
+    } cases[] = {
+        {Answer::Button,
+         "Nur an die \xC3\xBC"
+         "brigen 4",
+         0},
+        {Answer::Button, "Trotzdem an alle", 1},
+        {Answer::Button, "Abbrechen", 2},
+        {Answer::Return, "", 2},
+        {Answer::Escape, "", 2},
+        {Answer::CloseBox, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(static_cast<int>(c.answer)));
+        AnswerNextBox(c.answer, Unicode(c.button));
+        EXPECT_EQ(AskChoice(nullptr, QStringLiteral("Nachricht schon gesendet"), QStringLiteral("Text"), {},
+                            answers),
+                  c.chosen);
+    }
+
+    QStringList shown;
+    test::WhenShown<QMessageBox>([&](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons())
+            shown << b->text();
+        box->activateWindow();
+        if (!QTest::qWaitForWindowActive(box))
+            ADD_FAILURE() << "the box did not become active";
+        QTest::keyClick(box, Qt::Key_T, Qt::AltModifier);
+        // A mnemonic clicks its button a moment later; Escape then comes too late.
+        QTest::qWait(500);
+        if (box->isVisible()) {
+            ADD_FAILURE() << "Alt+T did not answer";
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    EXPECT_EQ(
+        AskChoice(nullptr, QStringLiteral("Nachricht schon gesendet"), QStringLiteral("Text"), {}, answers),
+        1);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"&Abbrechen", "&Nur an die übrigen 4", "&Trotzdem an alle"}));
+}
+
+TEST(MessageBoxMnemonics, EachTextUnderlinesTheFirstLetterNoneBeforeItTook) {
+    const struct {
+        QStringList texts;
+        QStringList underlined;
+    } cases[] = {
+        {{"Speichern", "Verwerfen", "Abbrechen"}, {"&Speichern", "&Verwerfen", "&Abbrechen"}},
+        // OK's "o" is Qt's own; taken letters pass to the next one.
+        {{"Ok?", "Abbrechen", "Aber"}, {"O&k?", "&Abbrechen", "A&ber"}},
+        {{"Rest eintragen", "Rest"}, {"&Rest eintragen", "R&est"}},
+        // Nothing left: shown as it is; an '&' of the text stays one.
+        {{"ab", "ba", "a&b"}, {"&ab", "&ba", "a&&b"}},
+        {{"1 & 2"}, {"&1 && 2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithMnemonics(c.texts), c.underlined) << c.texts.join(QLatin1Char('|')).toStdString();
 }
 
 // The seam tests answer boxes through: it is shown what the box would show,

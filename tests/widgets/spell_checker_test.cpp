@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace morvane {
@@ -29,20 +30,24 @@ using Ranges = std::vector<std::pair<int, int>>;
 const std::string kDictionaries = TEST_DICTIONARIES;
 const QString kAddWord = QStringLiteral("Zum Wörterbuch hinzufügen");
 
-// What a right click at `where` in `target` offers: the texts of the menu's
-// entries (separators as "|"). `choose` names an entry to take; the menu is
-// closed either way.
-QStringList RightClick(QWidget* target, QPoint where, const QString& choose = {}) {
+// What the context menu that `open` asks for offers: its entries' texts
+// (separators as "|"), taking `choose` when it is there, and where it showed.
+struct OpenedMenu {
     QStringList entries;
+    QPoint at; // global
+};
+OpenedMenu MenuOpenedBy(const std::function<void()>& open, const QString& choose = {}) {
+    OpenedMenu opened;
     bool looked = false;
     QTimer::singleShot(0, [&] {
         looked = true;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
+        opened.at = menu->pos();
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
-            entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            opened.entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
             if (!choose.isEmpty() && action->text() == choose)
                 chosen = action;
         }
@@ -50,11 +55,20 @@ QStringList RightClick(QWidget* target, QPoint where, const QString& choose = {}
             chosen->trigger();
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, where, target->mapToGlobal(where));
-    QApplication::sendEvent(target, &event);
-    // Qt's own menu pops up without waiting; the spelling menu waits.
+    open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }, 5000));
-    return entries;
+    return opened;
+}
+
+// What a right click at `where` in `target` offers, taking `choose`.
+QStringList RightClick(QWidget* target, QPoint where, const QString& choose = {}) {
+    return MenuOpenedBy(
+               [&] {
+                   QContextMenuEvent event(QContextMenuEvent::Mouse, where, target->mapToGlobal(where));
+                   QApplication::sendEvent(target, &event);
+               },
+               choose)
+        .entries;
 }
 
 class SpellCheckerTest : public test::GuiTest {
@@ -238,6 +252,42 @@ TEST_F(SpellCheckerTest, ContextMenuOffersSuggestionsFirstAndASuggestionIsOneUnd
     const QStringList usual = RightClickEdit(19);
     EXPECT_FALSE(usual.isEmpty());
     EXPECT_FALSE(usual.contains(kAddWord));
+}
+
+// Shift+F10, and the menu key (for which the window system asks the widget
+// with the focus for its menu from the keyboard), offer the suggestions for
+// the word at the caret, at the caret.
+TEST_F(SpellCheckerTest, ShiftF10AndTheMenuKeyOfferSuggestionsForTheWordAtTheCaret) {
+    const auto keyboardRequest = [](QWidget* widget) {
+        const QPoint caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, widget->mapToGlobal(caret));
+        QApplication::sendEvent(widget, &request);
+    };
+    for (QWidget* widget : {static_cast<QWidget*>(edit), static_cast<QWidget*>(field)}) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        widget->setFocus();
+        test::TypeInto(widget, Unicode("Stamm Grüse"));
+        Settle();
+        QTest::keyClick(widget, Qt::Key_Left);
+        QTest::keyClick(widget, Qt::Key_Left);
+        const QPoint caret =
+            widget->mapToGlobal(widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        const OpenedMenu byShiftF10 =
+            MenuOpenedBy([widget] { QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier); });
+        EXPECT_EQ(byShiftF10.entries.value(0), Unicode("Grüße"));
+        EXPECT_TRUE(byShiftF10.entries.contains(kAddWord));
+        EXPECT_LE((byShiftF10.at - caret).manhattanLength(), 40);
+        const OpenedMenu byMenuKey = MenuOpenedBy([&] { keyboardRequest(widget); }, Unicode("Grüße"));
+        EXPECT_EQ(byMenuKey.entries.value(0), Unicode("Grüße"));
+        const QString text = widget == edit ? edit->toPlainText() : field->text();
+        EXPECT_EQ(text, Unicode("Stamm Grüße"));
+        // On a word spelt right, the usual menu alone.
+        QTest::keyClick(widget, Qt::Key_Home);
+        const OpenedMenu usual =
+            MenuOpenedBy([widget] { QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier); });
+        EXPECT_FALSE(usual.entries.isEmpty());
+        EXPECT_FALSE(usual.entries.contains(kAddWord));
+    }
 }
 
 TEST_F(SpellCheckerTest, FieldMenuReplacesTheWordAsOneUndoStep) {

@@ -1,8 +1,10 @@
-#include "platform/socket_progress.h"
+#include "platform/tcp_socket.h"
 
 #include <linux/tcp.h> // struct tcp_info with its byte counters
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstddef>
 
@@ -17,6 +19,17 @@ std::optional<std::uint64_t> BytesMoved(std::intptr_t socket) {
         size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
         return std::nullopt;
     return info.tcpi_bytes_acked + info.tcpi_bytes_received;
+}
+
+bool ClosedOrSpokenByPeer(std::intptr_t socket) {
+    pollfd watched{static_cast<int>(socket), POLLIN | POLLRDHUP, 0};
+    if (::poll(&watched, 1, 0) <= 0)
+        return false;
+    return (watched.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+int CloseTcpSocket(std::intptr_t socket) {
+    return ::close(static_cast<int>(socket));
 }
 
 } // namespace morvane
