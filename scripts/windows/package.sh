@@ -17,7 +17,7 @@ cd "$(dirname "$0")/../.."
 source scripts/server-settings.sh
 server_settings windows/package.sh "$@"
 toolchain=$(scripts/windows/toolchain.sh --print-dir)
-build=build-windows-package
+build="build-windows-package"
 cmake -G Ninja -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain/mingw-toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
     "${reset[@]}" "${given[@]}"

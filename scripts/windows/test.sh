@@ -16,7 +16,7 @@ cd "$(dirname "$0")/../.."
 jobs=${JOBS:-$(nproc)}
 scripts/install-deps.sh --test
 toolchain=$(scripts/windows/toolchain.sh --print-dir)
-build=build-windows
+build="build-windows"
 cmake -G Ninja -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain/mingw-toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF

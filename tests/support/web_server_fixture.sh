@@ -51,7 +51,7 @@ wait_for() { # TEST...: up to 5 s
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 start_slot() { # FOLDER [PORT]
-    local folder=$1 fixed=${2:-} port attempt pid
+    local folder=$1 fixed=${2:-} port pid
     mkdir -p "$folder/htdocs"
     cp "$send_mail_php" "$folder/htdocs/send_mail.php"
     : >"$folder/requests.log"
@@ -60,7 +60,7 @@ start_slot() { # FOLDER [PORT]
     PHP_FCGI_MAX_REQUESTS=0 setsid "$php_cgi" -n -b "$folder/php.sock" </dev/null >"$folder/php.out" 2>&1 &
     echo $! >>"$dir/pids"
     wait_for test -S "$folder/php.sock"
-    for attempt in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         port=${fixed:-$(free_port)}
         cat >"$folder/lighttpd.conf" <<CONFIG
 server.document-root = "$folder/htdocs"
