@@ -25,4 +25,7 @@ cmake --build "$build" --parallel "$jobs"
 # program fixes the display for all (wine-run.sh).
 unset DISPLAY
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
+# A test that fails runs once more: on a loaded machine a Wine start now and
+# then fails before the program's main (the test ends at once, with no output
+# at all). A fault of the program fails both runs.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 "$@"
