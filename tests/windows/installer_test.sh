@@ -52,6 +52,22 @@ bash "$repo/tests/support/web_server_fixture.sh" start "$work/web" 1 "$(command 
 
 xdo() { xdotool "$@"; }
 
+# The visible windows whose title matches, one id a line. xdotool ends with
+# an X error when a window it looks at goes away meanwhile (Wine makes and
+# drops windows of its own at a start): it is asked again then. (Finding
+# none fails too.)
+windows_named() {
+    local found i
+    for ((i = 0; i < 10; i++)); do
+        if found=$(xdo search --onlyvisible --name "$1" 2>/dev/null); then
+            printf '%s\n' "$found"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
 # Waits up to 60 s for a window whose title matches; prints its id.
 window_named() {
     local id i
@@ -133,7 +149,7 @@ xdo key Return
 second=0
 timeout 30 "$wine" "$launcher" || second=$?
 [[ $second -eq 0 ]] || fail "the second start ended with $second"
-windows=$(xdo search --onlyvisible --name '^Morvane Messenger' | wc -l)
+windows=$(windows_named '^Morvane Messenger' | wc -l)
 [[ $windows -eq 1 ]] || fail "$windows main windows after the second start"
 kill -0 "$program" 2>/dev/null || fail "the running copy ended at the second start"
 xdo windowfocus --sync "$window"
