@@ -9,10 +9,10 @@
 // run in a fresh process of it (a death test in the "threadsafe" style runs
 // the program again for it): once loaded, a module stays in memory.
 #include "mail/network.h"
-#include "mail/transport_module_file.h"
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
 #include "mail/transport.h"
+#include "mail/transport_module_file.h"
 #include "platform/program_file.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/mail/test_send.h"
