@@ -5,7 +5,9 @@
 
 #include <QApplication>
 
-int main() {
+// The arguments are declared only for Windows' entry, which calls a main of
+// this form (Qt renames it there).
+int main(int, char**) {
     // The program takes no arguments, and Qt gets none either: no option of
     // Qt's (-platform, -style, ...) may change it.
     int argc = 1;

@@ -12,6 +12,7 @@
 #include "dialogs/profile_dialog.h"
 #include "dialogs/sent_messages_dialog.h"
 #include "mail/network.h"
+#include "platform/dictionary_folders.h"
 #include "platform/process_start.h"
 #include "platform/single_instance.h"
 #include "storage/profile_file.h"
@@ -57,7 +58,7 @@ void ExplainRefusedStart(FolderClaim claim, long long runningCopy) {
 } // namespace
 
 Program::Program(std::optional<MailServer> sendTo)
-    : server(sendTo ? *sendTo : BuildMailServer()), dictionaryFolders(StandardDictionaryFolders()) {}
+    : server(sendTo ? *sendTo : BuildMailServer()), dictionaryFolders(SystemDictionaryFolders()) {}
 
 Program::~Program() = default;
 

@@ -21,10 +21,6 @@ QString WordListFileName() {
 
 } // namespace
 
-std::vector<std::string> StandardDictionaryFolders() {
-    return {"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts"};
-}
-
 SpellChecking::SpellChecking(LineField& subject, MessageEdit& message, QAction& toggle, QObject* parent)
     : QObject(parent), checker_(QStringLiteral("Zum Wörterbuch hinzufügen")), message_(message),
       subject_(subject), toggle_(toggle) {

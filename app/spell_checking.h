@@ -22,9 +22,6 @@ namespace morvane {
 class LineField;
 class MessageEdit;
 
-// Where Debian's dictionary packages put their files, in the order looked at.
-std::vector<std::string> StandardDictionaryFolders();
-
 class SpellChecking : public QObject {
     Q_OBJECT
 

@@ -2,7 +2,6 @@
 
 #include "widgets/widget_text.h"
 
-#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <algorithm>
@@ -151,9 +150,7 @@ void MailGroupModel::removeEntries(std::vector<int> rows) {
 
 // --- Sorting -------------------------------------------------------------------
 
-MailGroupSortModel::MailGroupSortModel(QObject* parent)
-    : QSortFilterProxyModel(parent), collator_(QLocale(QLocale::German, QLocale::Germany)) {
-    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+MailGroupSortModel::MailGroupSortModel(QObject* parent) : QSortFilterProxyModel(parent) {
     // Rows stay where they are shown until the user sorts again.
     setDynamicSortFilter(false);
 }
@@ -164,18 +161,18 @@ std::vector<int> MailGroupSortModel::ranksOf(int column) const {
     const bool few = column == MailGroupModel::TribeColumn;
     std::unordered_map<QString, int> distinct;
     std::vector<int> textOfRow(static_cast<std::size_t>(rows));
-    std::vector<QCollatorSortKey> keys;
+    std::vector<GermanSortKey> keys;
     keys.reserve(few ? 0 : static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
         const QString text = sourceModel()->index(row, column).data().toString();
         int& held = textOfRow[static_cast<std::size_t>(row)];
         if (!few) {
             held = static_cast<int>(keys.size());
-            keys.push_back(collator_.sortKey(text));
+            keys.push_back(collator_.key(text));
         } else if (const auto [at, added] = distinct.try_emplace(text, static_cast<int>(keys.size()));
                    added) {
             held = at->second;
-            keys.push_back(collator_.sortKey(text));
+            keys.push_back(collator_.key(text));
         } else {
             held = at->second;
         }

@@ -10,10 +10,11 @@
 // the user clicks a column title; the rows themselves never move.
 #pragma once
 
+#include "platform/german_collation.h"
+
 #include "storage/mail_group_entry.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -86,7 +87,7 @@ class MailGroupSortModel : public QSortFilterProxyModel {
     // comparison.
     std::vector<int> ranksOf(int column) const;
 
-    QCollator collator_;
+    GermanCollation collator_;
     // The ranks of the column being sorted, and sorting by tribe those of
     // the nicknames, which order one tribe's rows.
     std::vector<int> ranks_;

@@ -1,10 +1,9 @@
 #include "dialogs/tribe_filter.h"
 
 #include "dialogs/mail_group_model.h"
+#include "platform/german_collation.h"
 #include "widgets/widget_text.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 
 #include <algorithm>
@@ -24,11 +23,10 @@ std::vector<TribeCount> CountTribes(const std::vector<MailGroupEntry>& rows) {
     std::unordered_map<std::string_view, int> counts;
     for (const MailGroupEntry& row : rows)
         ++counts[TribeOf(row)];
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const GermanCollation collator;
     struct Keyed {
         TribeCount count;
-        QCollatorSortKey key;
+        GermanSortKey key;
     };
     std::vector<Keyed> tribes;
     int withoutTribe = 0;
@@ -36,7 +34,7 @@ std::vector<TribeCount> CountTribes(const std::vector<MailGroupEntry>& rows) {
         if (tribe.empty())
             withoutTribe = count;
         else
-            tribes.push_back({{Text(tribe), count}, collator.sortKey(ToWidgetText(tribe))});
+            tribes.push_back({{Text(tribe), count}, collator.key(ToWidgetText(tribe))});
     }
     std::sort(tribes.begin(), tribes.end(), [](const Keyed& a, const Keyed& b) {
         const int order = a.key.compare(b.key);

@@ -10,13 +10,9 @@
 #include "mail/curl_transfer.h"
 #include "mail/curl_transport.h"
 
-#include <curl/curl.h>
+#include "platform/tcp_socket.h"
 
-#include <linux/tcp.h> // struct tcp_info with its byte counters
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -139,7 +135,7 @@ int CurlMailConnection::OnCloseSocket(void* self, curl_socket_t socket) {
     auto* connection = static_cast<CurlMailConnection*>(self);
     if (connection->socket_ == socket)
         connection->socket_ = CURL_SOCKET_BAD;
-    return ::close(socket);
+    return CloseTcpSocket(static_cast<std::intptr_t>(socket));
 }
 
 // The options a request and a probe share: where to connect, how long to try

@@ -1,9 +1,6 @@
 #include "mail/curl_transfer.h"
 
-#include <linux/tcp.h> // struct tcp_info with its byte counters
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include "platform/tcp_socket.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,12 +21,7 @@ Text OneLine(std::string_view text, size_t limit) {
 std::optional<uint64_t> MovedBytes(curl_socket_t socket) {
     if (socket == CURL_SOCKET_BAD)
         return std::nullopt;
-    tcp_info info{};
-    socklen_t size = sizeof info;
-    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
-        size < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
-        return std::nullopt;
-    return info.tcpi_bytes_acked + info.tcpi_bytes_received;
+    return BytesMoved(static_cast<std::intptr_t>(socket));
 }
 
 // The code and reason phrase of a status line "HTTP/1.1 404 Not Found", read
@@ -60,10 +52,7 @@ void ReadStatusLine(std::string_view line, int& code, Text& reason) {
 // or sent on it unasked, which puts it out of step all the same: either way
 // no request may go out on it. Looks without waiting and takes nothing.
 bool ClosedByServer(curl_socket_t socket) {
-    pollfd watched{socket, POLLIN | POLLRDHUP, 0};
-    if (::poll(&watched, 1, 0) <= 0)
-        return false;
-    return (watched.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return ClosedOrSpokenByPeer(static_cast<std::intptr_t>(socket));
 }
 
 // Called by libcurl each time it is about to send the request on a live

@@ -1,17 +1,14 @@
-// The network layer the send transaction uses: the program's transport
-// module, which links libcurl with the TLS, name-lookup and authentication
-// libraries it brings along.
+// The network layer the send transaction uses: libcurl's transport, with
+// the TLS, name-lookup and authentication libraries it brings along.
 //
-// Loaded at start-up, libcurl with OpenSSL, GnuTLS, Kerberos and LDAP behind
-// it adds about 7 MiB and some tens of milliseconds to every start, and most
-// runs of the program send nothing. So the program does not link libcurl:
-// libcurl's side of the send lives in a module of the program's own
-// (transport.h), which the first connection loads from its fixed place
-// beside the program (TransportModuleFile) and starts. A program that cannot
-// tell where its own file lies (no /proc) takes the module from where the
-// installation puts it, and never from a path relative to the working
-// folder: whoever chose that folder would choose the code that runs
-// (platform/module_loader.h finds and loads it).
+// On Linux, loaded at start-up, libcurl with OpenSSL, GnuTLS, Kerberos and
+// LDAP behind it adds about 7 MiB and some tens of milliseconds to every
+// start, and most runs of the program send nothing. So the program does not
+// link libcurl there: libcurl's side of the send lives in a module of the
+// program's own (transport.h, transport_module_file.h), which the first
+// connection loads and starts. On Windows the program is one static file
+// with libcurl over the system's own TLS linked in, which costs a start
+// nothing; the first connection starts it all the same.
 //
 // A module that is missing or cannot be loaded is not reported here: every
 // connection attempt then fails the ordinary way ("Der Server kann zur Zeit
@@ -20,9 +17,7 @@
 
 #include "mail/mail_connection.h"
 #include "mail/mail_server.h"
-#include "platform/module_loader.h"
 
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -31,7 +26,7 @@ namespace morvane {
 class Transport;
 
 // Starts the layer. Nothing is loaded yet; the first connection loads the
-// module and sets up libcurl. Removes SSLKEYLOGFILE from the environment, so
+// module (where there is one) and sets up libcurl. Removes SSLKEYLOGFILE from the environment, so
 // that no TLS session key of the program ever reaches a file.
 void StartNetwork();
 
@@ -40,38 +35,12 @@ void StartNetwork();
 void StopNetwork();
 
 // A connection object for one send, over server.transport or, when that is
-// null, the program's module (loaded and started here on first use). Null
+// null, the program's own transport (loaded and started here on first use). Null
 // when there is no transport to be had, with the reason in `failure`.
 struct OpenedConnection {
     std::unique_ptr<MailConnection> connection;
     Text failure;
 };
 OpenedConnection OpenMailConnection(const MailServer& server, std::string_view connectionHost);
-
-// Where the module lies for the program file `program`: in the modules'
-// folder, at a path relative to the program's folder that the build fixes,
-// the same in the build tree and in the installed tree.
-std::filesystem::path TransportModuleFile(const std::filesystem::path& program);
-
-// Where the installation puts the module, fixed by the build.
-std::filesystem::path InstalledTransportModuleFile();
-
-// Where the program loads its module from: beside its own file (ProgramFile,
-// TransportModuleFile), or, when it cannot tell where that lies, `installed`
-// if that is an absolute path. Otherwise no file, and the reason in
-// `failure`.
-using TransportModulePlace = ModulePlace;
-TransportModulePlace
-ProgramTransportModule(const std::filesystem::path& installed = InstalledTransportModuleFile());
-
-// The transport of the module `file`, loading the module if it is not in
-// memory yet (it stays there: a library with TLS behind it is not safely
-// unloaded). Null when the file is missing, is not a module or has no entry
-// of this version, with the loader's reason in `failure`.
-struct LoadedTransport {
-    Transport* transport = nullptr;
-    Text failure;
-};
-LoadedTransport LoadTransportModule(const std::filesystem::path& file);
 
 } // namespace morvane

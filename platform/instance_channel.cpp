@@ -1,5 +1,7 @@
 #include "platform/instance_channel.h"
 
+#include "platform/local_peer.h"
+
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -7,9 +9,6 @@
 #include <QTimer>
 
 #include <memory>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -20,22 +19,12 @@ constexpr QByteArrayView kToFrontAnswer = "ok\n";
 // A peer that says nothing useful in this time is dropped.
 constexpr int kPeerPatienceMs = 2000;
 
-// Same user, or nothing: an abstract socket has no file rights to keep
-// others out, and its name is no secret.
-bool PeerIsSameUser(qintptr descriptor) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return descriptor >= 0 &&
-           ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::getuid();
-}
-
 class LocalSocketChannel final : public InstanceChannel {
   public:
     bool Listen(const QString& name, std::function<void()> toFront) override {
         toFront_ = std::move(toFront);
         server_ = std::make_unique<QLocalServer>();
-        server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        server_->setSocketOptions(ChannelServerOptions());
         if (!server_->listen(name)) {
             server_.reset();
             return false;
@@ -48,10 +37,10 @@ class LocalSocketChannel final : public InstanceChannel {
     bool AskToFront(const QString& name, QDeadlineTimer deadline) override {
         while (!deadline.hasExpired()) {
             QLocalSocket socket;
-            socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+            socket.setSocketOptions(ChannelSocketOptions());
             socket.connectToServer(name);
             if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())) &&
-                PeerIsSameUser(socket.socketDescriptor())) {
+                PeerIsSameUser(socket.socketDescriptor(), ChannelPeer::Server)) {
                 socket.write(kToFrontRequest.data(), kToFrontRequest.size());
                 QByteArray answer;
                 while (answer.size() < kToFrontAnswer.size() &&
@@ -67,7 +56,7 @@ class LocalSocketChannel final : public InstanceChannel {
   private:
     void TakeConnections() {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            if (!PeerIsSameUser(socket->socketDescriptor())) {
+            if (!PeerIsSameUser(socket->socketDescriptor(), ChannelPeer::Client)) {
                 socket->abort();
                 socket->deleteLater();
                 continue;

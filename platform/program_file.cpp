@@ -1,11 +1,9 @@
 #include "platform/program_file.h"
 
-#include <system_error>
-
 namespace morvane {
 namespace {
 
-ProgramFileLookup lookup = ProgramFileFromKernel;
+ProgramFileLookup lookup = ProgramFileFromSystem;
 
 } // namespace
 
@@ -14,14 +12,6 @@ std::optional<std::filesystem::path> ProgramFile() {
     // A relative path would be taken from the working folder, which is
     // anyone's choice.
     if (!file || !file->is_absolute())
-        return std::nullopt;
-    return file;
-}
-
-std::optional<std::filesystem::path> ProgramFileFromKernel() {
-    std::error_code failed;
-    std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed)
         return std::nullopt;
     return file;
 }

@@ -1,7 +1,7 @@
 #include "platform/single_instance.h"
 
-#include "platform/instance_channel.h"
-#include "platform/module_loader.h"
+#include "platform/channel_entry.h"
+#include "platform/instance_place.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -14,14 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <optional>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -35,98 +29,10 @@ constexpr int kAnswerAtTheLatestMs = 1000;
 // the lock again: a copy that is ending lets go of it without answering.
 constexpr qint64 kAskRoundMs = 400;
 
-// What the data folder is, whatever path leads to it.
-struct FolderId {
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-std::optional<FolderId> IdOf(const QByteArray& path) {
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return FolderId{st.st_dev, st.st_ino};
-}
-
-// The user and the folder's identity: short enough for any socket name, the
-// same for every path that leads to the folder, and for the folder renamed.
-// (The device and inode as `stat -c %d-%i` prints them.)
-QString ServerName(const FolderId& folder) {
-    return QStringLiteral("morvane-messenger-%1-%2-%3")
-        .arg(::getuid())
-        .arg(static_cast<qulonglong>(folder.device))
-        .arg(static_cast<qulonglong>(folder.inode));
-}
-
-// --- The socket's module ------------------------------------------------------------
-
-// The channel from the module `given`, or from the program's own; null when
-// it cannot be loaded, and the copy goes on without it. A program with the
-// channel linked in would take its entry here.
-std::unique_ptr<InstanceChannel> LoadChannel(const std::string& given) {
-    const LoadedModule module =
-        given.empty() ? LoadProgramModule(MORVANE_CHANNEL_MODULE_FILE_NAME, kInstanceChannelEntryName)
-                      : LoadModule(given, kInstanceChannelEntryName);
-    using Create = InstanceChannel* (*)();
-    return std::unique_ptr<InstanceChannel>(module.entry ? module.EntryAs<Create>()() : nullptr);
-}
-
-// --- Removing the lock when the process is told to end -------------------------
-
-// The lock file's path for the signal handler, which may only call what is
-// safe in one: unlink and the re-raise.
-char lockPathForSignals[4096];
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-extern "C" void RemoveLockAndEnd(int signal) {
-    ::unlink(lockPathForSignals);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void RemoveLockOnEndingSignals(const QString& lockPath) {
-    const QByteArray path = QFile::encodeName(lockPath);
-    if (static_cast<std::size_t>(path.size()) >= sizeof lockPathForSignals)
-        return;
-    std::memcpy(lockPathForSignals, path.constData(), static_cast<std::size_t>(path.size()) + 1);
-    struct sigaction action {};
-    action.sa_handler = RemoveLockAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kEndingSignals) {
-        // A signal the starter chose to ignore stays ignored.
-        struct sigaction before {};
-        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-            ::sigaction(signal, &action, nullptr);
-    }
-}
-
-void RestoreEndingSignals() {
-    for (const int signal : kEndingSignals) {
-        struct sigaction now {};
-        if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == RemoveLockAndEnd)
-            std::signal(signal, SIG_DFL);
-    }
-}
-
 // --- Taking the lock ----------------------------------------------------------------
 
-// The user's own folder for locks in memory (`given`, or the usual one),
-// made if need be; empty when there is none that only this user can enter
-// (no /dev/shm, or a name taken by someone else: a lock there could be
-// planted to keep the program from starting).
-QString PrivateMemoryFolder(const std::string& given) {
-    const QByteArray folder = given.empty() ? "/dev/shm/morvane-messenger-" + QByteArray::number(::getuid())
-                                            : QByteArray::fromStdString(given);
-    ::mkdir(folder.constData(), 0700);
-    struct stat st {};
-    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0)
-        return {};
-    return QFile::decodeName(folder);
-}
-
 QString MemoryLockFile(const QString& memoryFolder, const FolderId& folder) {
-    return QDir(memoryFolder).filePath(ServerName(folder) + QStringLiteral(".lock"));
+    return QDir(memoryFolder).filePath(ChannelName(folder) + QStringLiteral(".lock"));
 }
 
 // Relative to the working folder, so that it still names the lock after the
@@ -169,16 +75,6 @@ bool Take(QLockFile& lock) {
     return lock.error() == QLockFile::LockFailedError && RemoveIfNoOneHolds(lock) && lock.tryLock(0);
 }
 
-// The name the kernel gives a process (/proc/<pid>/comm: the first 15 bytes
-// of its program's file name), readable also for a process that forbids
-// other looks at it (ForbidCoreDumps); empty when there is none.
-QByteArray CommandOf(qint64 pid) {
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!comm.open(QIODevice::ReadOnly))
-        return {};
-    return comm.readAll().trimmed();
-}
-
 // The process that holds a lock Take could not take (so its file is held),
 // when it is this program holding it in this folder: its process is there,
 // and runs the program the lock names. 0 otherwise: a refused start must not
@@ -187,12 +83,7 @@ long long Holder(const QLockFile& lock) {
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
-        return 0;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-        return 0;
-    const QByteArray command = CommandOf(pid);
-    if (command.isEmpty() || QFile::encodeName(application).left(15) != command)
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0 || !ProcessRunsProgram(pid, application))
         return 0;
     return pid;
 }
@@ -235,7 +126,7 @@ LockAttempt TryToLockFolder(const FolderId& folder, const QString& memoryFolder)
 // those of copies killed in folders where the program has not started
 // since, which would pile up there.
 void SweepMemoryFolder(const QString& memoryFolder) {
-    const QString prefix = QStringLiteral("morvane-messenger-%1-").arg(::getuid());
+    const QString prefix = ChannelNamePrefix();
     const QStringList locks =
         QDir(memoryFolder)
             .entryList({prefix + QStringLiteral("*.lock"), prefix + QStringLiteral("*.lock.rmlock")},
@@ -327,15 +218,11 @@ void SingleInstance::StopAnswering() {
     parts_->channel.reset();
 }
 
-std::string ChannelModuleFile() {
-    return FindModule(MORVANE_CHANNEL_MODULE_FILE_NAME).file.string();
-}
-
 std::string InstanceLockFile(const std::string& folder) {
-    const std::optional<FolderId> id = IdOf(QByteArray::fromStdString(folder));
+    const std::optional<FolderId> id = FolderIdOf(QFile::decodeName(QByteArray::fromStdString(folder)));
     if (!id)
         return {};
-    const QString memory = PrivateMemoryFolder({});
+    const QString memory = PrivateLockFolder({});
     if (memory.isEmpty())
         return QFile::encodeName(QDir(QFile::decodeName(folder.c_str())).filePath(FolderLockFile()))
             .toStdString();
@@ -344,11 +231,11 @@ std::string InstanceLockFile(const std::string& folder) {
 
 FolderClaim SingleInstance::Claim(std::function<void()> toFront) {
     const QDeadlineTimer deadline(kReachRunningCopyMs);
-    const std::optional<FolderId> folder = IdOf(".");
+    const std::optional<FolderId> folder = FolderIdOf(QStringLiteral("."));
     if (!folder)
         return FolderClaim::NoLock;
-    parts_->name = ServerName(*folder);
-    const QString memory = PrivateMemoryFolder(parts_->memoryFolder);
+    parts_->name = ChannelName(*folder);
+    const QString memory = PrivateLockFolder(parts_->memoryFolder);
     std::unique_ptr<InstanceChannel> channel;
     bool channelLoaded = false;
     LockAttempt attempt = TryToLockFolder(*folder, memory);

@@ -1,5 +1,10 @@
 // One running copy of the program per data folder.
 //
+// What follows says it as on Linux; what Windows has instead (the folder's
+// volume and file ID, a lock folder in the user's local application data, a
+// named pipe that admits the user alone, no ending signals) is in
+// instance_place.h and local_peer.h.
+//
 // Two copies in one folder would each save the profile, the mail groups and
 // the log of sent messages over the other's. So the first copy holds a lock
 // file (QLockFile, InstanceLockFile) for as long as it runs, and listens on

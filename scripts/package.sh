@@ -12,21 +12,8 @@
 # whatever an earlier run of this script gave.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-settings=(SERVER_HOST_PREFIX SERVER_HOST_SUFFIX MAIL_HOST SERVER_SCHEME SERVER_PORT)
-given=()
-reset=()
-for arg in "$@"; do
-    name=${arg#-D}
-    name=${name%%=*}
-    if [[ "$arg" != -D*=* ]] || [[ " ${settings[*]} " != *" $name "* ]]; then
-        echo "package.sh: unknown setting '$arg'; give -DNAME=VALUE with NAME one of: ${settings[*]}" >&2
-        exit 2
-    fi
-    given+=("$arg")
-done
-for name in "${settings[@]}"; do
-    [[ " ${given[*]} " == *" -D$name="* ]] || reset+=(-U "$name")
-done
+source scripts/server-settings.sh
+server_settings package.sh "$@"
 scripts/install-deps.sh --package
 build=build-package
 # Debian's hardening flags (fortified functions, stack protector, full RELRO,

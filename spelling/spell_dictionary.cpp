@@ -2,11 +2,8 @@
 
 #include <hunspell/hunspell.hxx>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 
 namespace morvane {
@@ -20,55 +17,14 @@ bool Readable(const std::string& path) {
     return true;
 }
 
-// Hunspell names encodings its own way ("ISO8859-1", "microsoft-cp1252");
-// iconv knows them as "ISO8859-1" and "CP1252".
-std::string IconvName(std::string encoding) {
-    constexpr std::string_view kMicrosoft = "microsoft-";
-    if (encoding.starts_with(kMicrosoft))
-        encoding.erase(0, kMicrosoft.size());
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
+bool IsUtf8Name(std::string_view encoding) {
+    std::string upper(encoding);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return encoding;
-}
-
-bool IsUtf8Name(const std::string& encoding) {
-    return encoding == "UTF-8" || encoding == "UTF8";
+    return upper == "UTF-8" || upper == "UTF8";
 }
 
 } // namespace
-
-// One direction of iconv. A text it cannot convert whole gives none.
-class SpellDictionary::Converter {
-  public:
-    static std::unique_ptr<Converter> Open(const std::string& to, const std::string& from) {
-        const iconv_t handle = iconv_open(to.c_str(), from.c_str());
-        if (handle == reinterpret_cast<iconv_t>(-1))
-            return nullptr;
-        return std::unique_ptr<Converter>(new Converter(handle));
-    }
-    ~Converter() { iconv_close(handle_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    std::optional<std::string> Convert(std::string_view text) {
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        std::string out(text.size() * 4 + 8, '\0');
-        char* in = const_cast<char*>(text.data());
-        std::size_t inLeft = text.size();
-        char* next = out.data();
-        std::size_t outLeft = out.size();
-        if (iconv(handle_, &in, &inLeft, &next, &outLeft) == static_cast<std::size_t>(-1))
-            return std::nullopt;
-        if (iconv(handle_, nullptr, nullptr, &next, &outLeft) == static_cast<std::size_t>(-1))
-            return std::nullopt;
-        out.resize(out.size() - outLeft);
-        return out;
-    }
-
-  private:
-    explicit Converter(iconv_t handle) : handle_(handle) {}
-    iconv_t handle_;
-};
 
 std::optional<DictionaryFiles> FindGermanDictionary(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
@@ -88,37 +44,32 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Open(const DictionaryFiles& fi
         return nullptr;
     auto hunspell = std::make_unique<Hunspell>(files.aff.c_str(), files.dic.c_str());
     std::string encoding = hunspell->get_dict_encoding();
-    std::unique_ptr<Converter> to;
-    std::unique_ptr<Converter> from;
-    const std::string iconvName = IconvName(encoding);
-    if (!IsUtf8Name(iconvName)) {
-        to = Converter::Open(iconvName, "UTF-8");
-        from = Converter::Open("UTF-8", iconvName);
-        if (!to || !from)
+    std::optional<ByteEncoding> bytes;
+    if (!IsUtf8Name(encoding)) {
+        bytes = ByteEncodingNamed(encoding);
+        if (!bytes)
             return nullptr;
     }
     return std::unique_ptr<SpellDictionary>(
-        new SpellDictionary(std::move(hunspell), std::move(encoding), std::move(to), std::move(from)));
+        new SpellDictionary(std::move(hunspell), std::move(encoding), bytes));
 }
 
 SpellDictionary::SpellDictionary(std::unique_ptr<Hunspell> hunspell, std::string encoding,
-                                 std::unique_ptr<Converter> toDictionary,
-                                 std::unique_ptr<Converter> fromDictionary)
-    : hunspell_(std::move(hunspell)), encoding_(std::move(encoding)), toDictionary_(std::move(toDictionary)),
-      fromDictionary_(std::move(fromDictionary)) {}
+                                 std::optional<ByteEncoding> bytes)
+    : hunspell_(std::move(hunspell)), encoding_(std::move(encoding)), bytes_(bytes) {}
 
 SpellDictionary::~SpellDictionary() = default;
 
 std::optional<std::string> SpellDictionary::ToDictionary(std::string_view word) {
-    if (!toDictionary_)
+    if (!bytes_)
         return std::string(word);
-    return toDictionary_->Convert(word);
+    return EncodeUtf8(*bytes_, word);
 }
 
-std::optional<std::string> SpellDictionary::FromDictionary(std::string_view word) {
-    if (!fromDictionary_)
+std::string SpellDictionary::FromDictionary(std::string_view word) {
+    if (!bytes_)
         return std::string(word);
-    return fromDictionary_->Convert(word);
+    return DecodeToUtf8(*bytes_, word);
 }
 
 bool SpellDictionary::IsCorrect(std::string_view word) {
@@ -134,8 +85,7 @@ std::vector<std::string> SpellDictionary::Suggestions(std::string_view word, std
     for (const std::string& suggestion : hunspell_->suggest(*converted)) {
         if (suggestions.size() == most)
             break;
-        if (std::optional<std::string> back = FromDictionary(suggestion))
-            suggestions.push_back(std::move(*back));
+        suggestions.push_back(FromDictionary(suggestion));
     }
     return suggestions;
 }

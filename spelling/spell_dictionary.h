@@ -2,10 +2,13 @@
 // its own (open it on any thread, then use it on one at a time).
 //
 // Words cross this unit in UTF-8. The dictionary's files may use another
-// encoding (its .aff names it with SET); words are converted to it and
+// encoding (its .aff names it with SET): UTF-8, ISO8859-1, ISO8859-15 or
+// microsoft-cp1252 (text/byte_encodings.h); words are converted to it and
 // suggestions back from it, so umlauts and ß are right either way. A word
 // the dictionary's encoding cannot hold is not in the dictionary.
 #pragma once
+
+#include "text/byte_encodings.h"
 
 #include <cstddef>
 #include <memory>
@@ -32,7 +35,7 @@ std::optional<DictionaryFiles> FindGermanDictionary(const std::vector<std::strin
 class SpellDictionary {
   public:
     // Reads the dictionary; none when a file cannot be read or its encoding
-    // is unknown.
+    // is none of those above.
     static std::unique_ptr<SpellDictionary> Open(const DictionaryFiles& files);
     ~SpellDictionary();
     SpellDictionary(const SpellDictionary&) = delete;
@@ -51,18 +54,16 @@ class SpellDictionary {
     const std::string& Encoding() const { return encoding_; }
 
   private:
-    class Converter;
     SpellDictionary(std::unique_ptr<Hunspell> hunspell, std::string encoding,
-                    std::unique_ptr<Converter> toDictionary, std::unique_ptr<Converter> fromDictionary);
+                    std::optional<ByteEncoding> bytes);
 
     std::optional<std::string> ToDictionary(std::string_view word);
-    std::optional<std::string> FromDictionary(std::string_view word);
+    std::string FromDictionary(std::string_view word);
 
     std::unique_ptr<Hunspell> hunspell_;
     std::string encoding_;
     // None for a UTF-8 dictionary: words pass as they are.
-    std::unique_ptr<Converter> toDictionary_;
-    std::unique_ptr<Converter> fromDictionary_;
+    std::optional<ByteEncoding> bytes_;
 };
 
 } // namespace morvane

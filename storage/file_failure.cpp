@@ -11,7 +11,12 @@
 namespace morvane {
 namespace {
 
-constexpr int kToldInGerman[] = {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, EIO};
+// Windows' C library has no EDQUOT: a disk quota used up is ENOSPC there.
+constexpr int kToldInGerman[] = {ENOSPC,
+#ifdef EDQUOT
+                                 EDQUOT,
+#endif
+                                 EFBIG,  EACCES, EPERM, EROFS, EIO};
 
 // Qt gives a file's error as the C library's text for its errno, except for
 // a few it words in English of its own.
@@ -52,8 +57,10 @@ SaveResult FailureOfErrno(int error) {
     switch (error) {
     case ENOSPC:
         return {false, "Der Datentr\xE4ger ist voll."};
+#ifdef EDQUOT
     case EDQUOT:
         return {false, "Der erlaubte Speicherplatz auf dem Datentr\xE4ger ist aufgebraucht."};
+#endif
     case EFBIG:
         return {false, "Die Datei w\xE4re zu gro\xDF f\xFCr den Datentr\xE4ger."};
     case EACCES:

@@ -1,12 +1,12 @@
 #include "storage/sent_log_append.h"
 
+#include "platform/file_access.h"
 #include "platform/file_sync.h"
 #include "storage/file_failure.h"
 #include "storage/sent_log_format.h"
 
 #include <QRandomGenerator>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,17 +33,9 @@ const char* const kTooLargeText = "Die Sendung ist allein gr\xF6\xDF"
 // profile: it holds every message and recipient. -1 on failure.
 int OpenForAppend(SaveResult& failure) {
     const std::string name(kSentLogFileName);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const int fd = OpenToAppend(name);
+    if (fd < 0)
         failure = FailureOfErrno(errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0)) {
-        failure = FailureOfErrno(errno);
-        ::close(fd);
-        return -1;
-    }
     return fd;
 }
 

@@ -1,12 +1,11 @@
 #include "storage/whole_file.h"
 
+#include "platform/file_access.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace morvane {
 
@@ -15,14 +14,9 @@ FileContent ReadWholeFile(std::string_view name, std::size_t maxBytes) {
         return {};
     }
     // Opened without waiting: a pipe in the file's place would otherwise hold
-    // the open until some other program writes to it. Without a writer it
-    // reads as empty; with one that is silent, the read fails at once.
-    const int fd = ::open(std::string(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // the open until some other program writes to it.
     QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    if (!OpenToRead(file, std::string(name))) {
         return {};
     }
     constexpr std::size_t kReadLimit = static_cast<std::size_t>(std::numeric_limits<qint64>::max()) - 1;

@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/spell_checking.h"
 #include "bench/support/bench_figures.h"
+#include "platform/dictionary_folders.h"
 #include "spelling/spell_dictionary.h"
 #include "widgets/line_field.h"
 #include "widgets/message_edit.h"
@@ -185,7 +186,7 @@ int main(int argc, char** argv) {
     Compose compose;
     QAction spellCheckAction;
     SpellChecking spelling(*compose.subject, *compose.message, spellCheckAction);
-    const std::vector<std::string> folders = StandardDictionaryFolders();
+    const std::vector<std::string> folders = SystemDictionaryFolders();
     spelling.Start(folders, true, {});
     const std::optional<DictionaryFiles> dictionary = FindGermanDictionary(folders);
     if (!dictionary || !spelling.Checker().waitForDictionary()) {

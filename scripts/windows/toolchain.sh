@@ -41,8 +41,10 @@ packages=(
     # The font folder of the offscreen platform plugin under Wine (the tests
     # run offscreen, so no X server is needed).
     fonts-dejavu-core
-    # The German dictionary the Windows program ships.
-    hunspell-de-de
+    # The German dictionary and Qt's German texts the Windows program ships.
+    hunspell-de-de qt6-translations-l10n
+    # The real web server the Windows tests send to runs on the Linux side.
+    lighttpd php-cgi
 )
 
 timed() { # NAME COMMAND...: runs the command, then says how long it took

@@ -97,6 +97,12 @@ TEST_F(DialogInterplayTest, MailGroupDialogKeepsItsSize) {
     });
     window->manageRecipientsAction()->trigger();
     EXPECT_EQ(opened.size(), left);
+    QRect centred(QPoint(), opened.size());
+    centred.moveCenter(window->geometry().center());
+    // Qt keeps a dialog on its screen (on Windows with its frame): one
+    // larger than the screen's room beside the window cannot be centred.
+    if (!window->screen()->availableGeometry().contains(centred.adjusted(-8, -31, 8, 8)))
+        GTEST_SKIP() << "the dialog does not fit the screen over the window's middle";
     EXPECT_EQ(opened.center(), window->geometry().center());
 }
 

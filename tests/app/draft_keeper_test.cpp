@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "draft_test_support.h"
 #include "tests/storage/temp_folder.h"
+#include "tests/support/test_system.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,9 +17,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -83,9 +81,7 @@ TEST_F(DraftKeeperTest, EditsAreSavedAboutTwoSecondsLaterNotOnEveryKey) {
     // Two seconds after the first edit of the burst, give or take Qt's
     // coarse timer (5 %).
     EXPECT_GE(sinceTyping.elapsed(), 1800);
-    struct stat st {};
-    ASSERT_EQ(::stat(kDraft.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(test_support::OwnerOnly(kDraft));
 }
 
 // A key every quarter second never leaves the widgets quiet for two
@@ -187,7 +183,7 @@ using test::UnsavableCase;
 class UnsavableDraftTest : public DraftKeeperTest, public ::testing::WithParamInterface<UnsavableCase> {
   protected:
     void SetUp() override {
-        if (!GetParam().failsForRoot && ::geteuid() == 0)
+        if (!GetParam().failsForRoot && test_support::RunsAsRoot())
             GTEST_SKIP() << "root may write where permissions forbid it";
         DraftKeeperTest::SetUp();
         GetParam().block();
@@ -287,7 +283,7 @@ TEST_P(UnsavableDraftTest, AfterTheWayIsClearTheSaveIsQuietAndANewFailureIsToldA
     EXPECT_TRUE(QTest::qWaitFor([&] { return failed.size() == 2u; }, 20'000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(kUnsavableCases),
+INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(test::UnsavableCasesHere()),
                          [](const ::testing::TestParamInfo<UnsavableCase>& info) { return info.param.name; });
 
 } // namespace

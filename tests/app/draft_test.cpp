@@ -7,6 +7,7 @@
 #include "draft_test_support.h"
 #include "tests/storage/temp_folder.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/test_system.h"
 
 #include <QTest>
 
@@ -15,8 +16,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -180,7 +179,7 @@ using test::UnsavableCase;
 class UnsavableDraftTest : public test::AppTest, public ::testing::WithParamInterface<UnsavableCase> {
   protected:
     void SetUp() override {
-        if (!GetParam().failsForRoot && ::geteuid() == 0)
+        if (!GetParam().failsForRoot && test_support::RunsAsRoot())
             GTEST_SKIP() << "root may write where permissions forbid it";
         test::AppTest::SetUp();
         GetParam().block();
@@ -301,7 +300,7 @@ TEST_P(UnsavableDraftTest, AnEmptiedWindowClosesWithoutAsking) {
     EXPECT_TRUE(seen.empty()) << seen[0].text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(kUnsavableCases),
+INSTANTIATE_TEST_SUITE_P(Draft, UnsavableDraftTest, ::testing::ValuesIn(test::UnsavableCasesHere()),
                          [](const ::testing::TestParamInfo<UnsavableCase>& info) { return info.param.name; });
 
 } // namespace

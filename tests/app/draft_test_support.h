@@ -5,6 +5,7 @@
 
 #include "storage/draft_file.h"
 #include "tests/storage/temp_folder.h"
+#include "tests/support/test_system.h"
 
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace morvane::test {
 
@@ -32,6 +34,9 @@ struct UnsavableCase {
     std::function<void()> block;
     std::function<void()> unblock;
     bool failsForRoot; // root writes where permissions forbid it
+    // Windows has neither: a link's target is no file system's refusal
+    // there, and a folder's read-only mark keeps no file out.
+    bool linuxOnly = false;
 };
 
 inline void PrintTo(const UnsavableCase& c, std::ostream* out) {
@@ -45,7 +50,7 @@ inline const UnsavableCase kUnsavableCases[] = {
     // link leads into /proc, where not even root creates a file.
     {"DraftThatCannotBeReplaced",
      [] { std::filesystem::create_symlink("/proc/morvane-draft", std::string(kDraftFileName)); },
-     [] { std::filesystem::remove(std::string(kDraftFileName)); }, true},
+     [] { std::filesystem::remove(std::string(kDraftFileName)); }, true, true},
     {"FolderWithoutWriteRights",
      [] {
          std::filesystem::permissions(".", std::filesystem::perms::owner_write,
@@ -55,7 +60,16 @@ inline const UnsavableCase kUnsavableCases[] = {
          std::filesystem::permissions(".", std::filesystem::perms::owner_write,
                                       std::filesystem::perm_options::add);
      },
-     false},
+     false, true},
 };
+
+// The cases this system has.
+inline std::vector<UnsavableCase> UnsavableCasesHere() {
+    std::vector<UnsavableCase> here;
+    for (const UnsavableCase& c : kUnsavableCases)
+        if (!c.linuxOnly || !test_support::kOnWindows)
+            here.push_back(c);
+    return here;
+}
 
 } // namespace morvane::test

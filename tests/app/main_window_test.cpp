@@ -638,9 +638,13 @@ TEST_F(AppTest, SentMessagesChoiceComesIntoTheFields) {
     EXPECT_EQ(RecipientCount()->text(), Unicode("3 Empfänger"));
     // On the disk at once: a kill right after it finds the rest, never the
     // recipients typed before.
-    QFile draft(QStringLiteral("draft.txt"));
-    ASSERT_TRUE(draft.open(QIODevice::ReadOnly));
-    EXPECT_EQ(draft.readAll(), QByteArray("bo;L\xC3\xBCmmel;cy\r\nAlt\r\nalter Text"));
+    {
+        // Closed again: Windows replaces no file that is open, and the next
+        // steps save the draft anew.
+        QFile draft(QStringLiteral("draft.txt"));
+        ASSERT_TRUE(draft.open(QIODevice::ReadOnly));
+        EXPECT_EQ(draft.readAll(), QByteArray("bo;L\xC3\xBCmmel;cy\r\nAlt\r\nalter Text"));
+    }
     EXPECT_EQ(program->continued, link);
     EXPECT_EQ(Subject()->text(), "Alt");
 

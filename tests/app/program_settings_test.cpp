@@ -5,6 +5,7 @@
 
 #include "storage/settings_file.h"
 #include "tests/storage/temp_folder.h"
+#include "tests/support/test_system.h"
 
 #include <QAction>
 #include <QDialog>
@@ -140,6 +141,8 @@ void BlockTheSettingsFile() {
 }
 
 TEST_F(ProgramSettingsTest, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
+    if (test_support::kOnWindows)
+        GTEST_SKIP() << "a link into /proc blocks the file on Linux only";
     BlockTheSettingsFile();
     {
         MessageBoxWatcher boxes;

@@ -202,11 +202,5 @@ TEST_F(SpellCheckingActionTest, WithoutADictionaryTheActionIsGreyedWithItsReason
     EXPECT_FALSE(std::filesystem::exists(kWordList));
 }
 
-TEST(StandardDictionaryFolders, AreDebiansInOrder) {
-    EXPECT_EQ(
-        StandardDictionaryFolders(),
-        (std::vector<std::string>{"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts"}));
-}
-
 } // namespace
 } // namespace morvane

@@ -6,6 +6,7 @@
 #include "app/compose_toolbar.h"
 #include "storage/settings_file.h"
 #include "tests/storage/temp_folder.h"
+#include "tests/support/test_system.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,8 +17,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-
-#include <sys/stat.h>
 
 namespace morvane {
 namespace {
@@ -137,9 +136,8 @@ TEST_F(WindowGrowthTest, PlaceSizeAndMaximizedStateComeBackAtTheNextStart) {
     EXPECT_EQ(window->size(), QSize(720, 610));
 }
 
-ino_t SettingsFileNode() {
-    struct stat st {};
-    return ::stat(std::string(kSettingsFileName).c_str(), &st) == 0 ? st.st_ino : 0;
+std::uint64_t SettingsFileNode() {
+    return test_support::FileIdentity(std::string(kSettingsFileName));
 }
 
 TEST_F(WindowGrowthTest, TheFirstSizeIsNotWrittenAndAnUnchangedRunWritesNothing) {
@@ -154,7 +152,7 @@ TEST_F(WindowGrowthTest, TheFirstSizeIsNotWrittenAndAnUnchangedRunWritesNothing)
     window->resize(700, 560);
     Settle();
     CloseAndStartAgain();
-    const ino_t kept = SettingsFileNode();
+    const std::uint64_t kept = SettingsFileNode();
     ASSERT_NE(kept, 0u);
     CloseAndStartAgain();
     EXPECT_EQ(SettingsFileNode(), kept);

@@ -8,6 +8,7 @@
 #include "mail/server_messages.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/mail/test_send.h"
+#include "tests/support/loopback_socket.h"
 #include "tests/support/php_web_server.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -171,6 +172,8 @@ TEST(SendMailWire, AFailedReconnectSaysWhoGotTheMessage) {
 // counts only time in which nothing moves either way. The server here needs
 // several times the reply wait to read the request, in small steps.
 TEST(SendMailWire, ASlowlyReadRequestIsNoSilence) {
+    if (!test_support::SystemCountsTcpBytes())
+        GTEST_SKIP() << "this system does not say how far a request has gone out";
     constexpr auto kReplyWait = 500ms;
     const Text longMessage(900'000, 'a');
     ScriptedHttpServer server([](int) { return ScriptedReply{{kSuccessReply}}; }, 1, ReadPace{8192, 10ms});

@@ -12,6 +12,7 @@
 #include "mail/send_mail.h"
 #include "mail/server_messages.h"
 #include "mail/transport.h"
+#include "mail/transport_module_file.h"
 #include "platform/program_file.h"
 #include "tests/mail/recording_observer.h"
 #include "tests/mail/test_send.h"
@@ -169,7 +170,7 @@ std::optional<fs::path> EmptyAnswer() {
 // it, and never a path the working folder completes.
 TEST(TransportModule, LiesBesideTheProgramOrWhereItIsInstalledNeverInTheWorkingFolder) {
     const fs::path installed = "/opt/morvane/lib/morvane-transport.so";
-    const std::optional<fs::path> program = ProgramFileFromKernel();
+    const std::optional<fs::path> program = ProgramFileFromSystem();
     ASSERT_TRUE(program && program->is_absolute());
     const struct {
         const char* name;
@@ -177,7 +178,7 @@ TEST(TransportModule, LiesBesideTheProgramOrWhereItIsInstalledNeverInTheWorkingF
         fs::path installed;
         fs::path expected; // empty: no module to be had
     } cases[] = {
-        {"from the kernel", ProgramFileFromKernel, installed, TransportModuleFile(*program)},
+        {"from the kernel", ProgramFileFromSystem, installed, TransportModuleFile(*program)},
         {"no /proc", NoProc, installed, installed},
         {"a relative answer", RelativeAnswer, installed, installed},
         {"an empty answer", EmptyAnswer, installed, installed},

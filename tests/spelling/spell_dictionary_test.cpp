@@ -74,7 +74,25 @@ TEST_P(SpellDictionaryIn, ChecksAndSuggestsUmlautsAndSharpS) {
     EXPECT_TRUE(dictionary->IsCorrect("Burgh\xC3\xBCgel"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, SpellDictionaryIn, ::testing::Values("utf8", "latin1"));
+INSTANTIATE_TEST_SUITE_P(Encodings, SpellDictionaryIn, ::testing::Values("utf8", "latin1", "latin9"));
+
+// ISO 8859-15 is not ISO 8859-1: its 0xBC is Œ, where ISO 8859-1 has ¼.
+TEST(SpellDictionary, ReadsTheLettersOfIso885915) {
+    std::unique_ptr<SpellDictionary> dictionary =
+        SpellDictionary::Open({kDictionaries + "/latin9/de_DE.aff", kDictionaries + "/latin9/de_DE.dic"});
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(dictionary->Encoding(), "ISO8859-15");
+    EXPECT_TRUE(dictionary->IsCorrect("\xC5\x92uvre"));
+    EXPECT_FALSE(dictionary->IsCorrect("\xC2\xBCuvre"));
+    const std::vector<std::string> suggestions = dictionary->Suggestions("\xC5\x92uvr", 5);
+    EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "\xC5\x92uvre"), suggestions.end());
+}
+
+// A dictionary whose words could not be converted is none at all.
+TEST(SpellDictionary, AnEncodingNotReadOpensNothing) {
+    EXPECT_EQ(SpellDictionary::Open({kDictionaries + "/koi8/de_DE.aff", kDictionaries + "/koi8/de_DE.dic"}),
+              nullptr);
+}
 
 TEST(SpellDictionary, MissingFilesOpenNothing) {
     EXPECT_EQ(SpellDictionary::Open({kDictionaries + "/none.aff", kDictionaries + "/none.dic"}), nullptr);

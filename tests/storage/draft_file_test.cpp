@@ -2,13 +2,12 @@
 #include "storage/draft_file.h"
 
 #include "temp_folder.h"
+#include "tests/support/test_system.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace morvane {
 namespace {
@@ -63,9 +62,7 @@ TEST(DraftParse, TakesTwoLinesAndTheRestAsItStands) {
 TEST_F(DraftFile, SavedDraftLoadsAsItWasAndIsPrivate) {
     const Draft draft{"Anna;Bj\xC3\xB6rn", "Angriff \xF0\x9F\x97\xA1", "Erste Zeile\r\n\tzweite\r\n\r\n"};
     ASSERT_TRUE(SaveDraft(path, draft).ok);
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(test_support::OwnerOnly(path));
     const DraftLoad loaded = LoadDraft(path);
     EXPECT_EQ(loaded.status, DraftStatus::Read);
     EXPECT_EQ(loaded.draft, draft);

@@ -1,6 +1,7 @@
 #include "storage/profile_file.h"
 
 #include "temp_folder.h"
+#include "tests/support/test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -187,11 +184,12 @@ TEST_F(ProfileLimitTest, OversizedFileIsRefusedQuicklyAndUntouched) {
 // A pipe in the file's place, with nobody writing to it, loads as no
 // profile at once instead of waiting for a writer.
 TEST_F(ProfileLimitTest, APipeInPlaceOfTheFileHoldsNothingUp) {
-    ASSERT_EQ(::mkfifo(kFile.c_str(), 0600), 0);
+    if (!test_support::MakePipe(kFile))
+        GTEST_SKIP() << "no pipe in a folder on this system";
     auto loading = std::async(std::launch::async, [] { return LoadProfile(); });
     if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         // Lets the waiting open go on, so the test fails instead of hanging.
-        ::close(::open(kFile.c_str(), O_WRONLY));
+        test_support::TouchPipe(kFile);
         FAIL() << "loading waited for a writer to the pipe";
     }
     const auto loaded = loading.get();

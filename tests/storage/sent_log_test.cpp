@@ -6,6 +6,7 @@
 #include "temp_folder.h"
 #include "tests/support/sent_outcomes.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -69,12 +66,6 @@ std::string Md5Hex(const std::string& bytes) {
         .toStdString();
 }
 
-mode_t ModeOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
 // Appends and expects success.
 void Append(const SentRecord& record) {
     const SentLogWrite write = AppendToSentLog(record);
@@ -105,7 +96,7 @@ TEST_F(SentLogTest, RecordsComeBackAsWrittenOldestFirst) {
     const SentLogLoad loaded = LoadSentLog();
     EXPECT_EQ(loaded.state, SentLogState::Read);
     EXPECT_EQ(Describe(loaded.records), Describe(records));
-    EXPECT_EQ(ModeOf(kFile), 0600u);
+    EXPECT_TRUE(test_support::OwnerOnly(kFile));
     EXPECT_EQ(FolderEntries(), std::set<std::string>{kFile});
 }
 
@@ -223,7 +214,7 @@ TEST_F(SentLogTest, TheThousandAndFirstSendDropsTheOldestInOneRewrite) {
     ASSERT_EQ(records.size(), kKeptSentLogEntries);
     EXPECT_EQ(records.front().sentAt, 1001 - static_cast<std::int64_t>(kKeptSentLogEntries) + 1);
     EXPECT_EQ(records.back().sentAt, 1001);
-    EXPECT_EQ(ModeOf(kFile), 0600u);
+    EXPECT_TRUE(test_support::OwnerOnly(kFile));
     EXPECT_EQ(FolderEntries(), std::set<std::string>{kFile});
 }
 
@@ -244,7 +235,7 @@ TEST_F(SentLogTest, TidyingKeepsTheNewestAndLeavesASmallerLogAlone) {
     EXPECT_EQ(records.front().sentAt,
               static_cast<std::int64_t>(kMaxSentLogEntries - kKeptSentLogEntries + 1));
     EXPECT_EQ(records.back().sentAt, static_cast<std::int64_t>(kMaxSentLogEntries));
-    EXPECT_EQ(ModeOf(kFile), 0600u);
+    EXPECT_TRUE(test_support::OwnerOnly(kFile));
 
     // A hundred more are appended: every earlier entry stays.
     const std::string tidied = ReadBytes(kFile);
@@ -355,13 +346,13 @@ TEST_F(SentLogTest, ALogShortenedWhileItIsReadIsNoCrash) {
         bytes += SentLogEntry(Numbered(n, std::string(8000, 'm')));
     WriteBytes(kFile, bytes);
     std::atomic<bool> stop{false};
-    std::thread shortener([&stop, size = static_cast<off_t>(bytes.size())] {
-        const int fd = ::open(kFile.c_str(), O_WRONLY | O_CLOEXEC);
-        while (!stop) {
-            if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, size) != 0)
-                break;
+    std::thread shortener([&stop, size = bytes.size()] {
+        std::error_code failed;
+        while (!stop && !failed) {
+            fs::resize_file(kFile, 0, failed);
+            if (!failed)
+                fs::resize_file(kFile, size, failed);
         }
-        ::close(fd);
     });
     for (int i = 0; i < 100; ++i)
         EXPECT_LE(LoadSentLog().records.size(), 500u);
@@ -582,14 +573,17 @@ TEST_F(SentLogTest, TidyingKeepsEveryStepOfTheSendsItKeeps) {
     WriteBytes(kFile, seeded);
     SentLogRecording finished;
     ASSERT_TRUE(finished.Begin(Opened(kTidySeeded + 1, {"anna", "bert"})).saved.ok);
-    SentLogRecording unfinished;
-    ASSERT_TRUE(unfinished.Begin(Opened(kTidySeeded + 2, {"carl", "dora"})).saved.ok);
+    auto unfinished = std::make_optional<SentLogRecording>();
+    ASSERT_TRUE(unfinished->Begin(Opened(kTidySeeded + 2, {"carl", "dora"})).saved.ok);
     // Interleaved, as two copies of the program would write them.
     Served(finished, 0, RecipientOutcome::Delivered);
-    Served(unfinished, 0, RecipientOutcome::Delivered);
+    Served(*unfinished, 0, RecipientOutcome::Delivered);
     Served(finished, 1, RecipientOutcome::Refused, "Nein");
-    Request(unfinished, 1);
+    Request(*unfinished, 1);
     ASSERT_TRUE(finished.End().ok);
+    // The other copy ended without an end entry, as one that crashed. (While
+    // it holds the file open, Windows lets no rewrite take its place.)
+    unfinished.reset();
 
     ASSERT_TRUE(TidySentLog().ok);
     const SentLogLoad loaded = LoadSentLog();

@@ -1,6 +1,8 @@
-// Helper programs the test servers start (lighttpd, php-cgi, openssl), and
-// the scratch folders they work in.
+// Helper programs the test servers start (lighttpd, php-cgi, openssl) on
+// Linux.
 #pragma once
+
+#include "tests/support/scratch_files.h"
 
 #include <sys/types.h>
 
@@ -19,12 +21,5 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 
 // Starts `args` as above and waits for its end: true when it exited with 0.
 bool RunToEnd(const std::vector<std::string>& args, const std::filesystem::path& output);
-
-// A new, empty folder under the system's temporary folder, named from
-// `prefix`; empty when none could be made.
-std::filesystem::path MakeScratchFolder(const std::string& prefix);
-
-// A file's bytes; empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
 
 } // namespace morvane::test_support

@@ -23,12 +23,15 @@
 // lighttpd keeps connections open (HTTP/1.1 keep-alive) and sends each reply
 // with a Content-Length. Given a certificate, it speaks only TLS (lighttpd's
 // mod_openssl). Both processes end with the object, and with the test
-// process should it die first.
+// process should it die first. Under Wine the servers run on the Linux side,
+// started before the tests (php_web_server_windows.cpp), and speak plain
+// http only.
 #pragma once
 
 #include "mail/mail_server.h"
 #include "tests/support/test_certificates.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -86,8 +89,9 @@ class PhpWebServer {
 
     ServerCertificate certificate_; // empty: plain http
     std::filesystem::path dir_;
-    pid_t php_ = -1;
-    pid_t lighttpd_ = -1;
+    pid_t php_ = -1;         // Linux
+    pid_t lighttpd_ = -1;    // Linux
+    std::intptr_t slot_ = 0; // Windows: the fixture's server taken
     int port_ = 0;
     std::string error_;
 };

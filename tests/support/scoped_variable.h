@@ -1,6 +1,9 @@
 // An environment variable set (or removed) for a test's scope.
 #pragma once
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -15,15 +18,15 @@ class ScopedVariable {
         if (const char* before = std::getenv(name))
             before_ = before;
         if (value)
-            ::setenv(name, value->c_str(), 1);
+            qputenv(name, QByteArray(value->c_str()));
         else
-            ::unsetenv(name);
+            qunsetenv(name);
     }
     ~ScopedVariable() {
         if (before_)
-            ::setenv(name_, before_->c_str(), 1);
+            qputenv(name_, QByteArray(before_->c_str()));
         else
-            ::unsetenv(name_);
+            qunsetenv(name_);
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;

@@ -2,34 +2,18 @@
 
 #include "tests/support/loopback_socket.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <charconv>
 #include <list>
 
 namespace morvane::test_support {
 namespace {
 
 struct OpenConnection {
-    int fd = -1;
+    Socket socket = kNoSocket;
     std::string pending; // bytes of a request head not complete yet
     bool silent = false; // a request here is never answered; ignore the rest
 };
-
-// False when the client is gone.
-bool SendAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
-}
 
 } // namespace
 
@@ -50,8 +34,9 @@ std::string ChunkedReplyHead() {
 
 std::string Chunk(std::string_view data) {
     char size[32];
-    snprintf(size, sizeof size, "%zx\r\n", data.size());
-    return std::string(size) + std::string(data) + "\r\n";
+    const char* end = std::to_chars(size, size + sizeof size, data.size(), 16).ptr;
+    return std::string(std::string_view(size, static_cast<size_t>(end - size))) + "\r\n" + std::string(data) +
+           "\r\n";
 }
 
 ScriptedReply TricklingReply(std::string_view reply, std::chrono::milliseconds gap) {
@@ -66,15 +51,13 @@ ScriptedHttpServer::ScriptedHttpServer(Script script, int hostByte, ReadPace pac
     : script_(std::move(script)), pace_(pace) {
     int port = 0;
     listener_ = BindLoopback(port, hostByte);
-    if (listener_ < 0)
+    if (listener_ == kNoSocket)
         return;
     // Set before listening, so that every accepted connection starts with
     // this small a window.
-    if (pace_.bytes > 0) {
-        const int size = static_cast<int>(pace_.bytes);
-        setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    }
-    if (listen(listener_, 16) != 0)
+    if (pace_.bytes > 0)
+        SetReceiveBuffer(listener_, static_cast<int>(pace_.bytes));
+    if (!Listen(listener_, 16))
         return;
     port_ = port;
     thread_ = std::thread([this] { Serve(); });
@@ -84,8 +67,7 @@ ScriptedHttpServer::~ScriptedHttpServer() {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
-    if (listener_ >= 0)
-        close(listener_);
+    CloseSocket(listener_);
 }
 
 std::vector<std::string> ScriptedHttpServer::Requests() const {
@@ -111,31 +93,27 @@ bool ScriptedHttpServer::WaitForConnections(int count, std::chrono::milliseconds
 void ScriptedHttpServer::Serve() {
     std::list<OpenConnection> open;
     while (!stop_) {
-        // A negative descriptor (no longer listening) is skipped by poll.
-        std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+        std::vector<Socket> watched{listener_};
         for (const OpenConnection& c : open)
-            watched.push_back({c.fd, POLLIN, 0});
-        if (poll(watched.data(), watched.size(), 10) <= 0)
-            continue;
-        if (watched[0].revents & POLLIN) {
-            const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) {
-                const int on = 1;
-                setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-                open.push_back({fd, {}, false});
+            watched.push_back(c.socket);
+        const std::vector<bool> readable = Readable(watched, std::chrono::milliseconds(10));
+        if (readable[0]) {
+            const Socket socket = Accept(listener_);
+            if (socket != kNoSocket) {
+                open.push_back({socket, {}, false});
                 std::lock_guard lock(mutex_);
                 ++connections_;
             }
         }
         size_t index = 1;
         for (auto c = open.begin(); c != open.end(); ++index) {
-            if (index >= watched.size() || !(watched[index].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (index >= readable.size() || !readable[index]) {
                 ++c;
                 continue;
             }
             char buffer[65536];
             const size_t room = pace_.bytes > 0 ? std::min(pace_.bytes, sizeof buffer) : sizeof buffer;
-            const ssize_t got = recv(c->fd, buffer, room, 0);
+            const std::ptrdiff_t got = Receive(c->socket, buffer, room);
             if (pace_.bytes > 0)
                 std::this_thread::sleep_for(pace_.gap);
             bool keep = got > 0;
@@ -164,31 +142,29 @@ void ScriptedHttpServer::Serve() {
                     // can cause that race; what the client then meets, a
                     // request read and closed without a word, is scripted on
                     // its own.)
-                    if (reply.closeAfter && reply.closeLater.count() == 0 && p + 1 == reply.pieces.size()) {
-                        const int on = 1;
-                        setsockopt(c->fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
-                    }
-                    if (!SendAll(c->fd, reply.pieces[p]))
+                    if (reply.closeAfter && reply.closeLater.count() == 0 && p + 1 == reply.pieces.size())
+                        HoldUntilClose(c->socket);
+                    if (!SendAll(c->socket, reply.pieces[p]))
                         break;
                 }
                 keep = !reply.closeAfter;
                 if (reply.closeAfter && reply.closeLater.count() > 0)
                     std::this_thread::sleep_for(reply.closeLater);
-                if (reply.stopListening && listener_ >= 0) {
-                    close(listener_);
-                    listener_ = -1;
+                if (reply.stopListening && listener_ != kNoSocket) {
+                    CloseSocket(listener_);
+                    listener_ = kNoSocket;
                 }
             }
             if (keep) {
                 ++c;
             } else {
-                close(c->fd);
+                CloseSocket(c->socket);
                 c = open.erase(c);
             }
         }
     }
     for (const OpenConnection& c : open)
-        close(c.fd);
+        CloseSocket(c.socket);
 }
 
 std::vector<std::string> RecipientsOf(const ScriptedHttpServer& server) {
@@ -205,8 +181,7 @@ RefusingPort::RefusingPort() {
 }
 
 RefusingPort::~RefusingPort() {
-    if (socket_ >= 0)
-        close(socket_);
+    CloseSocket(socket_);
 }
 
 } // namespace morvane::test_support

@@ -11,6 +11,8 @@
 // its own; any number of connections may be open.
 #pragma once
 
+#include "tests/support/loopback_socket.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -92,7 +94,7 @@ class ScriptedHttpServer {
 
     Script script_;
     ReadPace pace_;
-    int listener_ = -1;
+    Socket listener_ = kNoSocket;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
@@ -116,7 +118,7 @@ class RefusingPort {
     int Port() const { return port_; }
 
   private:
-    int socket_ = -1;
+    Socket socket_ = kNoSocket;
     int port_ = 0;
 };
 

@@ -1,0 +1,73 @@
+#include "platform/file_access.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <string>
+
+namespace morvane {
+namespace {
+
+// The file name as Windows' wide calls take it; the program's narrow names
+// are in the process code page (UTF-8, by its manifest).
+std::wstring Wide(const std::string& name) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
+    return wide;
+}
+
+int ErrnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return ENOENT;
+    default:
+        return EIO;
+    }
+}
+
+} // namespace
+
+// Qt opens without letting a started program inherit the handle.
+bool OpenToRead(QFile& file, const std::string& name) {
+    file.setFileName(QFile::decodeName(QByteArray::fromStdString(name)));
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+// Shared for reading, writing and deletion, as a file is on Linux: it may be
+// read or set aside (renamed) while open here. (A rewrite cannot take its
+// place meanwhile: Windows replaces no file that is open.) Binary (no line
+// break rewritten), not inherited. The file's rights come from its folder:
+// Windows has no 0600 of its own.
+int OpenToAppend(const std::string& name) {
+    const HANDLE file =
+        CreateFileW(Wide(name).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+} // namespace morvane
