@@ -192,7 +192,8 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
         continued = SentMessageLink{follows.empty() ? result.number : follows, subject, text};
         report.enterRecipients = std::move(rest);
     }
-    // Once the box is shown: nothing looks at the index before this returns.
+    // Once the box has been closed, so that it shows without waiting for
+    // this: nothing looks at the index before this function returns.
     if (!outcome.replies.empty())
         delivered.Add(RecordOfSend(job.request(), outcome), follows.empty() ? result.number : follows);
     if (!result.logProblem.empty())
