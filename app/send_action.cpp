@@ -164,11 +164,13 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
     }
 
     SendJob job(std::move(request));
-    {
-        SendProgressDialog progress(job, parent);
-        job.start();
-        progress.exec();
-    }
+    // Started before its window is made, which takes a moment: the window
+    // hears all the same, as the job's signals come from this thread's
+    // event loop. Kept until the end, so that taking the hidden window down
+    // does not hold up the box.
+    job.start();
+    SendProgressDialog progress(job, parent);
+    progress.exec();
     // The window closes only when the job has ended; should its loop have
     // been ended from outside, the send still stops before anything is told.
     if (job.isRunning()) {
@@ -179,8 +181,6 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
     result.ApplyTo(profile);
     const SendOutcome& outcome = result.outcome;
     const std::vector<Text>& list = job.request().mail.recipients;
-    if (!outcome.replies.empty())
-        delivered.Add(RecordOfSend(job.request(), outcome), follows.empty() ? result.number : follows);
 
     SendReport report;
     report.allConfirmed = ReachedEveryone(outcome);
@@ -192,6 +192,10 @@ SendReport RunSendAction(QWidget* parent, SenderProfile& profile, const MailServ
         continued = SentMessageLink{follows.empty() ? result.number : follows, subject, text};
         report.enterRecipients = std::move(rest);
     }
+    // Once the box has been closed, so that it shows without waiting for
+    // this: nothing looks at the index before this function returns.
+    if (!outcome.replies.empty())
+        delivered.Add(RecordOfSend(job.request(), outcome), follows.empty() ? result.number : follows);
     if (!result.logProblem.empty())
         ShowMessage(parent, QStringLiteral("Fehler"), ToWidgetText(result.logProblem));
     return report;

@@ -23,7 +23,8 @@ class SendProgressDialog final : public QDialog {
 
   public:
     // Follows `job`, and closes (accepted) once it has finished; made
-    // before the job starts, so that it misses none of its signals.
+    // before this thread's event loop runs again, where the job's signals
+    // come from, so that it misses none of them.
     explicit SendProgressDialog(SendJob& job, QWidget* parent = nullptr);
 
     // A fast server answers a recipient in a fraction of a millisecond, far

@@ -4,6 +4,7 @@
 #include "mail/mail_server.h"
 #include "text/text_operations.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace morvane {
@@ -24,5 +25,23 @@ struct MailRequestFields {
 // themselves).
 Text MailRequestTarget(std::string_view mailHost, const MailRequestFields& fields,
                        Scheme scheme = Scheme::Http);
+
+// The targets of one message to many recipients, as MailRequestTarget makes
+// them: everything but the recipient is encoded once, so that the request
+// to each costs a copy rather than a new encoding of the whole message.
+class MailRequestTargets {
+  public:
+    // fields.recipient is not looked at.
+    MailRequestTargets(std::string_view mailHost, const MailRequestFields& fields,
+                       Scheme scheme = Scheme::Http);
+
+    Text For(std::string_view recipient) const;
+    // For(recipient).size(), without making it.
+    std::size_t LengthFor(std::string_view recipient) const;
+
+  private:
+    Text head_; // up to "&to="
+    Text tail_; // from "&subject="
+};
 
 } // namespace morvane

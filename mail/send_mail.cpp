@@ -9,6 +9,7 @@
 #include "mail/server_messages.h"
 #include "mail/signature_block.h"
 
+#include <algorithm>
 #include <string>
 
 #include <strings.h>
@@ -37,22 +38,13 @@ Text JudgedLine(const HttpReply& reply) {
     return line;
 }
 
-// The longest request target of the send, by the recipient whose encoding is
-// longest: the other parts are the same for everyone.
-size_t LongestTargetLength(const MailServer& server, const std::vector<Text>& list,
-                           const MailRequestFields& fields) {
-    std::string_view longest;
-    size_t longestLength = 0;
-    for (const Text& recipient : list) {
-        const size_t length = EncodeQueryValue(recipient).size();
-        if (length > longestLength) {
-            longestLength = length;
-            longest = recipient;
-        }
-    }
-    MailRequestFields withLongest = fields;
-    withLongest.recipient = longest;
-    return MailRequestTarget(server.mailHost, withLongest, server.scheme).size();
+// The longest request target of the send: the other parts are the same for
+// everyone.
+size_t LongestTargetLength(const MailRequestTargets& targets, const std::vector<Text>& list) {
+    size_t longest = 0;
+    for (const Text& recipient : list)
+        longest = std::max(longest, targets.LengthFor(recipient));
+    return longest;
 }
 
 // The server's own line for a name it has no player of: a player who left
@@ -204,9 +196,10 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
 
     const Text digest = PasswordDigest(sender.password);
     const Text body = WithSignatureBlock(submission.message, sender.signature);
-    const MailRequestFields fields{sender.userId, digest, {}, submission.subject, body};
+    const MailRequestTargets targets(server.mailHost, {sender.userId, digest, {}, submission.subject, body},
+                                     server.scheme);
     // Refused whole before the first request rather than halfway through.
-    if (LongestTargetLength(server, list, fields) > kRequestTargetLimit) {
+    if (LongestTargetLength(targets, list) > kRequestTargetLimit) {
         Refuse(outcome, kMessageTooLongText);
         return outcome;
     }
@@ -219,15 +212,12 @@ SendOutcome SendMail(const MailSubmission& submission, SendObserver& observer) {
             Summarise(outcome, true);
             return outcome;
         }
-        MailRequestFields forRecipient = fields;
-        forRecipient.recipient = recipient;
         std::optional<Text> withheld;
         const auto leaving = [&observer, &withheld, i] {
             withheld = observer.RequestLeaving(i);
             return !withheld;
         };
-        const HttpReply reply = connection.Exchange(
-            MailRequestTarget(server.mailHost, forRecipient, server.scheme), waiting, leaving);
+        const HttpReply reply = connection.Exchange(targets.For(recipient), waiting, leaving);
         switch (reply.end) {
         case ExchangeEnd::NoConnection:
             Unreachable(outcome, reply.failure);

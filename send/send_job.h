@@ -4,17 +4,23 @@
 // a name lookup, a connection, a reply) is all the worker's.
 //
 //     SendJob job(MakeSendRequest(...));
+//     job.start();
 //     connect(&job, &SendJob::progress, ...);   // index, count
 //     connect(&job, &SendJob::finished, ...);   // then read job.result()
-//     job.start();
 //     ... job.cancel() from the GUI thread at any time ...
+//
+// Both signals come from the job's own thread, out of its event loop: a
+// receiver connected before that loop runs again misses none of them, even
+// when the job has started already.
 #pragma once
 
 #include "send/send_request.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class QThread;
@@ -50,22 +56,41 @@ class SendJob final : public QObject {
     // Valid once finished() came.
     const SendResult& result() const { return result_; }
 
+    // The least time between two passings-on of progress, after the first.
+    static constexpr std::chrono::milliseconds kProgressInterval{33};
+
   signals:
-    // Before the request to recipient `index` (from 0) of `count`, which is
-    // request().mail.recipients[index]. Comes from the worker: connected
-    // across threads, it is queued.
+    // The send is at recipient `index` (from 0) of `count`, which is
+    // request().mail.recipients[index]: its request is about to go out.
+    // Every index comes, in order, and all before finished(). The first is
+    // passed on at once, the later ones at most every kProgressInterval,
+    // several together: a fast server answers many recipients in that
+    // time, and waking the window's thread for each of them would slow
+    // every request.
     void progress(int index, int count);
-    // The send has ended and its record in the log is closed. Emitted on
-    // the job's own thread.
+    // The send has ended and its record in the log is closed.
     void finished();
 
   private:
     class Observer;
     void run();
+    // From the worker: the send is at `index`.
+    void reach(int index);
+    // On the job's thread.
+    void passOnProgress();
+    void emitReached();
+    void progressPaused();
 
     const SendRequest request_;
     SendResult result_;
     std::atomic<bool> cancelled_{false};
+    std::atomic<int> reached_{-1};
+    // The job's thread waits to be told of the next index; false while a
+    // telling is on its way or the pause after one runs.
+    std::atomic<bool> awaited_{true};
+    int passedOn_ = -1;
+    bool ended_ = false;
+    QTimer progressPause_;
     std::unique_ptr<QThread> worker_;
 };
 

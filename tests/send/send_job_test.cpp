@@ -81,6 +81,64 @@ TEST_F(SendJobTest, SendsTheCleanedListAndRecordsItBeforeItEnds) {
     EXPECT_FALSE(job.isRunning());
 }
 
+// Names "p0;p1;...", `count` of them.
+Text ManyRecipients(int count) {
+    Text list;
+    for (int i = 0; i < count; ++i)
+        list += "p" + std::to_string(i) + ";";
+    return list;
+}
+
+// A server that answers at once serves many recipients between two
+// passings-on of progress; still every index comes, once and in order, all
+// before the end, to a window that connected only after the job started.
+TEST_F(SendJobTest, EveryIndexComesInOrderBeforeTheEndEvenFromAFastServer) {
+    constexpr int kCount = 60;
+    ScriptedHttpServer server([](int) { return ScriptedReply{{kConfirmed}}; });
+    SendJob job(Request(LoopbackMailServer(server.Port()), ManyRecipients(kCount)));
+    QSignalSpy finished(&job, &SendJob::finished);
+    job.start();
+    std::vector<std::pair<int, int>> progress;
+    int progressAtTheEnd = -1;
+    QObject::connect(&job, &SendJob::progress, &job,
+                     [&](int index, int count) { progress.emplace_back(index, count); });
+    QObject::connect(&job, &SendJob::finished, &job, [&] { progressAtTheEnd = int(progress.size()); });
+    ASSERT_TRUE(finished.wait(20'000));
+
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 0; i < kCount; ++i)
+        expected.emplace_back(i, kCount);
+    EXPECT_EQ(progress, expected);
+    EXPECT_EQ(progressAtTheEnd, kCount);
+    EXPECT_EQ(server.Requests().size(), std::size_t{kCount});
+}
+
+// Progress is not held back for the end: while the server keeps a reply,
+// the window already shows the recipient it waits for, and each one before.
+// The replies before it take longer than a pause between two passings-on,
+// so that each index after the first comes after such a pause.
+TEST_F(SendJobTest, TheRecipientAwaitedIsShownWhileItsReplyIsAwaited) {
+    constexpr int kAwaited = 4;
+    const auto later = 3 * SendJob::kProgressInterval;
+    ScriptedHttpServer server([later](int i) {
+        return i < kAwaited ? ScriptedReply{{kConfirmed.substr(0, 9), kConfirmed.substr(9)}, false, later}
+                            : ScriptedReply{};
+    });
+    SendJob job(Request(LoopbackMailServer(server.Port()), ManyRecipients(kAwaited + 2)));
+    QSignalSpy finished(&job, &SendJob::finished);
+    std::vector<int> shown;
+    QObject::connect(&job, &SendJob::progress, &job, [&](int index, int) { shown.push_back(index); });
+    job.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && shown.back() == kAwaited; }, 10'000));
+    EXPECT_TRUE(job.isRunning());
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(finished.isEmpty());
+    job.cancel();
+    ASSERT_TRUE(finished.wait(5'000));
+    EXPECT_EQ(shown.size(), std::size_t{kAwaited + 1});
+    EXPECT_EQ(server.Requests().size(), std::size_t{kAwaited + 1});
+}
+
 // A blank server number sends to server "1", and the result says so for the
 // program's profile; a number given stays as it is.
 TEST_F(SendJobTest, ABlankServerNumberIsSentToOneAndKeptInTheProfile) {
