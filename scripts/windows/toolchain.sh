@@ -140,9 +140,6 @@ build_qt() {
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
         -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
         -DFEATURE_concurrent=OFF -DFEATURE_vulkan=OFF
-        # Neither the program nor its tests draw with Direct2D, read JPEG or
-        # GIF, or take TUIO touch input: a tenth of Qt's build time.
-        -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_tuiotouch=OFF
         # FEATURE_opengl=OFF alone keeps "dynamic OpenGL", with which the
         # windows plugin does not compile.
         -DINPUT_opengl=no -DFEATURE_opengl=OFF
