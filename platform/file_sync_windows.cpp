@@ -1,5 +1,7 @@
 #include "platform/file_sync.h"
 
+#include "platform/windows_errors.h"
+
 #include <windows.h>
 
 #include <io.h>
@@ -15,17 +17,7 @@ int SyncFileData(int fd) {
         return EBADF;
     if (FlushFileBuffers(file))
         return 0;
-    switch (GetLastError()) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_ACCESS_DENIED:
-        return EACCES;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    default:
-        return EIO;
-    }
+    return ErrnoOfWindowsError(GetLastError());
 }
 
 // NTFS keeps a folder's entries in its journal, written before the
