@@ -13,20 +13,17 @@
 namespace morvane {
 namespace {
 
-// The file name as Windows' wide calls take it; the program's narrow names
-// are in the process code page (UTF-8, by its manifest).
-std::wstring Wide(const std::string& name) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
-    return wide;
+// The file name as both opens take it: the program's narrow names are in the
+// process code page (UTF-8, by its manifest), which QFile decodes them from.
+QString FileName(const std::string& name) {
+    return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
 } // namespace
 
 // Qt opens without letting a started program inherit the handle.
 bool OpenToRead(QFile& file, const std::string& name) {
-    file.setFileName(QFile::decodeName(QByteArray::fromStdString(name)));
+    file.setFileName(FileName(name));
     return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
@@ -36,10 +33,10 @@ bool OpenToRead(QFile& file, const std::string& name) {
 // break rewritten), not inherited. The file's rights come from its folder:
 // Windows has no 0600 of its own.
 int OpenToAppend(const std::string& name) {
-    const HANDLE file =
-        CreateFileW(Wide(name).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(FileName(name).utf16()),
+                                    FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         errno = ErrnoOfWindowsError(GetLastError());
         return -1;
