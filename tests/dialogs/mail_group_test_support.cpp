@@ -52,8 +52,10 @@ void ScheduleNext(const std::shared_ptr<Script::State>& state) {
         const std::shared_ptr<Script::State> state = weak.lock();
         if (!state || !state->alive || state->next >= state->steps.size())
             return;
+        // A menu open over the dialog runs a loop of its own, in which a step
+        // made slow by a loaded machine would otherwise act too early.
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) {
+        if (!modal || !modal->isVisible() || QApplication::activePopupWidget()) {
             ScheduleNext(state);
             return;
         }

@@ -42,10 +42,11 @@ template <const char* Bytes> class MailGroupTestWith : public MailGroupTest {
 };
 
 // Steps that run one after another while a dialog waits for input: each once
-// a dialog (not a message box) is the active modal window, so a step sees the
-// reaction to the step before, also when that opened another dialog. Should
-// the steps not end within a time limit, the test fails and the program
-// ends instead of hanging. Steps not yet run when the object goes are dropped.
+// a dialog (not a message box) is the active modal window and no menu is open
+// over it, so a step sees the reaction to the step before, also when that
+// opened another dialog. Should the steps not end within a time limit, the
+// test fails and the program ends instead of hanging. Steps not yet run when
+// the object goes are dropped.
 class Script {
   public:
     explicit Script(std::vector<std::function<void()>> steps);
