@@ -433,8 +433,9 @@ TEST_F(SendActionTest, ProgressRepaintsAtMostThirtyTimesASecond) {
     ScriptedHttpServer server([&](int i) {
         if (i != 59)
             return ScriptedReply{{success}};
+        // Long enough that a loaded machine still looks in during the wait.
         return ScriptedReply{
-            {success.substr(0, 10), success.substr(10)}, false, std::chrono::milliseconds(300)};
+            {success.substr(0, 10), success.substr(10)}, false, std::chrono::milliseconds(1000)};
     });
     SendTo(server.Port());
     QString recipients;

@@ -523,6 +523,9 @@ TEST_F(SingleInstanceTest, LocksLeftByKillsElsewhereAreRemoved) {
     ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(runningIn.path()) == running.pid(); }));
 
     Copy copy(Folder());
+    // Its own lock first: a copy that another test started meanwhile may
+    // have swept the folder in memory already.
+    ASSERT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == copy.pid(); }));
     EXPECT_TRUE(Within(kStarts, [&] {
         return std::none_of(std::begin(killedIn), std::end(killedIn), [](const QTemporaryDir& folder) {
             return QFile::exists(LockFile(folder.path()));

@@ -47,31 +47,42 @@ struct Script::State {
 
 namespace {
 
-void ScheduleNext(const std::shared_ptr<Script::State>& state) {
-    QTimer::singleShot(5, qApp, [weak = std::weak_ptr<Script::State>(state)] {
-        const std::shared_ptr<Script::State> state = weak.lock();
-        if (!state || !state->alive || state->next >= state->steps.size())
-            return;
-        // A menu open over the dialog runs a loop of its own, in which a step
-        // made slow by a loaded machine would otherwise act too early.
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || QApplication::activePopupWidget()) {
-            ScheduleNext(state);
-            return;
-        }
-        // As a desktop's window manager gives the window below a closed one
-        // the focus again, which the headless platform leaves to the program.
-        if (!modal->isActiveWindow()) {
-            modal->activateWindow();
-            ScheduleNext(state);
-            return;
-        }
-        const std::size_t step = state->next++;
-        // Scheduled first: the step may block in a dialog it opens, and the
-        // next one then acts in that dialog.
+void ScheduleNext(const std::shared_ptr<Script::State>& state);
+
+void RunNextOnceDue(const std::weak_ptr<Script::State>& weak, bool settled) {
+    const std::shared_ptr<Script::State> state = weak.lock();
+    if (!state || !state->alive || state->next >= state->steps.size())
+        return;
+    // A menu open over the dialog runs a loop of its own, in which a step
+    // made slow by a loaded machine would otherwise act too early.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || QApplication::activePopupWidget()) {
         ScheduleNext(state);
-        state->steps[step]();
-    });
+        return;
+    }
+    // As a desktop's window manager gives the window below a closed one
+    // the focus again, which the headless platform leaves to the program.
+    if (!modal->isActiveWindow()) {
+        modal->activateWindow();
+        ScheduleNext(state);
+        return;
+    }
+    // What the step before left to the event loop (a timer it started, due
+    // before this one when the step took long) goes first.
+    if (!settled) {
+        QTimer::singleShot(0, qApp, [weak] { RunNextOnceDue(weak, true); });
+        return;
+    }
+    const std::size_t step = state->next++;
+    // Scheduled first: the step may block in a dialog it opens, and the
+    // next one then acts in that dialog.
+    ScheduleNext(state);
+    state->steps[step]();
+}
+
+void ScheduleNext(const std::shared_ptr<Script::State>& state) {
+    QTimer::singleShot(5, qApp,
+                       [weak = std::weak_ptr<Script::State>(state)] { RunNextOnceDue(weak, false); });
 }
 
 } // namespace

@@ -282,6 +282,9 @@ TEST(PieceCompleterInADialog, ReturnAndEscapeOfThePopupReachNotTheDialog) {
     completer->setNames({QStringLiteral("Bert"), QStringLiteral("bernd")});
     int result = -1;
     test::WhenShown<QDialog>([&](QDialog* shown) {
+        // A popup opened before the dialog is the active window closes as
+        // the activation arrives.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
         field->setFocus();
         const auto type = [&](const char* text) {
             for (const char* c = text; *c; ++c) {
