@@ -5,15 +5,18 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -28,6 +31,10 @@ constexpr int kAnswerAtTheLatestMs = 1000;
 // A later start asks the running copy for this long at a time, then tries
 // the lock again: a copy that is ending lets go of it without answering.
 constexpr qint64 kAskRoundMs = 400;
+
+// How old a lock file that was never written whole must be to be taken for
+// one left behind.
+constexpr qint64 kUnwrittenLockAgeMs = 5000;
 
 // --- Taking the lock ----------------------------------------------------------------
 
@@ -53,16 +60,23 @@ std::unique_ptr<QLockFile> NewLock(const QString& path) {
 // Removes a lock that no process holds: QLockFile holds a lock on its file
 // (flock) for as long as its process lives, whatever number the file names,
 // so a lock whose process is gone is free, even when its number now belongs
-// to another process (another program, or a copy in another folder). Only a
-// lock whose file is written whole is looked at (its maker takes the lock on
-// its file before it writes), and removals are one at a time, as QLockFile's
-// own are.
+// to another process (another program, or a copy in another folder).
+// Removals are one at a time, as QLockFile's own are.
+//
+// A file not written whole is looked at only once it is some seconds old:
+// its maker takes the lock on it a moment after making it and only then
+// writes, so such a file that no one holds by then was left by a copy
+// killed in between, and would otherwise keep its folder from ever
+// starting again.
 bool RemoveIfNoOneHolds(QLockFile& lock) {
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!lock.getLockInfo(&pid, &host, &application))
-        return false;
+    if (!lock.getLockInfo(&pid, &host, &application)) {
+        const QDateTime made = QFileInfo(lock.fileName()).lastModified();
+        if (!made.isValid() || std::abs(made.msecsTo(QDateTime::currentDateTime())) < kUnwrittenLockAgeMs)
+            return false;
+    }
     QLockFile removing(lock.fileName() + QStringLiteral(".rmlock"));
     return removing.tryLock(0) && lock.removeStaleLockFile();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -478,6 +479,47 @@ TEST_F(SingleInstanceTest, ALockWhoseNumberNowBelongsToACopyElsewhereIsTakenOver
     EXPECT_TRUE(other.Running());
     EXPECT_EQ(LockHolder(elsewhere.path()), other.pid());
 }
+
+// An empty lock file, as a copy killed right after making it leaves one,
+// long before this start: no one holds it, so the start takes it over; one
+// that its maker still holds keeps the folder, however old it is.
+class UnwrittenLock : public SingleInstanceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnwrittenLock, IsTakenOverUnlessItsMakerHoldsIt) {
+    const bool held = GetParam();
+    QFile lock(LockFile(Folder()));
+    // One left by a copy killed in an earlier folder of this number.
+    QFile::remove(lock.fileName());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    QProcess holder;
+    if (held) {
+        holder.start(QStringLiteral("flock"),
+                     {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), lock.fileName(),
+                      QStringLiteral("sleep"), QStringLiteral("60")});
+        ASSERT_TRUE(holder.waitForStarted());
+        QThread::msleep(200);
+    }
+    ASSERT_TRUE(
+        lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    lock.close();
+
+    Copy next(Folder(), QStringLiteral(START_PROBE));
+    if (!held) {
+        EXPECT_TRUE(Within(kStarts, [&] { return LockHolder(Folder()) == next.pid(); }));
+        EXPECT_TRUE(next.Running());
+        return;
+    }
+    ASSERT_TRUE(next.Ends(std::chrono::milliseconds(SingleInstance::kReachRunningCopyMs) + kEndsSoon));
+    EXPECT_EQ(next.process().exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(next.process().readAllStandardOutput())
+                    .contains(QString::fromUtf8("l\u00E4uft in diesem Ordner schon")));
+    EXPECT_TRUE(QFile::exists(lock.fileName()));
+    holder.kill();
+    holder.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, UnwrittenLock, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "StillHeld" : "LeftBehind"; });
 
 // A lock that is held, by a process that is not this program (here the
 // system's flock tool holds the file, which names a sleeping process): the
