@@ -133,14 +133,34 @@ close_window
 
 # --- A send through the window ------------------------------------------------------
 printf '4711\r\ngeheim\r\n1\r\nGruss vom Stamm' >"$data/qev_config.cfg"
+# Fills the three fields, each reached by its label's Alt key and replaced
+# whole, and waits until the draft (saved some two seconds after the last
+# key) shows that every key arrived; types them once more when some were
+# lost, as keys that come while Wine's window is still taking the focus may
+# be.
+compose() {
+    local expected attempt i
+    expected=$(printf '%s\r\n%s\r\n%s' "$1" "$2" "$3")
+    for ((attempt = 0; attempt < 3; attempt++)); do
+        xdo windowfocus --sync "$window"
+        xdo key alt+p ctrl+a
+        xdo type --delay 30 "$1"
+        xdo key alt+b ctrl+a
+        xdo type --delay 30 "$2"
+        xdo key alt+t ctrl+a
+        xdo type --delay 30 "$3"
+        for ((i = 0; i < 100; i++)); do
+            [[ -f "$data/draft.txt" && "$(cat "$data/draft.txt")" == "$expected" ]] && return 0
+            sleep 0.1
+        done
+    done
+    fail "the typed message did not reach the window; the draft holds: $(od -c "$data/draft.txt" 2>&1)"
+}
+shown_windows() { xdo search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'; }
 start_program
-xdo type --delay 30 'Anna;Bert'
-xdo key Tab
-xdo type --delay 30 'Treffen'
-xdo key Tab
-xdo type --delay 30 'Angriff morgen frueh'
+compose 'Anna;Bert' 'Treffen' 'Angriff morgen frueh'
 xdo key ctrl+Return
-box=$(window_named '^Servermeldung$') || fail "no box after the send"
+box=$(window_named '^Servermeldung$') || fail "no box after the send; the windows shown: $(shown_windows)"
 xdo windowfocus --sync "$box"
 xdo key Return
 
