@@ -32,9 +32,9 @@
 // for as long as it lives, so a lock is stale when that is free, even if the
 // number in it now belongs to another process, another program's or a copy's
 // in another folder, and even if the copy was killed before it had written
-// it (once such a file is a few seconds old). Once a copy's window is up, it also removes every lock
-// in its folder in memory that no process holds, so that the locks of
-// copies killed elsewhere do not pile up there. A copy ended by SIGTERM,
+// it (once such a file is a few seconds old). Once a copy's window is up, it
+// also removes every lock in its folder in memory that no process holds, so
+// that the locks of copies killed elsewhere do not pile up there. A copy ended by SIGTERM,
 // SIGINT or SIGHUP (a logout, Ctrl+C) removes its lock on the way out.
 //
 // A copy that is ending (its window closed, the log of sent messages being

@@ -62,6 +62,15 @@ qint64 LockHolder(const QString& folder) {
     return HolderIn(LockFile(folder));
 }
 
+// Has the system's flock tool hold `file` as a copy holds its lock, until
+// `holder` is killed (not forking, so that the lock goes with the process).
+void HoldWithFlockTool(QProcess& holder, const QString& file) {
+    holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), file,
+                                           QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QThread::msleep(200);
+}
+
 // Lets the application handle what came meanwhile (a later start's request).
 void HandleEvents() {
     QTest::qWait(10);
@@ -493,11 +502,7 @@ TEST_P(UnwrittenLock, IsTakenOverUnlessItsMakerHoldsIt) {
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::NewOnly));
     QProcess holder;
     if (held) {
-        holder.start(QStringLiteral("flock"),
-                     {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), lock.fileName(),
-                      QStringLiteral("sleep"), QStringLiteral("60")});
-        ASSERT_TRUE(holder.waitForStarted());
-        QThread::msleep(200);
+        ASSERT_NO_FATAL_FAILURE(HoldWithFlockTool(holder, lock.fileName()));
     }
     ASSERT_TRUE(
         lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
@@ -530,12 +535,7 @@ TEST_F(SingleInstanceTest, ARefusedStartNamesNoProcessThatIsNotThisProgram) {
     ASSERT_TRUE(sleeper.waitForStarted());
     LeaveKilledLockNaming(sleeper.processId());
     QProcess holder;
-    // Not forking, so that the lock goes with the process.
-    holder.start(QStringLiteral("flock"),
-                 {QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), LockFile(Folder()),
-                  QStringLiteral("sleep"), QStringLiteral("60")});
-    ASSERT_TRUE(holder.waitForStarted());
-    QThread::msleep(200);
+    ASSERT_NO_FATAL_FAILURE(HoldWithFlockTool(holder, LockFile(Folder())));
 
     Copy later(Folder(), QStringLiteral(START_PROBE));
     ASSERT_TRUE(later.Ends(std::chrono::milliseconds(SingleInstance::kReachRunningCopyMs) + kEndsSoon));
